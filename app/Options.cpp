@@ -1,0 +1,48 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+namespace rg::app {
+
+std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
+    Options o;
+    CLI::App cli{"railguard: defend the post, the target and the pigs.", "railguard"};
+    cli.add_flag("--headless", o.headless, "Run without a window or sound");
+    cli.add_flag("--autoplay", o.autoplay, "Let the built-in player bot play");
+    cli.add_option("--levels", o.levels, "With --autoplay: stop after this many levels")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--script", o.script, "Replay a JSON script of input and snapshots");
+    cli.add_option("--snapshots", o.snapshots, "With --script: write snapshots to this file");
+    cli.add_option("--level", o.level, "Enter this level id instead of the saved progress")
+        ->check(CLI::Range(100001, 100037));
+    cli.add_option("--seed", o.seed, "Random seed (default: from the clock, printed in the log)");
+    cli.add_option("--save-dir", o.saveDir, "Folder of the save file");
+    cli.add_option("--frames", o.frames, "Quit after this many frames")->check(CLI::PositiveNumber);
+    cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to this file");
+    cli.add_option("--fps", o.fps, "Target frame rate")->check(CLI::Range(1.0, 1000.0));
+    bool version = false;
+    cli.add_flag("--version", version, "Print the version and exit");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << cli.help();
+        exitCode = 0;
+        return std::nullopt;
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "railguard: " << e.what() << "\n"
+                  << "Usage: railguard [--headless] [--autoplay [--levels N]] [--script FILE "
+                     "[--snapshots OUT]] [--level ID] [--seed N] [--save-dir DIR] [--frames N] "
+                     "[--screenshot FILE] [--fps N] [--version] [--help]\n";
+        exitCode = 2;
+        return std::nullopt;
+    }
+    if (version) {
+        std::cout << "railguard " << RG_VERSION << "\n";
+        exitCode = 0;
+        return std::nullopt;
+    }
+    return o;
+}
+
+}  // namespace rg::app

@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace rg::app {
+
+/// What the command line asked for.
+struct Options {
+    bool headless = false;
+    bool autoplay = false;
+    int levels = 0;                // autoplay: stop after this many levels (0: no limit)
+    std::string script;            // scripted run file
+    std::string snapshots;         // where a scripted run writes its snapshots
+    std::optional<int> level;      // enter this level instead of the saved progress
+    std::optional<uint64_t> seed;  // random seed (default: from the clock)
+    std::string saveDir;           // save folder (default: XDG data folder)
+    std::optional<long> frames;    // stop after this many frames
+    std::string screenshot;        // write a PNG of the last frame here
+    double fps = 60;               // target frame rate (headless: the fixed clock's rate)
+};
+
+/// Parse the command line. Prints help or version and returns an exit code in `exitCode` when the
+/// program should stop (0 after --help/--version, 2 after bad arguments).
+std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode);
+
+}  // namespace rg::app

@@ -1,0 +1,93 @@
+#pragma once
+// Components carry behaviour on scene objects. Hooks, each optional, are called by the engine:
+//   OnCreate       once, inside instantiation (parent before children), or when the object first
+//                  becomes active in the hierarchy.
+//   OnEnable/OnDisable  when the component starts or stops being enabled on an object active in
+//                  the hierarchy.
+//   OnFirstFrame   once, before the component's first OnFrame and before any physics step it
+//                  takes part in (frame step 2).
+//   OnPhysicsStep  once per physics step (frame step 3); frame time reads the step length.
+//   OnFrame        once per frame (step 4).
+//   OnAfterFrame   once per frame after routines, timers and tweens (step 6).
+//   OnTriggerEnter when a trigger collider and another collider start touching (step 3).
+//   OnDestroy      at the end of the frame in which the object or component is destroyed,
+//                  children before parents.
+// Per-frame hooks run only for enabled components on active objects, in creation order.
+#include <string>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
+
+namespace rg {
+
+class Engine;
+class GameObject;
+class Transform;
+class Collider;
+
+class Component {
+  public:
+    Component() = default;
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    /// Return the object this component is on.
+    GameObject& gameObject() const { return *object_; }
+    /// Return the transform of the object this component is on.
+    Transform& transform() const;
+    /// Return the engine that owns this component.
+    Engine& engine() const;
+    /// Return this component's id, for weak handles.
+    ComponentId id() const { return id_; }
+
+    /// Return whether the component itself is enabled (its object may still be inactive).
+    bool enabled() const { return enabled_; }
+    /// Enable or disable the component; OnEnable/OnDisable run when that changes its liveness.
+    void SetEnabled(bool enabled);
+    /// Return whether the component is enabled on an object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+    /// Return whether Destroy was called on this component or its object.
+    bool destroyRequested() const;
+
+    /// Start a stepped routine hosted by this component; it runs at once up to its first wait and
+    /// ends when the routine returns or this component is destroyed.
+    RoutineHandle StartRoutine(Routine routine);
+
+    /// Return the type name the content registry knows this component by ("" if unregistered).
+    virtual std::string typeName() const { return {}; }
+
+  protected:
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void OnFirstFrame() {}
+    virtual void OnPhysicsStep() {}
+    virtual void OnFrame() {}
+    virtual void OnAfterFrame() {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnDestroy() {}
+
+  private:
+    friend class Engine;
+    friend class GameObject;
+    friend class PhysicsHookAccess;
+
+    GameObject* object_ = nullptr;
+    ComponentId id_;
+    bool enabled_ = true;
+    bool created_ = false;      // OnCreate has run
+    bool live_ = false;         // OnEnable ran without a matching OnDisable
+    bool started_ = false;      // OnFirstFrame has run
+    bool startQueued_ = false;  // waiting in the first-frame queue
+    bool destroyRequested_ = false;
+    bool destroyed_ = false;  // OnDestroy has run
+};
+
+/// Lets the physics service deliver trigger events to components (the hook is protected).
+class PhysicsHookAccess {
+  public:
+    static void TriggerEnter(Component& c, Collider& other) { c.OnTriggerEnter(other); }
+};
+
+}  // namespace rg

@@ -1,0 +1,221 @@
+#pragma once
+// The engine: owns every scene object, component, scene and frame service, and runs the frame.
+//
+// One frame (Frame), in this order:
+//   1. Input is read (systems' BeginFrame); scene loads requested earlier are filled.
+//   2. Pending first-frame hooks run (repeating until none are pending).
+//   3. Physics: the scaled frame time is added to an accumulator; while it holds a whole step,
+//      the physics-step hooks run, then the systems' PhysicsStep (world step, trigger events).
+//      A step length at or below 1e-5 s runs no step; at most 8 steps run, the rest is dropped.
+//   4. Per-frame hooks.
+//   5. Routines resume; timers fire; systems' Advance (tweens).
+//   6. After-frame hooks.
+//   7. Systems' Render.
+//   8. Objects and components marked for destruction are destroyed (destruction hooks run,
+//      children first); unloading scenes go; systems' EndFrame.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/FrameSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Timers.h"
+
+namespace rg {
+
+/// Settings an engine starts with.
+struct EngineSettings {
+    uint64_t seed = 0;
+    double stepLength = 0.02;
+    std::string startSceneName = "Start";
+};
+
+class Engine {
+  public:
+    explicit Engine(EngineSettings settings = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// Return the live engine (there is one at a time); throws when there is none.
+    static Engine& Current();
+    /// Return the live engine, or null.
+    static Engine* TryCurrent();
+
+    // Objects.
+    /// Create an object under `parent`, or at the root of the active scene.
+    GameObject& CreateObject(std::string name = "GameObject", Transform* parent = nullptr);
+    /// Mark an object and its children for destruction at the end of the frame.
+    void Destroy(GameObject& object);
+    /// Mark a component for destruction at the end of the frame.
+    void Destroy(Component& component);
+    /// Destroy an object and its children now (for layout tools and shutdown).
+    void DestroyImmediate(GameObject& object);
+    /// Return the first active object of a loaded scene with this name, or null.
+    GameObject* Find(std::string_view name) const;
+    /// Return every T on active objects of loaded scenes not being unloaded, in creation order.
+    template <typename T>
+    std::vector<T*> FindAll() const {
+        std::vector<T*> out;
+        for (Component* c : creationOrder_) {
+            if (c && IsFindable(*c)) {
+                if (auto* t = dynamic_cast<T*>(c)) {
+                    out.push_back(t);
+                }
+            }
+        }
+        return out;
+    }
+    /// Return the first T FindAll would return, or null.
+    template <typename T>
+    T* FindFirst() const {
+        for (Component* c : creationOrder_) {
+            if (c && IsFindable(*c)) {
+                if (auto* t = dynamic_cast<T*>(c)) {
+                    return t;
+                }
+            }
+        }
+        return nullptr;
+    }
+    GameObject* Resolve(ObjectId id) const;
+    Component* Resolve(ComponentId id) const;
+
+    /// While a construction scope is open, new objects and components run no hooks; when the
+    /// outermost scope closes, the objects made in it run their creation and enable hooks, parents
+    /// before children. Templates are built this way so references resolve before any hook runs.
+    class ConstructionScope {
+      public:
+        explicit ConstructionScope(Engine& e) : engine_(&e) { ++e.constructionDepth_; }
+        ConstructionScope(ConstructionScope&& o) noexcept
+            : engine_(std::exchange(o.engine_, nullptr)) {}
+        ConstructionScope(const ConstructionScope&) = delete;
+        ConstructionScope& operator=(const ConstructionScope&) = delete;
+        ConstructionScope& operator=(ConstructionScope&&) = delete;
+        ~ConstructionScope() {
+            if (engine_) {
+                engine_->EndConstruction();
+            }
+        }
+
+      private:
+        Engine* engine_;
+    };
+    ConstructionScope BeginConstruction() { return ConstructionScope(*this); }
+
+    // The frame.
+    /// Run one frame that lasted `realSeconds` of real time.
+    void Frame(double realSeconds);
+    const Time& time() const { return time_; }
+    /// Set the global time scale (negative values read as 0).
+    void SetTimeScale(double scale);
+    double timeScale() const { return time_.timeScale; }
+    /// Set the physics step length in seconds (0 stops physics).
+    void SetStepLength(double seconds);
+    double stepLength() const { return time_.fixedDeltaTime; }
+    /// Ask the application loop to stop after this frame.
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // Services.
+    SceneManager& scenes() { return scenes_; }
+    const SceneManager& scenes() const { return scenes_; }
+    RoutineScheduler& routines() { return routines_; }
+    TimerService& timers() { return timers_; }
+    Random& random() { return random_; }
+
+    /// Take ownership of a frame system.
+    template <typename S>
+    S& AddSystem(std::unique_ptr<S> system) {
+        S& ref = *system;
+        InsertSystem(std::move(system));
+        return ref;
+    }
+    /// Return the system of type S, or null.
+    template <typename S>
+    S* GetSystem() const {
+        for (const auto& s : systems_) {
+            if (auto* t = dynamic_cast<S*>(s.get())) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+
+    /// Return the components in creation order (null where one was destroyed this frame).
+    const std::vector<Component*>& componentsInCreationOrder() const { return creationOrder_; }
+    /// Return the number of live objects.
+    size_t objectCount() const { return liveObjects_; }
+
+    // Used by GameObject, Transform and Component.
+    void Reparent(GameObject& object, GameObject* parent);
+    void AttachComponent(GameObject& object, std::unique_ptr<Component> component);
+    void RefreshTree(GameObject& root);
+    uint64_t NextTransformVersion() { return ++transformVersion_; }
+
+  private:
+    struct ObjectSlot {
+        std::unique_ptr<GameObject> object;
+        uint32_t generation = 0;
+    };
+    struct ComponentSlot {
+        Component* component = nullptr;
+        uint32_t generation = 0;
+    };
+
+    bool IsFindable(const Component& c) const;
+    void InsertSystem(std::unique_ptr<FrameSystem> system);
+    void EndConstruction();
+    void RefreshObject(GameObject& object);
+    void RunFirstFrameHooks();
+    void RunPhysicsSteps();
+    template <typename Hook>
+    void ForEachLive(Hook hook);
+    void DestroyPending();
+    void DestroyObjectNow(GameObject& object);
+    void DestroyComponentNow(Component& component);
+    void RunDestroyHooks(Component& c);
+    void FreeComponentSlot(Component& c);
+
+    static Engine* current_;
+
+    Time time_;
+    double accumulator_ = 0;
+    bool quitRequested_ = false;
+    uint64_t transformVersion_ = 0;
+    uint32_t generationBase_;
+
+    std::vector<ObjectSlot> objects_;
+    std::vector<uint32_t> freeObjects_;
+    std::vector<ComponentSlot> components_;
+    std::vector<uint32_t> freeComponents_;
+    std::vector<Component*> creationOrder_;
+    size_t liveObjects_ = 0;
+
+    int constructionDepth_ = 0;
+    std::vector<ObjectId> constructed_;
+    std::vector<ComponentId> firstFrameQueue_;
+    std::vector<ObjectId> destroyQueue_;
+    std::vector<ComponentId> componentDestroyQueue_;
+
+    std::vector<std::unique_ptr<FrameSystem>> systems_;
+    Random random_;
+    RoutineScheduler routines_;
+    TimerService timers_;
+    SceneManager scenes_;
+};
+
+/// Wait for a scene load to finish (a routine awaitable).
+inline WaitUntil WaitLoad(std::shared_ptr<SceneLoad> load) {
+    return WaitUntil{[load] { return load->done; }};
+}
+
+}  // namespace rg

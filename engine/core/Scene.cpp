@@ -1,0 +1,33 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+
+namespace rg {
+
+Scene::Scene(Engine& engine, int handle, std::string name)
+    : engine_(&engine), handle_(handle), name_(std::move(name)) {}
+
+Scene::~Scene() {
+    // Data goes in reverse order of attachment, so later services may rely on earlier ones.
+    for (auto it = dataOrder_.rbegin(); it != dataOrder_.rend(); ++it) {
+        data_.erase(*it);
+    }
+}
+
+void Scene::AddRoot(GameObject& object) {
+    roots_.push_back(&object);
+}
+
+void Scene::RemoveRoot(GameObject& object) {
+    std::erase(roots_, &object);
+}
+
+void Scene::MoveRoot(GameObject& object, size_t index) {
+    std::erase(roots_, &object);
+    roots_.insert(roots_.begin() + static_cast<std::ptrdiff_t>(std::min(index, roots_.size())),
+                  &object);
+}
+
+}  // namespace rg

@@ -1,0 +1,121 @@
+#include "engine/core/SceneManager.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace rg {
+
+SceneManager::SceneManager(Engine& engine) : engine_(engine) {}
+
+SceneManager::~SceneManager() = default;
+
+Scene& SceneManager::CreateScene(const std::string& name) {
+    scenes_.push_back(std::make_unique<Scene>(engine_, nextHandle_++, name));
+    Scene& scene = *scenes_.back();
+    scene.state_ = Scene::State::Loaded;
+    if (!active_) {
+        active_ = &scene;
+    }
+    return scene;
+}
+
+std::shared_ptr<SceneLoad> SceneManager::LoadAdditiveAsync(const std::string& name) {
+    auto load = std::make_shared<SceneLoad>();
+    load->name = name;
+    pending_.push_back(load);
+    return load;
+}
+
+void SceneManager::RunPendingLoads() {
+    auto loads = std::exchange(pending_, {});
+    for (auto& load : loads) {
+        scenes_.push_back(std::make_unique<Scene>(engine_, nextHandle_++, load->name));
+        Scene& scene = *scenes_.back();
+        // Objects the loader makes belong to the new scene.
+        Scene* previous = active_;
+        active_ = &scene;
+        try {
+            if (!loader_) {
+                throw std::runtime_error("no scene loader is registered");
+            }
+            loader_(scene);
+            scene.state_ = Scene::State::Loaded;
+            load->scene = &scene;
+        } catch (const std::exception& e) {
+            load->error = e.what();
+            log::Error("Scene \"{}\" failed to load: {}", load->name, e.what());
+            scene.state_ = Scene::State::Unloading;
+        }
+        active_ = previous;
+        load->done = true;
+    }
+}
+
+void SceneManager::Unload(Scene& scene) {
+    if (scene.state_ == Scene::State::Unloading) {
+        return;
+    }
+    scene.state_ = Scene::State::Unloading;
+    if (active_ == &scene) {
+        active_ = nullptr;
+        for (auto& s : scenes_) {
+            if (s->isLoaded()) {
+                active_ = s.get();
+                break;
+            }
+        }
+    }
+}
+
+void SceneManager::FinishUnloads() {
+    for (size_t i = 0; i < scenes_.size();) {
+        Scene& scene = *scenes_[i];
+        if (!scene.isUnloading()) {
+            ++i;
+            continue;
+        }
+        while (!scene.roots_.empty()) {
+            engine_.DestroyImmediate(*scene.roots_.back());
+        }
+        if (active_ == &scene) {
+            active_ = nullptr;
+        }
+        scenes_.erase(scenes_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    if (!active_ && !scenes_.empty()) {
+        active_ = scenes_.front().get();
+    }
+}
+
+void SceneManager::DestroyAll() {
+    for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it) {
+        Scene& scene = **it;
+        while (!scene.roots_.empty()) {
+            engine_.DestroyImmediate(*scene.roots_.back());
+        }
+    }
+    scenes_.clear();
+    active_ = nullptr;
+}
+
+Scene* SceneManager::Find(const std::string& name) const {
+    for (const auto& s : scenes_) {
+        if (s->isLoaded() && s->name() == name) {
+            return s.get();
+        }
+    }
+    return nullptr;
+}
+
+std::vector<Scene*> SceneManager::scenes() const {
+    std::vector<Scene*> out;
+    for (const auto& s : scenes_) {
+        out.push_back(s.get());
+    }
+    return out;
+}
+
+}  // namespace rg

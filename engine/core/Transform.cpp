@@ -1,0 +1,209 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/math/Rotation.h"
+
+namespace rg {
+
+void Transform::SetLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    Touch();
+}
+
+void Transform::SetLocalRotation(const Quat& r) {
+    localRotation_ = glm::normalize(r);
+    Touch();
+}
+
+void Transform::SetLocalScale(const Vec3& s) {
+    localScale_ = s;
+    Touch();
+}
+
+Vec3 Transform::localEulerAngles() const {
+    return EulerFromQuat(localRotation_);
+}
+void Transform::SetLocalEulerAngles(const Vec3& degrees) {
+    SetLocalRotation(QuatFromEuler(degrees));
+}
+
+Vec3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+Quat Transform::rotation() const {
+    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+}
+
+Vec3 Transform::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
+
+void Transform::SetPosition(const Vec3& p) {
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
+}
+
+void Transform::SetRotation(const Quat& r) {
+    SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * r : r);
+}
+
+Vec3 Transform::eulerAngles() const {
+    return EulerFromQuat(rotation());
+}
+void Transform::SetEulerAngles(const Vec3& degrees) {
+    SetRotation(QuatFromEuler(degrees));
+}
+
+void Transform::SetPositionAndRotation(const Vec3& p, const Quat& r) {
+    SetPosition(p);
+    SetRotation(r);
+}
+
+Vec3 Transform::forward() const {
+    return ForwardOf(rotation());
+}
+Vec3 Transform::right() const {
+    return RightOf(rotation());
+}
+Vec3 Transform::up() const {
+    return UpOf(rotation());
+}
+
+void Transform::LookAt(const Vec3& target, const Vec3& worldUp) {
+    const Vec3 dir = target - position();
+    if (glm::length(dir) > 1e-6f) {
+        SetRotation(LookRotation(dir, worldUp));
+    }
+}
+
+Mat4 Transform::localToWorld() const {
+    Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                 glm::scale(Mat4(1), localScale_);
+    return parent_ ? parent_->localToWorld() * local : local;
+}
+
+Mat4 Transform::worldToLocal() const {
+    return glm::inverse(localToWorld());
+}
+
+Vec3 Transform::TransformPoint(const Vec3& p) const {
+    return Vec3(localToWorld() * Vec4(p, 1));
+}
+
+Vec3 Transform::InverseTransformPoint(const Vec3& p) const {
+    return Vec3(worldToLocal() * Vec4(p, 1));
+}
+
+Vec3 Transform::TransformDirection(const Vec3& d) const {
+    return rotation() * d;
+}
+Vec3 Transform::InverseTransformDirection(const Vec3& d) const {
+    return glm::inverse(rotation()) * d;
+}
+
+Transform& Transform::root() {
+    Transform* t = this;
+    while (t->parent_) {
+        t = t->parent_;
+    }
+    return *t;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_) {
+        return;
+    }
+    if (parent && parent->IsChildOf(*this)) {
+        return;  // would make a cycle
+    }
+    const Vec3 p = position();
+    const Quat r = rotation();
+    const Vec3 s = lossyScale();
+    owner_->engine().Reparent(*owner_, parent ? &parent->gameObject() : nullptr);
+    if (worldPositionStays) {
+        SetPosition(p);
+        SetRotation(r);
+        const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1);
+        SetLocalScale({ps.x != 0 ? s.x / ps.x : s.x, ps.y != 0 ? s.y / ps.y : s.y,
+                       ps.z != 0 ? s.z / ps.z : s.z});
+    }
+    Touch();
+}
+
+size_t Transform::siblingIndex() const {
+    if (parent_) {
+        auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
+        return static_cast<size_t>(it - parent_->children_.begin());
+    }
+    const auto& roots = owner_->scene().roots();
+    auto it = std::find(roots.begin(), roots.end(), owner_);
+    return static_cast<size_t>(it - roots.begin());
+}
+
+void Transform::SetSiblingIndex(size_t index) {
+    if (!parent_) {
+        owner_->scene().MoveRoot(*owner_, index);
+        return;
+    }
+    auto& list = parent_->children_;
+    std::erase(list, this);
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(index, list.size())), this);
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* current = this;
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view name = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* c : current->children_) {
+            if (c->gameObject().name() == name) {
+                next = c;
+                break;
+            }
+        }
+        if (!next) {
+            return nullptr;
+        }
+        current = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<Transform*>(current);
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+    for (const Transform* t = this; t; t = t->parent_) {
+        if (t == &other) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Transform::DetachChildren() {
+    const auto copy = children_;
+    for (Transform* c : copy) {
+        c->SetParent(nullptr, true);
+    }
+}
+
+uint64_t Transform::version() const {
+    // Every change stamps the transform with a fresh engine-wide number, so the newest stamp on
+    // the chain of parents grows with any change that moves this transform.
+    uint64_t v = localVersion_;
+    for (const Transform* t = parent_; t; t = t->parent_) {
+        v = std::max(v, t->localVersion_);
+    }
+    return v;
+}
+
+void Transform::Touch() {
+    localVersion_ = owner_->engine().NextTransformVersion();
+}
+
+}  // namespace rg
