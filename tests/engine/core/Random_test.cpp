@@ -31,18 +31,17 @@ TEST(Random, SameSeedSameSequenceOtherSeedOther) {
 }
 
 TEST(Random, SequenceIsTheSameOnEveryPlatform) {
-    // The generator and the mapping are written out, so a seed replays the same game anywhere;
-    // these are the first draws for seed 1.
+    // The generator is the standard 64-bit Mersenne Twister and the mappings are our own, so a
+    // seed replays the same game with any standard library. These are the first draws of seed 1;
+    // a change here breaks every recorded run.
     Random r(1);
-    const int ints[] = {r.Range(0, 100), r.Range(0, 100), r.Range(0, 100)};
-    Random again(1);
-    for (int v : ints) {
-        EXPECT_EQ(again.Range(0, 100), v);
-    }
-    Random f(1);
-    const float x = f.Range(0.0f, 1.0f);
-    EXPECT_GE(x, 0.0f);
-    EXPECT_LE(x, 1.0f);
+    EXPECT_EQ(r.Range(0, 100), 28);
+    EXPECT_EQ(r.Range(0, 100), 62);
+    EXPECT_EQ(r.Range(0, 100), 30);
+    EXPECT_FLOAT_EQ(r.Range(0.0f, 1.0f), 0.021024229f);
+    EXPECT_FLOAT_EQ(r.Range(-5.0f, 5.0f), -1.4910189f);
+    Random dice(1);
+    EXPECT_EQ(dice.RangeInclusive(1, 6), 3);
 }
 
 TEST(Random, IntRangesExcludeTheUpperEndUnlessInclusive) {
