@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -211,9 +212,12 @@ TEST_F(FrameLoopTest, TimeScaleAndStepLengthAreIndependentAndClamped) {
     EXPECT_EQ(engine().timeScale(), 0.0);
     engine().SetStepLength(-1);
     EXPECT_EQ(engine().stepLength(), 0.0);
-    Frames(3, -1.0);  // a negative frame time counts as none
+    engine().SetTimeScale(std::nan(""));
+    EXPECT_EQ(engine().timeScale(), 0.0);
+    Frames(3, -1.0);  // a negative frame time counts as none, and so does NaN
+    Frames(1, std::nan(""));
     EXPECT_EQ(engine().time().unscaledTime, 0.0);
-    EXPECT_EQ(engine().time().frameCount, 3u);
+    EXPECT_EQ(engine().time().frameCount, 4u);
 }
 
 }  // namespace
