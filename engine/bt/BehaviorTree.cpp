@@ -2,6 +2,11 @@
 
 namespace rg {
 
+RG_REGISTER_COMPONENT(BehaviorTree, "BehaviorTree") {
+    t.Field("startWhenEnabled", &BehaviorTree::startWhenEnabled_);
+    t.Field("repeat", &BehaviorTree::repeat_);
+}
+
 BehaviorTree::HookScope::~HookScope() {
     if (--tree_->hookDepth_ == 0) {
         tree_->retired_.clear();

@@ -16,11 +16,13 @@
 
 #include "engine/bt/BehaviorTreeAsset.h"
 #include "engine/bt/TreeInstance.h"
+#include "engine/content/ComponentRegistry.h"
 #include "engine/core/Component.h"
 
 namespace rg {
 
 class BehaviorTree : public Component {
+    RG_COMPONENT(BehaviorTree)
   public:
     /// Use `asset` as this component's tree (null: no tree), replacing any tree in place.
     void SetTree(std::shared_ptr<const BehaviorTreeAsset> asset);

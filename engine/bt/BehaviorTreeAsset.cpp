@@ -1,9 +1,9 @@
 #include "engine/bt/BehaviorTreeAsset.h"
 
 #include <initializer_list>
-#include <stdexcept>
 
 #include "engine/bt/TaskRegistry.h"
+#include "engine/content/ContentError.h"
 
 namespace rg {
 namespace {
@@ -13,15 +13,17 @@ using Kind = BehaviorNodeDef::Kind;
 
 struct Parser {
     const std::string& source;
+    const JsonDocument* doc;  // positions, when the tree came from a file
 
     [[noreturn]] void Fail(const std::string& pointer, const std::string& field,
                            const std::string& message) const {
-        std::string where = pointer.empty() ? "/" : pointer;
-        std::string text = source + ": at " + where + ": ";
-        if (!field.empty()) {
-            text += "field '" + field + "': ";
+        SourcePos pos = doc ? doc->PosOf(pointer) : SourcePos{};
+        if (pos.line > 0) {
+            throw ContentError(source, pos, field, message);
         }
-        throw std::runtime_error(text + message);
+        // Without a line to point at, the JSON pointer says where.
+        throw ContentError(source, pos, field,
+                           message + " (at " + (pointer.empty() ? "/" : pointer) + ")");
     }
 
     void OnlyKeys(const Json& node, const std::string& pointer,
@@ -190,11 +192,21 @@ struct Parser {
 
 }  // namespace
 
+std::shared_ptr<const BehaviorTreeAsset> BehaviorTreeAsset::Parse(const JsonDocument& doc) {
+    return Parse(doc.root(), doc.file(), &doc);
+}
+
 std::shared_ptr<const BehaviorTreeAsset> BehaviorTreeAsset::Parse(const nlohmann::json& json,
                                                                   std::string source) {
+    return Parse(json, std::move(source), nullptr);
+}
+
+std::shared_ptr<const BehaviorTreeAsset> BehaviorTreeAsset::Parse(const nlohmann::json& json,
+                                                                  std::string source,
+                                                                  const JsonDocument* doc) {
     auto asset = std::make_shared<BehaviorTreeAsset>();
     asset->source_ = std::move(source);
-    Parser parser{asset->source_};
+    Parser parser{asset->source_, doc};
     if (!json.is_object() || !json.contains("root")) {
         parser.Fail("", "root", "a tree file is an object with a \"root\" node");
     }

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/JsonDocument.h"
+
 namespace rg {
 
 class TaskTypeInfo;
@@ -48,8 +50,11 @@ struct BehaviorNodeDef {
 /// A parsed, checked tree asset.
 class BehaviorTreeAsset {
   public:
-    /// Parse a tree from JSON; `source` names the file in errors. Throws std::runtime_error
-    /// with "source: at /pointer: field 'name': message" on any content fault.
+    /// Parse a tree file; a content fault throws a ContentError naming the file, the line and
+    /// column and the field.
+    static std::shared_ptr<const BehaviorTreeAsset> Parse(const JsonDocument& doc);
+    /// Parse a tree from JSON without positions; `source` names it in errors, which carry the
+    /// JSON pointer of the fault instead of a line.
     static std::shared_ptr<const BehaviorTreeAsset> Parse(const nlohmann::json& json,
                                                           std::string source);
 
@@ -59,6 +64,10 @@ class BehaviorTreeAsset {
     const BehaviorNodeDef& root() const { return root_; }
 
   private:
+    static std::shared_ptr<const BehaviorTreeAsset> Parse(const nlohmann::json& json,
+                                                          std::string source,
+                                                          const JsonDocument* doc);
+
     std::string source_;
     BehaviorNodeDef root_;
 };

@@ -404,10 +404,26 @@ TEST_F(BehaviorTreeTest, BrokenTreeAssetsAreContentErrorsNamingFileAndPosition) 
         } catch (const std::runtime_error& e) {
             std::string message = e.what();
             EXPECT_TRUE(message.starts_with("BehaviorTree/Bad: ")) << message;
+            EXPECT_NE(dynamic_cast<const ContentError*>(&e), nullptr);
             for (const std::string& part : c.inMessage) {
                 EXPECT_NE(message.find(part), std::string::npos) << message;
             }
         }
+    }
+}
+
+TEST_F(BehaviorTreeTest, TreeFileErrorNamesLineAndColumn) {
+    const std::string text =
+        "{\n  \"root\": { \"type\": \"Sequence\", \"children\": [\n"
+        "    { \"task\": \"Probe\" },\n    { \"task\": \"Missing\" }\n  ] }\n}\n";
+    try {
+        BehaviorTreeAsset::Parse(JsonDocument::Parse(text, "BehaviorTree/CloseEnemy.json"));
+        ADD_FAILURE() << "parsed";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(e.file(), "BehaviorTree/CloseEnemy.json");
+        EXPECT_EQ(e.pos().line, 4);
+        EXPECT_EQ(e.field(), "task");
+        EXPECT_NE(e.detail().find("unknown task type 'Missing'"), std::string::npos) << e.what();
     }
 }
 
