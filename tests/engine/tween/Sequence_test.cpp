@@ -103,7 +103,7 @@ struct Event {
 };
 
 // A window's pop-in: title, a pause, the panel, a count-up started by a callback, a pause and a
-// button, with a callback inserted in the first pause.
+// button, with a callback inserted in the first pause and a badge in the second.
 TEST_F(SequenceTest, AppendIntervalCallbackAndInsertRunInOrderAtTheirTimes) {
     std::vector<Event> log;
     Engine& e = engine();
@@ -127,12 +127,13 @@ TEST_F(SequenceTest, AppendIntervalCallbackAndInsertRunInOrderAtTheirTimes) {
         .AppendInterval(1)
         .Append(piece("button"))
         .InsertCallback(0.5, [&] { note("inserted"); })
+        .Insert(2.0, piece("badge"))
         .OnComplete([&] { note("sequence ends"); });
     Run(3.0);
 
     const std::vector<Event> expected = {
-        {"title starts", 0.0},  {"title ends", 0.3},  {"inserted", 0.5},
-        {"panel starts", 1.3},  {"panel ends", 1.6},  {"count", 1.6},
+        {"title starts", 0.0},  {"title ends", 0.3},  {"inserted", 0.5},      {"panel starts", 1.3},
+        {"panel ends", 1.6},    {"count", 1.6},       {"badge starts", 2.0},  {"badge ends", 2.3},
         {"button starts", 2.6}, {"button ends", 2.9}, {"sequence ends", 2.9},
     };
     ASSERT_EQ(log.size(), expected.size());
