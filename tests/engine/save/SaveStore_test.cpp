@@ -88,6 +88,7 @@ TEST_F(SaveStoreTest, ValuesWrittenByOneProcessAreReadByTheNext) {
 TEST_F(SaveStoreTest, KilledWriterLeavesTheOldOrTheNewValue) {
     std::mt19937 rng(1234);
     int previous = 0;
+    int previousRecorded = 0;
     for (int round = 0; round < 50; ++round) {
         SCOPED_TRACE(round);
         pid_t pid = fork();
@@ -106,11 +107,16 @@ TEST_F(SaveStoreTest, KilledWriterLeavesTheOldOrTheNewValue) {
         EXPECT_TRUE(CorruptFiles().empty());
         int value = store.LoadInt("counter", -1);
         EXPECT_GE(value, previous);
-        int recorded = store.LoadRecord("progress").value("value", -1);
-        // The record is written after the counter, so it holds the same value or one less.
+        // The record is written after the counter: it is never ahead of it, never goes back,
+        // and is never torn.
+        Json record = store.LoadRecord("progress");
+        int recorded = record.value("value", 0);
+        EXPECT_LE(recorded, value);
+        EXPECT_GE(recorded, previousRecorded);
         if (store.HasKey("progress")) {
-            EXPECT_TRUE(recorded == value || recorded == value - 1) << recorded << " vs " << value;
+            EXPECT_EQ(record.value("padding", std::string()).size(), 2000u);
         }
+        previousRecorded = recorded;
         previous = value;
     }
     EXPECT_GT(previous, 0);
