@@ -35,9 +35,33 @@ struct FieldContext {
     SourcePos pos;
     std::string field;
     std::vector<PendingReference>* references = nullptr;
+    /// The document and JSON pointer of the value, so nested values can name their own position
+    /// (null when the value did not come from a document).
+    const JsonDocument* doc = nullptr;
+    std::string pointer;
 
     /// Return an error at this field.
     ContentError Error(const std::string& message) const { return {file, pos, field, message}; }
+    /// Return the context of element `index` of this list value.
+    FieldContext Element(size_t index) const {
+        FieldContext out = *this;
+        out.field = field + "[" + std::to_string(index) + "]";
+        if (doc) {
+            out.pointer = JsonChild(pointer, index);
+            out.pos = doc->PosOf(out.pointer);
+        }
+        return out;
+    }
+    /// Return the context of member `key` of this object value (for records inside records).
+    FieldContext Member(const std::string& key) const {
+        FieldContext out = *this;
+        out.field = field.empty() ? key : field + "." + key;
+        if (doc) {
+            out.pointer = JsonChild(pointer, key);
+            out.pos = doc->PosOf(out.pointer);
+        }
+        return out;
+    }
 };
 
 /// What writing a field needs: the root that reference paths are relative to.
@@ -314,8 +338,7 @@ struct FieldCodec<std::vector<V>> {
         // Elements bound later by reference must not move, so size the list first.
         out.resize(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
-            FieldContext element = ctx;
-            element.field = ctx.field + "[" + std::to_string(i) + "]";
+            FieldContext element = ctx.Element(i);
             FieldCodec<V>::Read(j[i], out[i], element);
         }
     }
