@@ -1,11 +1,31 @@
 #include "engine/anim/AnimationController.h"
 
+#include "engine/content/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 namespace rg {
 
-RG_REGISTER_COMPONENT(AnimationController, "AnimationController") {}
+RG_REGISTER_COMPONENT(AnimationController, "AnimationController") {
+    t.Field("controller", &AnimationController::controllerPath_);
+}
+
+void AnimationController::OnCreate() {
+    if (controllerPath_.path.empty() || asset_) {
+        return;
+    }
+    auto* resources = engine().GetSystem<Resources>();
+    if (!resources) {
+        log::Error("no resource service to load the animation controller \"{}\"",
+                   controllerPath_.path);
+        return;
+    }
+    try {
+        SetController(resources->Load<AnimationControllerAsset>(controllerPath_.path));
+    } catch (const ContentError& e) {
+        log::Error("{}", e.what());
+    }
+}
 
 void AnimationController::SetController(std::shared_ptr<const AnimationControllerAsset> asset) {
     asset_ = std::move(asset);

@@ -45,6 +45,7 @@ class AnimationController : public Component {
     double normalizedTime(int layer = 0) const;
 
   protected:
+    void OnCreate() override;
     void OnEnable() override;
     void OnFrame() override;
 
@@ -61,6 +62,7 @@ class AnimationController : public Component {
     Transform* Bind(const std::string& path);
     void WarnOnce(const std::string& what);
 
+    ResourcePath controllerPath_;  // the controller asset content gives this component
     std::shared_ptr<const AnimationControllerAsset> asset_;
     std::vector<LayerState> layers_;
     std::set<std::string> triggers_;

@@ -4,12 +4,20 @@
 #include <initializer_list>
 
 #include "engine/content/ContentError.h"
+#include "engine/content/ResourceKinds.h"
 #include "engine/math/Rotation.h"
 
 namespace rg {
 namespace {
 
 using Json = nlohmann::json;
+
+constexpr const char* kControllerKind = "animationController";
+
+std::shared_ptr<const AnimationControllerAsset> ParseControllerResource(const JsonDocument& doc,
+                                                                        Resources&) {
+    return AnimationControllerAsset::Parse(doc);
+}
 
 struct Reader {
     const std::string& source;
@@ -217,6 +225,8 @@ struct Reader {
 
 }  // namespace
 
+RG_REGISTER_RESOURCE_KIND(AnimationControllerAsset, kControllerKind, &ParseControllerResource);
+
 int AnimationLayer::FindState(const std::string& stateName) const {
     for (size_t i = 0; i < states.size(); ++i) {
         if (states[i].name == stateName) {
@@ -241,7 +251,11 @@ std::shared_ptr<const AnimationControllerAsset> AnimationControllerAsset::Parse(
     auto asset = std::make_shared<AnimationControllerAsset>();
     asset->source_ = std::move(source);
     Reader reader{asset->source_, doc};
-    reader.OnlyKeys(json, "", {"name", "layers"});
+    reader.OnlyKeys(json, "", {"kind", "name", "layers"});
+    if (json.contains("kind") && json["kind"] != kControllerKind) {
+        reader.Fail("/kind", "kind",
+                    std::string("a controller file has \"kind\": \"") + kControllerKind + "\"");
+    }
     if (!json.contains("layers") || !json["layers"].is_array() || json["layers"].empty()) {
         reader.Fail("", "layers", "a controller needs a non-empty \"layers\" array");
     }

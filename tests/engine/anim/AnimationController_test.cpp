@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "../content/ContentFixture.h"
 #include "engine/content/ContentError.h"
+#include "engine/content/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/math/Rotation.h"
 #include "support/EngineFixture.h"
@@ -229,6 +231,38 @@ TEST(AnimationControllerAssetTest, BrokenControllersAreContentErrors) {
             EXPECT_EQ(e.file(), "Anim/Bad");
             EXPECT_NE(std::string(e.what()).find(c.inMessage), std::string::npos) << e.what();
         }
+    }
+}
+
+class ControllerContentTest : public test::ContentTest {};
+
+TEST_F(ControllerContentTest, TemplateControllerLoadsByPathAndStartsItsDefaultState) {
+    Json file = BoxController();
+    file["kind"] = "animationController";
+    Write("Anim/EndBox.json", file.dump(2));
+    Write("Level/EndBox.json", R"({"kind": "template", "name": "EndBox",
+        "components": [{"type": "AnimationController", "fields": {"controller": "Anim/EndBox"}}],
+        "children": [{"name": "Body", "children": [{"name": "Lid", "position": [0, 7, 0]}]}]})");
+    GameObject& box = Instantiate(*resources().LoadTemplate("Level/EndBox"));
+    auto* anim = box.GetComponent<AnimationController>();
+    ASSERT_NE(anim, nullptr);
+    EXPECT_EQ(anim->currentState(), "Closed");
+    EXPECT_NEAR(box.transform().Find("Body/Lid")->localPosition().y, 0, 1e-5);
+    anim->SetTrigger("Open");
+    Frames(17, 1.0 / 64);
+    EXPECT_NEAR(box.transform().Find("Body/Lid")->localPosition().y, 0.5, 1e-4);
+}
+
+TEST_F(ControllerContentTest, ControllerFileErrorsNameLineAndColumn) {
+    Write("Anim/Bad.json",
+          "{\n  \"kind\": \"animationController\",\n  \"layers\": [\n"
+          "    { \"states\": [ { \"name\": \"A\", \"lenght\": 1 } ] }\n  ]\n}\n");
+    try {
+        resources().Load<AnimationControllerAsset>("Anim/Bad");
+        ADD_FAILURE() << "loaded";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(e.pos().line, 4) << e.what();
+        EXPECT_EQ(e.field(), "lenght");
     }
 }
 
