@@ -76,7 +76,10 @@ std::vector<Vec2> HalfCircle(float radius, float centreY, int rings, float from,
     std::vector<Vec2> out;
     for (int r = 0; r <= rings; ++r) {
         const float a = from + (to - from) * float(r) / float(rings);
-        out.emplace_back(radius * std::cos(a), centreY + radius * std::sin(a));
+        // Exactly zero at the poles: cos(±pi/2) in floats is a tiny signed value, and a negative
+        // radius would turn the pole triangles inside out.
+        const float x = std::abs(std::cos(a)) < 1e-6f ? 0.0f : radius * std::cos(a);
+        out.emplace_back(x, centreY + radius * std::sin(a));
     }
     return out;
 }
