@@ -15,9 +15,9 @@
 //
 // Field types: bool, int, float, double, std::string, enums (by value, or by name when a name
 // table is given; a number is accepted too), Vec2/Vec3/Vec4, Quat (Euler degrees), Color
-// ([r,g,b,a] 0-255), ResourcePath, ObjectRef and Ref<T> (a path inside the same template, bound
-// after the whole tree exists), and std::vector of any of these. A member's default value is the
-// one its class initialises it with; a field absent from the file keeps it.
+// ([r,g,b,a] 0-255), Curve (a key list), ResourcePath, ObjectRef and Ref<T> (a path inside the same
+// template, bound after the whole tree exists), and std::vector of any of these. A member's default
+// value is the one its class initialises it with; a field absent from the file keeps it.
 #include <functional>
 #include <initializer_list>
 #include <memory>

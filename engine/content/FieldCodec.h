@@ -12,6 +12,7 @@
 #include "engine/content/ResourcePath.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "engine/math/Curve.h"
 #include "engine/math/Rotation.h"
 #include "engine/math/Types.h"
 
@@ -240,6 +241,19 @@ struct FieldCodec<ResourcePath> {
     static Json Write(const ResourcePath& v, const WriteContext&) {
         return v.path.empty() ? Json(nullptr) : Json(v.path);
     }
+};
+
+/// Curves are key lists: [[time, value], [time, value, inSlope, outSlope], ...].
+template <>
+struct FieldCodec<Curve> {
+    static void Read(const Json& j, Curve& out, FieldContext& ctx) {
+        try {
+            out = Curve::FromJson(j);
+        } catch (const std::exception& e) {
+            throw ctx.Error(e.what());
+        }
+    }
+    static Json Write(const Curve& v, const WriteContext&) { return v.ToJson(); }
 };
 
 /// Enums without a name table are written by value.
