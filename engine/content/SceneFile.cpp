@@ -45,18 +45,19 @@ std::shared_ptr<const SceneFile> SceneFile::Parse(JsonDocument doc, Resources& r
         ctx.field.clear();  // member names read better without a prefix
         FieldCodec<SceneSettings>::Read(root["settings"], out->settings_, ctx);
     }
-    std::vector<PendingReference> references;
+    CheckKind(d, "scene");
+    FileLinks links;
     if (root.contains("roots")) {
         if (!root["roots"].is_array()) {
             throw ContentError(d.file(), d.PosOf("/roots"), "roots", "expected a list of objects");
         }
         for (size_t i = 0; i < root["roots"].size(); ++i) {
-            out->roots_.push_back(
-                ParseTemplateNode(d, JsonChild("/roots", i), resources, references));
+            out->roots_.push_back(ParseTemplateNode(d, JsonChild("/roots", i), resources, links));
         }
     }
     const auto& roots = out->roots_;
-    CheckReferences(references, [&](const std::string& p) { return FindNode(roots, p); });
+    CheckReferences(links.references, [&](const std::string& p) { return FindNode(roots, p); });
+    out->resourceUses_ = std::move(links.resourceUses);
     return out;
 }
 

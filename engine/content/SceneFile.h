@@ -59,11 +59,14 @@ class SceneFile {
     const SceneSettings& settings() const { return settings_; }
     /// Return the root objects in file order.
     const std::vector<TemplateNode>& roots() const { return roots_; }
+    /// Return the resource paths the file's fields name (nested templates not included).
+    const std::vector<ResourceUse>& resourceUses() const { return resourceUses_; }
 
   private:
     std::unique_ptr<JsonDocument> doc_;
     SceneSettings settings_;
     std::vector<TemplateNode> roots_;
+    std::vector<ResourceUse> resourceUses_;
 };
 
 }  // namespace rg
