@@ -79,8 +79,9 @@ ContentReport CheckContent(const fs::path& root) {
             fs::path base = fs::weakly_canonical(root, ec);
             auto [b, t] = std::mismatch(base.begin(), base.end(), target.begin(), target.end());
             if (ec || b != base.end()) {
-                report.problems.emplace_back(file.lexically_relative(root).generic_string(), SourcePos{},
-                                             "", "symbolic link leads outside the content root");
+                report.problems.emplace_back(file.lexically_relative(root).generic_string(),
+                                             SourcePos{}, "",
+                                             "symbolic link leads outside the content root");
                 ec.clear();
                 continue;
             }

@@ -26,9 +26,10 @@ void SceneSettings::Describe(RecordBuilder<SceneSettings>& r) {
     r.Field("fog", &SceneSettings::fog);
 }
 
-std::shared_ptr<const SceneFile> SceneFile::Parse(JsonDocument doc, Resources& resources) {
+std::shared_ptr<const SceneFile> SceneFile::Parse(std::shared_ptr<const JsonDocument> doc,
+                                                  Resources& resources) {
     auto out = std::shared_ptr<SceneFile>(new SceneFile());
-    out->doc_ = std::make_unique<JsonDocument>(std::move(doc));
+    out->doc_ = std::move(doc);
     const JsonDocument& d = *out->doc_;
     const Json& root = d.root();
     if (!root.is_object()) {

@@ -298,9 +298,10 @@ void CheckReferences(const std::vector<PendingReference>& references,
     }
 }
 
-std::shared_ptr<const Template> Template::Parse(JsonDocument doc, Resources& resources) {
+std::shared_ptr<const Template> Template::Parse(std::shared_ptr<const JsonDocument> doc,
+                                                Resources& resources) {
     auto out = std::shared_ptr<Template>(new Template());
-    out->doc_ = std::make_unique<JsonDocument>(std::move(doc));
+    out->doc_ = std::move(doc);
     CheckKind(*out->doc_, "template");
     FileLinks links;
     out->root_ = ParseTemplateNode(*out->doc_, "", resources, links);

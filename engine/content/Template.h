@@ -82,7 +82,8 @@ class Template {
   public:
     /// Parse `doc` as a template; nested templates load through `resources`. Unknown keys,
     /// component types, fields and dangling reference paths throw a ContentError.
-    static std::shared_ptr<const Template> Parse(JsonDocument doc, Resources& resources);
+    static std::shared_ptr<const Template> Parse(std::shared_ptr<const JsonDocument> doc,
+                                                 Resources& resources);
 
     /// Return the file's document.
     const JsonDocument& doc() const { return *doc_; }
@@ -94,7 +95,7 @@ class Template {
     const std::vector<ResourceUse>& resourceUses() const { return resourceUses_; }
 
   private:
-    std::unique_ptr<JsonDocument> doc_;
+    std::shared_ptr<const JsonDocument> doc_;
     TemplateNode root_;
     std::vector<ResourceUse> resourceUses_;
 };
