@@ -1,8 +1,30 @@
 #include "engine/bt/BehaviorTree.h"
 
+#include "engine/content/Resources.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
 namespace rg {
+namespace {
+
+std::shared_ptr<const BehaviorTreeAsset> LoadTree(Engine& engine, const std::string& path) {
+    auto* resources = engine.GetSystem<Resources>();
+    if (!resources) {
+        log::Error("no resource service to load the tree \"{}\"", path);
+        return nullptr;
+    }
+    try {
+        return resources->Load<BehaviorTreeAsset>(path);
+    } catch (const ContentError& e) {
+        log::Error("{}", e.what());
+        return nullptr;
+    }
+}
+
+}  // namespace
 
 RG_REGISTER_COMPONENT(BehaviorTree, "BehaviorTree") {
+    t.Field("tree", &BehaviorTree::tree_);
     t.Field("startWhenEnabled", &BehaviorTree::startWhenEnabled_);
     t.Field("repeat", &BehaviorTree::repeat_);
 }
@@ -22,6 +44,21 @@ void BehaviorTree::SetTree(std::shared_ptr<const BehaviorTreeAsset> asset) {
     }
     if (asset) {
         instance_ = std::make_unique<TreeInstance>(std::move(asset), *this);
+    }
+}
+
+bool BehaviorTree::SetExternalTree(const std::string& path) {
+    auto asset = LoadTree(engine(), path);
+    if (!asset) {
+        return false;
+    }
+    SetTree(std::move(asset));
+    return true;
+}
+
+void BehaviorTree::OnCreate() {
+    if (!tree_.path.empty() && !instance_) {
+        SetTree(LoadTree(engine(), tree_.path));
     }
 }
 

@@ -12,6 +12,7 @@
 // starts again from the root. An external tree replaces the one in place: the running tasks of
 // the old tree end, and the new tree starts at the next tick if the tree is enabled.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/bt/BehaviorTreeAsset.h"
@@ -30,6 +31,9 @@ class BehaviorTree : public Component {
     void SetExternalTree(std::shared_ptr<const BehaviorTreeAsset> asset) {
         SetTree(std::move(asset));
     }
+    /// Replace the tree in place by the tree asset at resource `path`. A path that does not load
+    /// logs an error naming it and keeps the tree in place; returns whether it was replaced.
+    bool SetExternalTree(const std::string& path);
 
     /// Start running the tree (from the root, at the next tick).
     void EnableTree();
@@ -61,6 +65,7 @@ class BehaviorTree : public Component {
     }
 
   protected:
+    void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnFrame() override;
@@ -80,6 +85,7 @@ class BehaviorTree : public Component {
         BehaviorTree* tree_;
     };
 
+    ResourcePath tree_;  // the tree asset content gives this component
     std::unique_ptr<TreeInstance> instance_;
     std::vector<std::unique_ptr<TreeInstance>> retired_;
     int hookDepth_ = 0;

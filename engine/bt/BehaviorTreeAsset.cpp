@@ -4,12 +4,19 @@
 
 #include "engine/bt/TaskRegistry.h"
 #include "engine/content/ContentError.h"
+#include "engine/content/ResourceKinds.h"
 
 namespace rg {
 namespace {
 
 using Json = nlohmann::json;
 using Kind = BehaviorNodeDef::Kind;
+
+constexpr const char* kTreeKind = "tree";
+
+std::shared_ptr<const BehaviorTreeAsset> ParseTreeResource(const JsonDocument& doc, Resources&) {
+    return BehaviorTreeAsset::Parse(doc);
+}
 
 struct Parser {
     const std::string& source;
@@ -192,6 +199,8 @@ struct Parser {
 
 }  // namespace
 
+RG_REGISTER_RESOURCE_KIND(BehaviorTreeAsset, kTreeKind, &ParseTreeResource);
+
 std::shared_ptr<const BehaviorTreeAsset> BehaviorTreeAsset::Parse(const JsonDocument& doc) {
     return Parse(doc.root(), doc.file(), &doc);
 }
@@ -210,7 +219,11 @@ std::shared_ptr<const BehaviorTreeAsset> BehaviorTreeAsset::Parse(const nlohmann
     if (!json.is_object() || !json.contains("root")) {
         parser.Fail("", "root", "a tree file is an object with a \"root\" node");
     }
-    parser.OnlyKeys(json, "", {"root", "name"});
+    parser.OnlyKeys(json, "", {"kind", "root", "name"});
+    if (json.contains("kind") && json["kind"] != kTreeKind) {
+        parser.Fail("/kind", "kind",
+                    std::string("a tree file has \"kind\": \"") + kTreeKind + "\"");
+    }
     asset->root_ = parser.Node(json["root"], "/root");
     return asset;
 }

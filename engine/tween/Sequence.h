@@ -18,6 +18,7 @@ namespace rg {
 class Engine;
 class SequenceCore;
 
+/// A handle to a sequence, with the calls that build its timeline.
 class Sequence : public TweenBuilder<Sequence> {
   public:
     Sequence() = default;

@@ -12,7 +12,11 @@ void SequenceCore::Place(double start, std::shared_ptr<TweenCore> item) {
     if (item.get() == this || item->nested) {
         throw std::invalid_argument("sequence: a tween can belong to one sequence only");
     }
-    if (state() != State::Waiting) {
+    if (!item->untouched()) {
+        throw std::logic_error(
+            "sequence: a tween must be added in the frame it was made, before it plays");
+    }
+    if (!untouched()) {
         throw std::logic_error("sequence: items must be added before it starts playing");
     }
     item->nested = true;

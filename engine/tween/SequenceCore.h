@@ -11,6 +11,7 @@
 
 namespace rg {
 
+/// The timeline of a sequence: items placed at start times, driven by the sequence's clock.
 class SequenceCore final : public TweenCore {
   public:
     /// A sequence's own ease is linear, so its items keep the times they were placed at.
@@ -25,6 +26,7 @@ class SequenceCore final : public TweenCore {
     /// Leave `seconds` of nothing after everything so far.
     void AppendInterval(double seconds);
 
+    /// Return the timeline's length in seconds.
     double duration() const override { return length_; }
 
   protected:

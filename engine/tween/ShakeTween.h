@@ -34,12 +34,14 @@ std::vector<Vec3> MakeShakeOffsets(const ShakeSettings& settings, Random& random
 
 /// Shakes a value of type T (Vec3: offset added; Quat: offset read as Euler degrees, applied in
 /// the value's own frame).
+/// A shake of a value of type T around the value it reads when it starts.
 template <typename T>
 class ShakeTween final : public TweenCore {
   public:
     using Getter = std::function<T()>;
     using Setter = std::function<void(const T&)>;
 
+    /// A shake drawing its offsets from `random` (which must outlive it) when it starts.
     ShakeTween(ShakeSettings settings, Random& random, Getter get, Setter set);
 
   protected:

@@ -20,6 +20,7 @@ namespace rg {
 
 class Engine;
 
+/// A handle to a tween, with the factories that start them.
 class Tween : public TweenBuilder<Tween> {
   public:
     using TweenBuilder::TweenBuilder;

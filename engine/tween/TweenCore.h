@@ -11,6 +11,7 @@
 
 namespace rg {
 
+/// The state of one tween or sequence, shared by its handles and whatever drives it.
 class TweenCore {
   public:
     /// Where a tween is in its life.
@@ -38,6 +39,8 @@ class TweenCore {
     /// Return whether the tween has not yet completed or been killed.
     bool alive() const { return state_ == State::Waiting || state_ == State::Playing; }
     State state() const { return state_; }
+    /// Return whether the tween has not been advanced or driven yet.
+    bool untouched() const { return state_ == State::Waiting && elapsed_ == 0; }
     /// Return the seconds from being made or reached to the end: delay + duration.
     double span() const { return delay + duration(); }
     /// Return the length of the moving part in seconds.

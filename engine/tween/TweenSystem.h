@@ -15,6 +15,7 @@ namespace rg {
 
 class Engine;
 
+/// Drives the engine's top-level tweens and sequences.
 class TweenSystem final : public FrameSystem {
   public:
     /// Return the engine's tween system, adding one on first use.
@@ -27,6 +28,7 @@ class TweenSystem final : public FrameSystem {
     /// Return the number of tweens the system still drives.
     size_t count() const;
 
+    /// Advance every top-level tween by its clock's frame time (frame step 5).
     void Advance(const Time& time) override;
 
   private:

@@ -27,6 +27,7 @@ inline Quat TweenLerp<Quat>(const Quat& a, const Quat& b, float t) {
     return glm::normalize(glm::slerp(a, b, t));
 }
 
+/// A tween of one value of type T, from-to or read from a getter when it starts.
 template <typename T>
 class ValueTween final : public TweenCore {
   public:

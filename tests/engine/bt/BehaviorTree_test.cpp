@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "../content/ContentFixture.h"
 #include "engine/bt/TaskRegistry.h"
+#include "engine/content/Instantiate.h"
+#include "engine/core/Log.h"
 #include "support/EngineFixture.h"
 
 namespace rg {
@@ -425,6 +428,55 @@ TEST_F(BehaviorTreeTest, TreeFileErrorNamesLineAndColumn) {
         EXPECT_EQ(e.field(), "task");
         EXPECT_NE(e.detail().find("unknown task type 'Missing'"), std::string::npos) << e.what();
     }
+}
+
+class TreeContentTest : public test::ContentTest {
+  protected:
+    void SetUp() override {
+        ContentTest::SetUp();
+        StartJournal(engine());
+        Write("BehaviorTree/Soldier.json", R"({"kind": "tree", "root":
+            {"task": "Probe", "fields": {"label": "soldier", "ticks": 100, "quietSteps": true}}})");
+        Write("BehaviorTree/FriendWin.json", R"({"kind": "tree", "root":
+            {"task": "Probe", "fields": {"label": "win", "ticks": 100, "quietSteps": true}}})");
+        Write("BehaviorTree/Broken.json", R"({"kind": "tree", "root": {"task": "Nope"}})");
+        Write("AI/Soldier.json", R"({"kind": "template", "name": "Soldier", "components": [
+            {"type": "BehaviorTree", "fields": {"tree": "BehaviorTree/Soldier",
+                                                 "startWhenEnabled": false}}]})");
+    }
+};
+
+TEST_F(TreeContentTest, TemplateTreeLoadsByPathAndWaitsToBeEnabled) {
+    GameObject& soldier = Instantiate(*resources().LoadTemplate("AI/Soldier"));
+    auto* tree = soldier.GetComponent<BehaviorTree>();
+    ASSERT_NE(tree, nullptr);
+    ASSERT_NE(tree->instance(), nullptr);
+    EXPECT_EQ(tree->instance()->asset().source(), "BehaviorTree/Soldier.json");
+    Frames(2);
+    EXPECT_TRUE(Journal().empty()) << "startWhenEnabled is off";
+    tree->EnableTree();
+    Frames(1);
+    EXPECT_EQ(Journal().front(), "3:soldier:start");
+
+    EXPECT_TRUE(tree->SetExternalTree("BehaviorTree/FriendWin"));
+    Frames(1);
+    EXPECT_EQ(Journal().back(), "4:win:tick");
+}
+
+TEST_F(TreeContentTest, ExternalTreeThatFailsToLoadKeepsTheRunningTree) {
+    GameObject& soldier = Instantiate(*resources().LoadTemplate("AI/Soldier"));
+    auto* tree = soldier.GetComponent<BehaviorTree>();
+    tree->EnableTree();
+    Frames(1);
+    for (const char* path : {"BehaviorTree/Missing", "BehaviorTree/Broken", "../Outside"}) {
+        SCOPED_TRACE(path);
+        const int errors = log::WarningCount();
+        EXPECT_FALSE(tree->SetExternalTree(path));
+        EXPECT_EQ(log::WarningCount(), errors + 1);
+        EXPECT_EQ(tree->instance()->asset().source(), "BehaviorTree/Soldier.json");
+    }
+    Frames(1);
+    EXPECT_EQ(Journal().back(), "2:soldier:tick") << "the old tree runs on, never ended";
 }
 
 }  // namespace

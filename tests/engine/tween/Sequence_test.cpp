@@ -9,6 +9,7 @@
 
 #include "TweenFixture.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/WaitTween.h"
 
 namespace rg {
 namespace {
@@ -102,7 +103,7 @@ struct Event {
 };
 
 // A window's pop-in: title, a pause, the panel, a count-up started by a callback, a pause and a
-// button, with a callback inserted in the first pause.
+// button, with a callback inserted in the first pause and a badge in the second.
 TEST_F(SequenceTest, AppendIntervalCallbackAndInsertRunInOrderAtTheirTimes) {
     std::vector<Event> log;
     Engine& e = engine();
@@ -126,12 +127,13 @@ TEST_F(SequenceTest, AppendIntervalCallbackAndInsertRunInOrderAtTheirTimes) {
         .AppendInterval(1)
         .Append(piece("button"))
         .InsertCallback(0.5, [&] { note("inserted"); })
+        .Insert(2.0, piece("badge"))
         .OnComplete([&] { note("sequence ends"); });
     Run(3.0);
 
     const std::vector<Event> expected = {
-        {"title starts", 0.0},  {"title ends", 0.3},  {"inserted", 0.5},
-        {"panel starts", 1.3},  {"panel ends", 1.6},  {"count", 1.6},
+        {"title starts", 0.0},  {"title ends", 0.3},  {"inserted", 0.5},      {"panel starts", 1.3},
+        {"panel ends", 1.6},    {"count", 1.6},       {"badge starts", 2.0},  {"badge ends", 2.3},
         {"button starts", 2.6}, {"button ends", 2.9}, {"sequence ends", 2.9},
     };
     ASSERT_EQ(log.size(), expected.size());
@@ -244,9 +246,48 @@ TEST_F(SequenceTest, RejectsMisuse) {
     EXPECT_THROW(Sequence::Create(e).Append(t), std::invalid_argument);  // already in `a`
     EXPECT_THROW(a.Append(a), std::invalid_argument);
     EXPECT_THROW(a.Append(Tween()), std::invalid_argument);
+    const Tween early = Tween::Value(e, 0.0f, 1.0f, 1.0, [](float) {});
     Run(0.1);
     EXPECT_THROW(a.Append(Tween::Value(e, 0.0f, 1.0f, 1.0, [](float) {})), std::logic_error);
+    EXPECT_THROW(Sequence::Create(e).Append(early), std::logic_error);  // already playing
     EXPECT_THROW(Sequence().Append(t), std::logic_error);
+}
+
+}  // namespace
+}  // namespace rg
+
+namespace rg {
+namespace {
+
+// A routine that travels with a sequence and then stands at the node.
+class Traveller : public Component {
+  public:
+    Routine Travel(Sequence sequence) {
+        co_await WaitTween(sequence);
+        arrivedAt = Engine::Current().time().time;
+    }
+    double arrivedAt = -1;
+};
+
+TEST_F(SequenceTest, RoutineWaitsForTheSequenceToEnd) {
+    Engine& e = engine();
+    GameObject& rig = e.CreateObject("Rig");
+    auto& traveller = rig.AddComponent<Traveller>();
+    const Sequence s = Sequence::Create(e).Append(Tween::Move(e, rig.transform(), {4, 0, 0}, 0.25));
+    traveller.StartRoutine(traveller.Travel(s));
+    Run(0.25);
+    EXPECT_TRUE(s.IsComplete());
+    EXPECT_LT(traveller.arrivedAt, 0);  // routines resume before tweens advance in a frame
+    Run(0.01);
+    EXPECT_NEAR(traveller.arrivedAt, 0.26, 1e-6);
+
+    // A killed sequence ends the wait as well.
+    const Sequence stopped = Sequence::Create(e).AppendInterval(5);
+    traveller.StartRoutine(traveller.Travel(stopped));
+    Run(0.1);
+    stopped.Kill();
+    Run(0.01);
+    EXPECT_NEAR(traveller.arrivedAt, 0.37, 1e-6);
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+#pragma once
+// On a camera's object: while enabled, the camera's image is drawn to the screen through
+// `material` instead of directly. The jitter material shifts the image by its floats
+// "_offsetX" and "_offsetY", in fractions of the screen.
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/render/Material.h"
+
+namespace rg {
+
+class PostProcessPass : public Component {
+  public:
+    std::shared_ptr<Material> material;
+};
+
+}  // namespace rg
