@@ -7,6 +7,18 @@
 
 namespace rg {
 
+RG_REGISTER_COMPONENT(Camera, "Camera") {
+    t.Field("fieldOfView", &Camera::fieldOfView);
+    t.Field("nearClipPlane", &Camera::nearClipPlane);
+    t.Field("farClipPlane", &Camera::farClipPlane);
+    t.Field("depth", &Camera::depth);
+    t.Field("backgroundColor", &Camera::backgroundColor);
+    t.Field("clearFlags", &Camera::clearFlags,
+            {{"SolidColor", ClearFlags::SolidColor},
+             {"DepthOnly", ClearFlags::DepthOnly},
+             {"Nothing", ClearFlags::Nothing}});
+}
+
 Mat4 Camera::viewMatrix() const {
     const Transform& t = transform();
     // World to camera-local (x right, y up, z forward), then z flipped for OpenGL's -z forward.

@@ -5,6 +5,14 @@
 
 namespace rg {
 
+RG_REGISTER_COMPONENT(RectTransform, "RectTransform") {
+    t.Field("anchorMin", &RectTransform::anchorMin_);
+    t.Field("anchorMax", &RectTransform::anchorMax_);
+    t.Field("pivot", &RectTransform::pivot_);
+    t.Field("anchoredPosition", &RectTransform::anchoredPosition_);
+    t.Field("sizeDelta", &RectTransform::sizeDelta_);
+}
+
 UiRect RectTransform::parentRect() const {
     const Transform* parent = transform().parent();
     if (!parent) {

@@ -2,6 +2,7 @@
 // A text drawn inside its rect transform with DejaVu Sans, with optional <size=N> spans.
 #include <string>
 
+#include "engine/content/ComponentRegistry.h"
 #include "engine/ui/Graphic.h"
 
 namespace rg {
@@ -14,6 +15,7 @@ enum class TextAlignment {
 };
 
 class Text : public Graphic {
+    RG_COMPONENT(Text)
   public:
     Text() { raycastTarget = false; }
     ~Text() override;
