@@ -89,7 +89,8 @@ Camera& CloneCamera(const Camera& source, Transform* parent) {
     GameObject& copy = source.engine().CreateObject(from.name() + " (Clone)", parent);
     copy.SetLayer(from.layer());
     copy.SetTag(from.tag());
-    copy.transform().SetPositionAndRotation(from.transform().position(), from.transform().rotation());
+    copy.transform().SetPositionAndRotation(from.transform().position(),
+                                            from.transform().rotation());
     copy.transform().SetLocalScale(from.transform().localScale());
     Camera& camera = copy.AddComponent<Camera>();
     camera.CopyFrom(source);

@@ -21,10 +21,10 @@ struct Ray {
 class Camera : public Component {
     RG_COMPONENT(Camera)
   public:
-    float fieldOfView = 60.0f;    // vertical, degrees
-    float nearClipPlane = 0.3f;   // metres
+    float fieldOfView = 60.0f;     // vertical, degrees
+    float nearClipPlane = 0.3f;    // metres
     float farClipPlane = 1000.0f;  // metres
-    float depth = 0.0f;           // draw order: higher draws later, over lower
+    float depth = 0.0f;            // draw order: higher draws later, over lower
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
     ClearFlags clearFlags = ClearFlags::SolidColor;
 

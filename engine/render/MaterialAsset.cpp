@@ -1,8 +1,8 @@
 #include "engine/render/MaterialAsset.h"
 
 #include "engine/content/FieldCodec.h"
-#include "engine/content/Resources.h"
 #include "engine/content/ResourceKinds.h"
+#include "engine/content/Resources.h"
 
 namespace rg {
 

@@ -5,10 +5,10 @@
 
 #include "engine/content/Resources.h"
 #include "engine/core/Engine.h"
-#include "engine/render/MaterialAsset.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/MaterialAsset.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PostProcessPass.h"
 
@@ -96,8 +96,12 @@ void RenderSystem::DrawCamera(const Camera& camera, float aspect) {
         }
         post = pass->material.get();
     }
-    const CameraView view{camera.viewMatrix(), camera.projectionMatrix(aspect), eye,
-                          camera.backgroundColor, camera.clearFlags, post};
+    const CameraView view{camera.viewMatrix(),
+                          camera.projectionMatrix(aspect),
+                          eye,
+                          camera.backgroundColor,
+                          camera.clearFlags,
+                          post};
     device_->DrawCamera(view, meshes_, lines_, settings_);
 }
 

@@ -11,10 +11,18 @@ RG_REGISTER_COMPONENT(Image, "Image") {
     t.Field("color", &Graphic::color);
     t.Field("raycastTarget", &Graphic::raycastTarget);
     t.Field("sprite", &Image::sprite,
-            {{"Plain", Sprite::Plain},     {"Rounded", Sprite::Rounded}, {"Circle", Sprite::Circle},
-             {"Ring", Sprite::Ring},       {"Coin", Sprite::Coin},       {"Star", Sprite::Star},
-             {"Check", Sprite::Check},     {"Cross", Sprite::Cross},     {"Lock", Sprite::Lock},
-             {"Play", Sprite::Play},       {"Rifle", Sprite::Rifle},     {"Gatling", Sprite::Gatling},
+            {{"Plain", Sprite::Plain},
+             {"Rounded", Sprite::Rounded},
+             {"Circle", Sprite::Circle},
+             {"Ring", Sprite::Ring},
+             {"Coin", Sprite::Coin},
+             {"Star", Sprite::Star},
+             {"Check", Sprite::Check},
+             {"Cross", Sprite::Cross},
+             {"Lock", Sprite::Lock},
+             {"Play", Sprite::Play},
+             {"Rifle", Sprite::Rifle},
+             {"Gatling", Sprite::Gatling},
              {"Rocket", Sprite::Rocket}});
     t.Field("fillMethod", &Image::fillMethod,
             {{"None", FillMethod::None},

@@ -29,10 +29,28 @@ TEST_F(InputTest, PressDragReleaseBecomesTouchPhasesWithDeltas) {
         bool down, up;
     };
     const Step steps[] = {
-        {{{Kind::PointerDown, 0, {100, 200}}}, 1, TouchPhase::Began, {100, 200}, {0, 0}, true, false},
-        {{{Kind::PointerMove, 0, {110, 190}}}, 1, TouchPhase::Moved, {110, 190}, {10, -10}, false, false},
-        {{{Kind::PointerMove, 0, {115, 190}}, {Kind::PointerMove, 0, {130, 180}}},  // two moves add up
-         1, TouchPhase::Moved, {130, 180}, {20, -10}, false, false},
+        {{{Kind::PointerDown, 0, {100, 200}}},
+         1,
+         TouchPhase::Began,
+         {100, 200},
+         {0, 0},
+         true,
+         false},
+        {{{Kind::PointerMove, 0, {110, 190}}},
+         1,
+         TouchPhase::Moved,
+         {110, 190},
+         {10, -10},
+         false,
+         false},
+        {{{Kind::PointerMove, 0, {115, 190}},
+          {Kind::PointerMove, 0, {130, 180}}},  // two moves add up
+         1,
+         TouchPhase::Moved,
+         {130, 180},
+         {20, -10},
+         false,
+         false},
         {{}, 1, TouchPhase::Stationary, {130, 180}, {0, 0}, false, false},
         {{{Kind::PointerUp, 0, {135, 180}}}, 1, TouchPhase::Ended, {135, 180}, {5, 0}, false, true},
     };

@@ -24,7 +24,8 @@ class RenderContentTest : public test::ContentTest {
     void SetUp() override {
         ContentTest::SetUp();
         engine().AddSystem(std::make_unique<Screen>(540, 960));
-        render_ = &engine().AddSystem(std::make_unique<RenderSystem>(std::make_unique<NullRenderDevice>()));
+        render_ = &engine().AddSystem(
+            std::make_unique<RenderSystem>(std::make_unique<NullRenderDevice>()));
         engine().AddSystem(std::make_unique<UiSystem>());
     }
     RenderSystem* render_ = nullptr;
@@ -113,7 +114,8 @@ TEST_F(RenderContentTest, BrokenMaterialFileNamesFileAndKey) {
             render_->GetMaterial("Bad");
             ADD_FAILURE() << "no error";
         } catch (const ContentError& e) {
-            EXPECT_NE(std::string(e.what()).find("Materials/Bad.json"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("Materials/Bad.json"), std::string::npos)
+                << e.what();
             EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
         }
     }
