@@ -25,6 +25,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     cli.add_flag("--version", version, "Print the version and exit");
     try {
         cli.parse(argc, argv);
+        if (o.headless && !o.screenshot.empty()) {
+            throw CLI::ValidationError("--screenshot", "needs a window; it cannot be used with --headless");
+        }
     } catch (const CLI::CallForHelp&) {
         std::cout << cli.help();
         exitCode = 0;

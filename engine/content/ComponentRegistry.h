@@ -15,9 +15,9 @@
 //
 // Field types: bool, int, float, double, std::string, enums (by value, or by name when a name
 // table is given; a number is accepted too), Vec2/Vec3/Vec4, Quat (Euler degrees), Color
-// ([r,g,b,a] 0-255), ResourcePath, ObjectRef and Ref<T> (a path inside the same template, bound
-// after the whole tree exists), and std::vector of any of these. A member's default value is the
-// one its class initialises it with; a field absent from the file keeps it.
+// ([r,g,b,a] 0-255), Curve (a key list), ResourcePath, ObjectRef and Ref<T> (a path inside the same
+// template, bound after the whole tree exists), and std::vector of any of these. A member's default
+// value is the one its class initialises it with; a field absent from the file keeps it.
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -152,7 +152,8 @@ class ComponentRegistry {
 /// positions come from `doc` under `pointer`.
 void ReadFields(const ComponentType& type, Component& component, const Json& fields,
                 const JsonDocument& doc, const std::string& pointer,
-                std::vector<PendingReference>* references);
+                std::vector<PendingReference>* references,
+                std::vector<ResourceUse>* resourceUses = nullptr);
 /// Write every registered field of `component` as a JSON object.
 Json WriteFields(const ComponentType& type, const Component& component, const WriteContext& w);
 

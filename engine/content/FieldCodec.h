@@ -12,6 +12,7 @@
 #include "engine/content/ResourcePath.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "engine/math/Curve.h"
 #include "engine/math/Rotation.h"
 #include "engine/math/Types.h"
 
@@ -28,6 +29,14 @@ struct PendingReference {
     std::function<std::string(GameObject& target)> bind;
 };
 
+/// A resource path met while reading a file, so a checker can see that it exists.
+struct ResourceUse {
+    std::string path;
+    std::string file;
+    SourcePos pos;
+    std::string field;
+};
+
 /// Where a field value is being read: errors name this file, position and field; references are
 /// queued for binding.
 struct FieldContext {
@@ -35,9 +44,35 @@ struct FieldContext {
     SourcePos pos;
     std::string field;
     std::vector<PendingReference>* references = nullptr;
+    /// The document and JSON pointer of the value, so nested values can name their own position
+    /// (null when the value did not come from a document).
+    const JsonDocument* doc = nullptr;
+    std::string pointer;
+    /// Where resource paths met are listed (null: not listed).
+    std::vector<ResourceUse>* resourceUses = nullptr;
 
     /// Return an error at this field.
     ContentError Error(const std::string& message) const { return {file, pos, field, message}; }
+    /// Return the context of element `index` of this list value.
+    FieldContext Element(size_t index) const {
+        FieldContext out = *this;
+        out.field = field + "[" + std::to_string(index) + "]";
+        if (doc) {
+            out.pointer = JsonChild(pointer, index);
+            out.pos = doc->PosOf(out.pointer);
+        }
+        return out;
+    }
+    /// Return the context of member `key` of this object value (for records inside records).
+    FieldContext Member(const std::string& key) const {
+        FieldContext out = *this;
+        out.field = field.empty() ? key : field + "." + key;
+        if (doc) {
+            out.pointer = JsonChild(pointer, key);
+            out.pos = doc->PosOf(out.pointer);
+        }
+        return out;
+    }
 };
 
 /// What writing a field needs: the root that reference paths are relative to.
@@ -211,11 +246,27 @@ struct FieldCodec<ResourcePath> {
         if (std::string why = CheckResourcePath(path); !why.empty()) {
             throw ctx.Error(why);
         }
+        if (ctx.resourceUses) {
+            ctx.resourceUses->push_back({path, ctx.file, ctx.pos, ctx.field});
+        }
         out.path = std::move(path);
     }
     static Json Write(const ResourcePath& v, const WriteContext&) {
         return v.path.empty() ? Json(nullptr) : Json(v.path);
     }
+};
+
+/// Curves are key lists: [[time, value], [time, value, inSlope, outSlope], ...].
+template <>
+struct FieldCodec<Curve> {
+    static void Read(const Json& j, Curve& out, FieldContext& ctx) {
+        try {
+            out = Curve::FromJson(j);
+        } catch (const std::exception& e) {
+            throw ctx.Error(e.what());
+        }
+    }
+    static Json Write(const Curve& v, const WriteContext&) { return v.ToJson(); }
 };
 
 /// Enums without a name table are written by value.
@@ -314,8 +365,7 @@ struct FieldCodec<std::vector<V>> {
         // Elements bound later by reference must not move, so size the list first.
         out.resize(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
-            FieldContext element = ctx;
-            element.field = ctx.field + "[" + std::to_string(i) + "]";
+            FieldContext element = ctx.Element(i);
             FieldCodec<V>::Read(j[i], out[i], element);
         }
     }

@@ -160,6 +160,9 @@ class Engine {
     void AttachComponent(GameObject& object, std::unique_ptr<Component> component);
     void RefreshTree(GameObject& root);
     uint64_t NextTransformVersion() { return ++transformVersion_; }
+    /// Return the newest transform stamp: it grows whenever any transform changes, so a service
+    /// that mirrors transforms can skip its sync when nothing moved.
+    uint64_t transformVersion() const { return transformVersion_; }
 
   private:
     struct ObjectSlot {

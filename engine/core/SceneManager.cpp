@@ -58,6 +58,11 @@ void SceneManager::Unload(Scene& scene) {
     if (scene.state_ == Scene::State::Unloading) {
         return;
     }
+    // The start scene holds what lives for the whole run (the player rig, the services).
+    if (!scenes_.empty() && &scene == scenes_.front().get()) {
+        log::Warn("The start scene \"{}\" is never unloaded", scene.name());
+        return;
+    }
     scene.state_ = Scene::State::Unloading;
     if (active_ == &scene) {
         active_ = nullptr;

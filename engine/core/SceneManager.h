@@ -39,7 +39,8 @@ class SceneManager {
     /// frame, so the load always spans a frame.
     std::shared_ptr<SceneLoad> LoadAdditiveAsync(const std::string& name);
     /// Begin unloading: from now on lookups skip the scene's objects; they are destroyed at the
-    /// end of this frame. The active scene falls back to the first loaded scene.
+    /// end of this frame. The active scene falls back to the first loaded scene. The start scene
+    /// (the first one created) is never unloaded: asking logs a warning.
     void Unload(Scene& scene);
     /// Return the first loaded (not unloading) scene with this name, or null.
     Scene* Find(const std::string& name) const;

@@ -17,6 +17,7 @@ struct CurveKey {
     friend bool operator==(const CurveKey&, const CurveKey&) = default;
 };
 
+/// A key curve: time to value.
 class Curve {
   public:
     Curve() = default;

@@ -27,6 +27,7 @@ class Sample : public Component {
     ResourcePath prefab_;
     std::vector<int> steps_;
     std::vector<Vec3> points_;
+    Curve ramp_;
 };
 
 RG_REGISTER_COMPONENT(Sample, "TestSample") {
@@ -45,6 +46,7 @@ RG_REGISTER_COMPONENT(Sample, "TestSample") {
     t.Field("prefab", &Sample::prefab_);
     t.Field("steps", &Sample::steps_);
     t.Field("points", &Sample::points_);
+    t.Field("ramp", &Sample::ramp_);
 }
 
 class ComponentRegistryTest : public test::EngineTest {
@@ -67,7 +69,7 @@ TEST_F(ComponentRegistryTest, ReadsEveryBasicFieldType) {
         "flag": true, "count": -4, "speed": 2, "weight": 0.25, "label": "hello",
         "size2": [1, 2], "offset": [1, 2, 3], "plane": [0, 1, 0, 5], "turn": [0, 90, 0],
         "tint": [255, 0, 51], "mood": "Angry", "rawMood": 3, "prefab": "Units/Soldier",
-        "steps": [3, 1, 2], "points": [[1, 0, 0], [0, 0, 1]]
+        "steps": [3, 1, 2], "points": [[1, 0, 0], [0, 0, 1]], "ramp": [[0, 0], [2, 10]]
     })");
     EXPECT_TRUE(s.flag_);
     EXPECT_EQ(s.count_, -4);
@@ -89,6 +91,8 @@ TEST_F(ComponentRegistryTest, ReadsEveryBasicFieldType) {
     EXPECT_EQ(s.steps_, (std::vector<int>{3, 1, 2}));
     ASSERT_EQ(s.points_.size(), 2u);
     EXPECT_EQ(s.points_[1], Vec3(0, 0, 1));
+    EXPECT_FLOAT_EQ(s.ramp_.Evaluate(2), 10);
+    EXPECT_FLOAT_EQ(s.ramp_.Evaluate(5), 10);
 }
 
 TEST_F(ComponentRegistryTest, AbsentFieldsKeepTheirDefaults) {
@@ -99,7 +103,8 @@ TEST_F(ComponentRegistryTest, AbsentFieldsKeepTheirDefaults) {
 
 TEST_F(ComponentRegistryTest, WrittenFieldsReadBackTheSame) {
     Sample& s = ReadSample(R"({"count": 9, "tint": [10, 20, 30, 40], "turn": [10, 20, 30],
-                              "mood": "Angry", "steps": [5], "prefab": "A/B"})");
+                              "mood": "Angry", "steps": [5], "prefab": "A/B",
+                              "ramp": [[0, 1], [1, 3, 0, 0]]})");
     const ComponentType& type = *ComponentRegistry::Instance().Find("TestSample");
     Json written = WriteFields(type, s, {});
     EXPECT_EQ(written["mood"], "Angry");
@@ -109,6 +114,7 @@ TEST_F(ComponentRegistryTest, WrittenFieldsReadBackTheSame) {
     EXPECT_LT(AngleBetween(again.turn_, s.turn_), 1e-3f);
     EXPECT_EQ(again.steps_, s.steps_);
     EXPECT_EQ(again.prefab_, s.prefab_);
+    EXPECT_EQ(again.ramp_, s.ramp_);
 }
 
 TEST_F(ComponentRegistryTest, BadValuesNameFileLineAndField) {
@@ -128,6 +134,7 @@ TEST_F(ComponentRegistryTest, BadValuesNameFileLineAndField) {
         {"{\"prefab\": \"/etc/passwd\"}", "prefab", 1, "absolute"},
         {"{\"steps\": [1, \"x\"]}", "steps[1]", 1, "whole number"},
         {"{\"label\": 5}", "label", 1, "string"},
+        {"{\"ramp\": [[1, 0], [0, 1]]}", "ramp", 1, "not after the previous key"},
         {"{\n \"count\": 1,\n \"wings\": 2}", "wings", 3, "no field"},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,146 @@
+#include "engine/content/Resources.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "engine/content/SceneFile.h"
+#include "engine/content/Template.h"
+
+namespace rg {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsInside(const fs::path& root, const fs::path& file) {
+    auto [r, f] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
+    return r == root.end();
+}
+
+ContentError Refused(const std::string& path, const std::string& why) {
+    return ContentError(path, {}, "", why);
+}
+
+}  // namespace
+
+Resources::Resources(fs::path root) {
+    SetRoot(std::move(root));
+}
+
+fs::path Resources::DefaultRoot() {
+    return RG_DEFAULT_CONTENT_DIR;
+}
+
+void Resources::SetRoot(fs::path root) {
+    root_ = std::move(root);
+    std::error_code ec;
+    canonicalRoot_ = fs::weakly_canonical(root_, ec);
+    if (ec) {
+        canonicalRoot_ = fs::absolute(root_);
+    }
+    ClearCache();
+}
+
+fs::path Resources::Locate(const std::string& path, const std::string& extension) const {
+    if (std::string why = CheckResourcePath(path); !why.empty()) {
+        throw Refused(path, why);
+    }
+    fs::path file = root_ / (path + extension);
+    std::error_code ec;
+    // Resolving links shows where the file really is; a link that leads out of the root would
+    // let data name any file on the machine.
+    fs::path real = fs::weakly_canonical(file, ec);
+    if (ec || !IsInside(canonicalRoot_, real)) {
+        throw Refused(path, "resource path \"" + path +
+                                "\" is refused: it leads outside the "
+                                "content root");
+    }
+    return file;
+}
+
+bool Resources::Exists(const std::string& path) const {
+    try {
+        for (const char* ext : {".json", ".txt"}) {
+            if (fs::is_regular_file(Locate(path, ext))) {
+                return true;
+            }
+        }
+    } catch (const ContentError&) {
+    }
+    return false;
+}
+
+const std::string& Resources::LoadText(const std::string& path) {
+    if (auto it = texts_.find(path); it != texts_.end()) {
+        return it->second;
+    }
+    for (const char* ext : {".json", ".txt"}) {
+        fs::path file = Locate(path, ext);
+        if (!fs::is_regular_file(file)) {
+            continue;
+        }
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        if (!in.good() && !in.eof()) {
+            throw ContentError(path, {}, "", "resource \"" + path + "\" could not be read");
+        }
+        return texts_[path] = text.str();
+    }
+    throw ContentError(path, {}, "", "resource \"" + path + "\" not found under " + root_.string());
+}
+
+const JsonDocument& Resources::LoadJson(const std::string& path) {
+    return *LoadDocument(path);
+}
+
+std::shared_ptr<const JsonDocument> Resources::LoadDocument(const std::string& path) {
+    if (auto it = documents_.find(path); it != documents_.end()) {
+        return it->second;
+    }
+    fs::path file = Locate(path, ".json");
+    if (!fs::is_regular_file(file)) {
+        throw ContentError(path, {}, "",
+                           "resource \"" + path + "\" not found under " + root_.string());
+    }
+    const std::string& text = LoadText(path);
+    auto doc = std::make_shared<const JsonDocument>(JsonDocument::Parse(text, path + ".json"));
+    return documents_[path] = std::move(doc);
+}
+
+std::shared_ptr<const Template> Resources::LoadTemplate(const std::string& path) {
+    if (std::find(loadingTemplates_.begin(), loadingTemplates_.end(), path) !=
+        loadingTemplates_.end()) {
+        std::string chain;
+        for (const std::string& p : loadingTemplates_) {
+            chain += p + " -> ";
+        }
+        throw ContentError(path + ".json", {}, "template", "template cycle: " + chain + path);
+    }
+    loadingTemplates_.push_back(path);
+    try {
+        auto out = Cached<Template>(path, [&](const std::shared_ptr<const JsonDocument>& doc) {
+            return Template::Parse(doc, *this);
+        });
+        loadingTemplates_.pop_back();
+        return out;
+    } catch (...) {
+        loadingTemplates_.pop_back();
+        throw;
+    }
+}
+
+std::shared_ptr<const SceneFile> Resources::LoadScene(const std::string& path) {
+    return Cached<SceneFile>(path, [&](const std::shared_ptr<const JsonDocument>& doc) {
+        return SceneFile::Parse(doc, *this);
+    });
+}
+
+void Resources::ClearCache() {
+    texts_.clear();
+    documents_.clear();
+    cache_.clear();
+}
+
+}  // namespace rg

@@ -1,0 +1,134 @@
+#pragma once
+// Touches, the primary pointer and keys for the current frame. Events come from SDL (finger
+// events on touchscreens; the left mouse button as touch 0 on desktops) or from a scripted source
+// through Queue; both end up in the same structures at the start of the frame.
+#include <SDL_keycode.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/FrameSystem.h"
+#include "engine/math/Types.h"
+
+namespace rg {
+
+class Screen;
+class Window;
+
+/// How a touch changed this frame.
+enum class TouchPhase { Began, Moved, Stationary, Ended };
+
+/// One finger (or the mouse, as touch 0) in screen pixels, origin lower-left, y up.
+struct Touch {
+    int fingerId = 0;
+    TouchPhase phase = TouchPhase::Began;
+    Vec2 position{0, 0};       // pixels
+    Vec2 deltaPosition{0, 0};  // pixels moved this frame
+};
+
+/// Keys the game and the shell look at (values are SDL key codes).
+enum class Key : int32_t {
+    Escape = SDLK_ESCAPE,
+    Space = SDLK_SPACE,
+    Return = SDLK_RETURN,
+    Q = SDLK_q,
+    F11 = SDLK_F11,
+    F12 = SDLK_F12,
+    Left = SDLK_LEFT,
+    Right = SDLK_RIGHT,
+    Up = SDLK_UP,
+    Down = SDLK_DOWN,
+    Digit1 = SDLK_1,
+    Digit2 = SDLK_2,
+    Digit3 = SDLK_3,
+};
+
+/// One input event, in screen pixels.
+struct InputEvent {
+    enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown };
+    Kind kind = Kind::PointerDown;
+    int pointer = 0;  // touch id; 0 is the mouse and the primary pointer
+    Vec2 position{0, 0};
+    Key key = Key::Escape;
+};
+
+class Input : public FrameSystem {
+  public:
+    /// Input fed only through Queue (headless and scripted runs).
+    Input() = default;
+    /// Input that also reads SDL's events for `window` each frame; window close and Ctrl+Q ask the
+    /// engine to quit.
+    explicit Input(Window& window) : window_(&window) {}
+
+    int order() const override { return -100; }
+    void BeginFrame(const Time& time) override;
+
+    /// Add an event to be applied at the start of the next frame.
+    void Queue(const InputEvent& event) { queued_.push_back(event); }
+
+    /// Return the number of touches this frame (ended ones included for the frame they end).
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    /// Return touch `i` (0 <= i < touchCount()).
+    const Touch& GetTouch(int i) const { return touches_.at(static_cast<size_t>(i)); }
+    const std::vector<Touch>& touches() const { return touches_; }
+    /// Return whether the primary pointer went down this frame.
+    bool GetPointerDown() const { return pointerDown_; }
+    /// Return whether the primary pointer was released this frame.
+    bool GetPointerUp() const { return pointerUp_; }
+    /// Return whether the primary pointer is held.
+    bool pointerHeld() const { return pointerHeld_; }
+    /// Return the primary pointer's last position in pixels.
+    Vec2 pointerPosition() const { return pointerPosition_; }
+    /// Return whether `key` was pressed this frame.
+    bool GetKeyDown(Key key) const;
+    /// Return whether the window asked to toggle fullscreen this frame (F11).
+    bool fullscreenRequested() const { return GetKeyDown(Key::F11); }
+
+  private:
+    void ReadSdlEvents();
+    void Apply(const InputEvent& e);
+    Touch* FindTouch(int id);
+    int FingerSlot(int64_t sdlFinger, bool create);
+
+    Window* window_ = nullptr;
+    std::vector<InputEvent> queued_;
+    std::vector<Touch> touches_;
+    std::vector<Key> keysDown_;
+    std::vector<int64_t> fingerSlots_;  // SDL finger id per touch id, -1 when free
+    bool pointerDown_ = false;
+    bool pointerUp_ = false;
+    bool pointerHeld_ = false;
+    Vec2 pointerPosition_{0, 0};
+};
+
+/// Feeds scripted events into Input on the frames they are scheduled for.
+class ScriptedInput : public FrameSystem {
+  public:
+    explicit ScriptedInput(Input& input) : input_(&input) {}
+    int order() const override { return -150; }  // before Input applies its queue
+    void BeginFrame(const Time& time) override;
+
+    /// Schedule `event` for frame `frame` (the engine's frame count, 1 = the first frame).
+    void At(uint64_t frame, const InputEvent& event);
+    /// Schedule a press of the primary pointer.
+    void Press(uint64_t frame, Vec2 position) { At(frame, {InputEvent::Kind::PointerDown, 0, position}); }
+    /// Schedule a drag of the primary pointer to `position`.
+    void MoveTo(uint64_t frame, Vec2 position) { At(frame, {InputEvent::Kind::PointerMove, 0, position}); }
+    /// Schedule a release of the primary pointer at `position`.
+    void Release(uint64_t frame, Vec2 position) { At(frame, {InputEvent::Kind::PointerUp, 0, position}); }
+    /// Schedule a key press.
+    void PressKey(uint64_t frame, Key key) { At(frame, {InputEvent::Kind::KeyDown, 0, {}, key}); }
+    /// Return whether every scheduled event has been delivered.
+    bool finished() const { return next_ >= script_.size(); }
+
+  private:
+    struct Entry {
+        uint64_t frame;
+        InputEvent event;
+    };
+    Input* input_;
+    std::vector<Entry> script_;
+    size_t next_ = 0;
+};
+
+}  // namespace rg

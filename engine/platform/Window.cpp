@@ -1,0 +1,87 @@
+#include "engine/platform/Window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "engine/core/Log.h"
+
+namespace rg {
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& what) {
+    throw PlatformError(what + ": " + SDL_GetError());
+}
+
+}  // namespace
+
+Window::Window(const WindowSettings& settings) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Fail("cannot start the video subsystem");
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
+    if (!window_) {
+        const std::string error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw PlatformError("cannot create the window: " + error);
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        const std::string error = SDL_GetError();
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw PlatformError("cannot create an OpenGL 3.3 core context: " + error);
+    }
+    vsync_ = settings.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!settings.vsync) {
+        SDL_GL_SetSwapInterval(0);
+    }
+    log::Info("window {}x{}, OpenGL {}, {}", settings.width, settings.height,
+              reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+}
+
+Window::~Window() {
+    SDL_GL_DeleteContext(context_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::Present() {
+    SDL_GL_SwapWindow(window_);
+}
+
+void Window::ToggleFullscreen() {
+    fullscreen_ = !fullscreen_;
+    if (SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        log::Warn("cannot switch fullscreen: {}", SDL_GetError());
+        fullscreen_ = !fullscreen_;
+    }
+}
+
+glm::ivec2 Window::drawableSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return {w, h};
+}
+
+glm::vec2 Window::pixelScale() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    const glm::ivec2 d = drawableSize();
+    return {w > 0 ? float(d.x) / float(w) : 1.0f, h > 0 ? float(d.y) / float(h) : 1.0f};
+}
+
+void Window::SetSize(int width, int height) {
+    SDL_SetWindowSize(window_, width, height);
+}
+
+}  // namespace rg

@@ -1,0 +1,56 @@
+#pragma once
+// The game window and its OpenGL 3.3 core context.
+#include <glm/vec2.hpp>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+struct SDL_Window;
+
+namespace rg {
+
+/// A failure of the platform layer; the message carries SDL's own text.
+class PlatformError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+/// How the window opens.
+struct WindowSettings {
+    std::string title = "railguard";
+    int width = 540;   // pixels
+    int height = 960;  // pixels
+    bool vsync = true;
+    bool hidden = false;  // tests render without showing the window
+};
+
+class Window {
+  public:
+    /// Open a window with a GL 3.3 core context; throws PlatformError with SDL's message.
+    explicit Window(const WindowSettings& settings = {});
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// Show the frame drawn into the back buffer.
+    void Present();
+    /// Switch between windowed and desktop fullscreen.
+    void ToggleFullscreen();
+    bool fullscreen() const { return fullscreen_; }
+    /// Return the drawable size in pixels (differs from the window size on high-density screens).
+    glm::ivec2 drawableSize() const;
+    /// Return drawable pixels per window coordinate (above 1 on high-density screens).
+    glm::vec2 pixelScale() const;
+    /// Resize the window, in pixels.
+    void SetSize(int width, int height);
+    /// Return whether vsync could be turned on (the loop then needs no sleep of its own).
+    bool vsync() const { return vsync_; }
+
+  private:
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool fullscreen_ = false;
+    bool vsync_ = false;
+};
+
+}  // namespace rg

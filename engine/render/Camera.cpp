@@ -1,0 +1,100 @@
+#include "engine/render/Camera.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/Screen.h"
+
+namespace rg {
+
+RG_REGISTER_COMPONENT(Camera, "Camera") {
+    t.Field("fieldOfView", &Camera::fieldOfView);
+    t.Field("nearClipPlane", &Camera::nearClipPlane);
+    t.Field("farClipPlane", &Camera::farClipPlane);
+    t.Field("depth", &Camera::depth);
+    t.Field("backgroundColor", &Camera::backgroundColor);
+    t.Field("clearFlags", &Camera::clearFlags,
+            {{"SolidColor", ClearFlags::SolidColor},
+             {"DepthOnly", ClearFlags::DepthOnly},
+             {"Nothing", ClearFlags::Nothing}});
+}
+
+Mat4 Camera::viewMatrix() const {
+    const Transform& t = transform();
+    // World to camera-local (x right, y up, z forward), then z flipped for OpenGL's -z forward.
+    const Mat4 cameraToWorld = glm::translate(Mat4(1), t.position()) * glm::mat4_cast(t.rotation());
+    return glm::scale(Mat4(1), Vec3(1, 1, -1)) * glm::inverse(cameraToWorld);
+}
+
+Mat4 Camera::projectionMatrix(float aspect) const {
+    return glm::perspective(glm::radians(fieldOfView), aspect, nearClipPlane, farClipPlane);
+}
+
+Vec2 Camera::pixelSize() const {
+    if (const Screen* s = engine().GetSystem<Screen>()) {
+        return {float(s->width()), float(s->height())};
+    }
+    return {540, 960};
+}
+
+Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
+    const Vec2 size = pixelSize();
+    const Vec4 view = viewMatrix() * Vec4(world, 1);
+    const Vec4 clip = projectionMatrix(size.x / size.y) * view;
+    const float w = std::abs(clip.w) < 1e-9f ? 1e-9f : clip.w;
+    const Vec2 ndc = Vec2(clip) / w;
+    return {(ndc.x * 0.5f + 0.5f) * size.x, (ndc.y * 0.5f + 0.5f) * size.y, -view.z};
+}
+
+Ray Camera::ScreenPointToRay(const Vec2& screen) const {
+    const Vec2 size = pixelSize();
+    const Vec2 ndc = screen / size * 2.0f - 1.0f;
+    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    const Vec3 local(ndc.x * tanHalf * size.x / size.y, ndc.y * tanHalf, 1.0f);
+    const Transform& t = transform();
+    return {t.position(), glm::normalize(t.rotation() * local)};
+}
+
+void Camera::CopyFrom(const Camera& other) {
+    fieldOfView = other.fieldOfView;
+    nearClipPlane = other.nearClipPlane;
+    farClipPlane = other.farClipPlane;
+    depth = other.depth;
+    backgroundColor = other.backgroundColor;
+    clearFlags = other.clearFlags;
+}
+
+Camera* Camera::Main() {
+    Engine* e = Engine::TryCurrent();
+    if (!e) {
+        return nullptr;
+    }
+    Camera* lowest = nullptr;
+    for (Camera* c : e->FindAll<Camera>()) {
+        if (!c->enabled()) {
+            continue;
+        }
+        if (c->gameObject().tag() == "MainCamera") {
+            return c;
+        }
+        if (!lowest || c->depth < lowest->depth) {
+            lowest = c;
+        }
+    }
+    return lowest;
+}
+
+Camera& CloneCamera(const Camera& source, Transform* parent) {
+    const GameObject& from = source.gameObject();
+    GameObject& copy = source.engine().CreateObject(from.name() + " (Clone)", parent);
+    copy.SetLayer(from.layer());
+    copy.SetTag(from.tag());
+    copy.transform().SetPositionAndRotation(from.transform().position(),
+                                            from.transform().rotation());
+    copy.transform().SetLocalScale(from.transform().localScale());
+    Camera& camera = copy.AddComponent<Camera>();
+    camera.CopyFrom(source);
+    return camera;
+}
+
+}  // namespace rg

@@ -1,0 +1,114 @@
+#include "engine/render/Mesh.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace rg {
+
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+void AddTriangle(Mesh& m, Vec3 a, Vec3 b, Vec3 c) {
+    Vec3 n = glm::cross(b - a, c - a);
+    const float len = glm::length(n);
+    if (len < 1e-9f) {
+        return;  // degenerate (the poles of a sphere)
+    }
+    n /= len;
+    m.positions.insert(m.positions.end(), {a, b, c});
+    m.normals.insert(m.normals.end(), {n, n, n});
+}
+
+void AddQuad(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
+    AddTriangle(m, a, b, c);
+    AddTriangle(m, a, c, d);
+}
+
+Mesh Box() {
+    Mesh m;
+    const float h = 0.5f;
+    for (int axis = 0; axis < 3; ++axis) {
+        for (float s : {-1.0f, 1.0f}) {
+            Vec3 n(0), u(0), v(0);
+            n[axis] = s;
+            u[(axis + 1) % 3] = 1;
+            v[(axis + 2) % 3] = 1;
+            if (s < 0) {
+                std::swap(u, v);  // keep the winding outward
+            }
+            const Vec3 c = n * h;
+            AddQuad(m, c - u * h - v * h, c + u * h - v * h, c + u * h + v * h, c - u * h + v * h);
+        }
+    }
+    return m;
+}
+
+/// A surface of revolution around y: `profile` lists (radius, height) from bottom to top.
+Mesh Revolve(const std::vector<Vec2>& profile, int segments, bool capBottom, bool capTop) {
+    Mesh m;
+    auto at = [&](const Vec2& p, int i) {
+        const float a = 2 * kPi * float(i % segments) / float(segments);
+        return Vec3(p.x * std::cos(a), p.y, p.x * std::sin(a));
+    };
+    for (size_t r = 0; r + 1 < profile.size(); ++r) {
+        for (int i = 0; i < segments; ++i) {
+            AddQuad(m, at(profile[r], i), at(profile[r + 1], i), at(profile[r + 1], i + 1),
+                    at(profile[r], i + 1));
+        }
+    }
+    if (capBottom) {
+        const Vec2 p = profile.front();
+        for (int i = 0; i < segments; ++i) {
+            AddTriangle(m, Vec3(0, p.y, 0), at(p, i), at(p, i + 1));
+        }
+    }
+    if (capTop) {
+        const Vec2 p = profile.back();
+        for (int i = 0; i < segments; ++i) {
+            AddTriangle(m, Vec3(0, p.y, 0), at(p, i + 1), at(p, i));
+        }
+    }
+    return m;
+}
+
+std::vector<Vec2> HalfCircle(float radius, float centreY, int rings, float from, float to) {
+    std::vector<Vec2> out;
+    for (int r = 0; r <= rings; ++r) {
+        const float a = from + (to - from) * float(r) / float(rings);
+        // Exactly zero at the poles: cos(±pi/2) in floats is a tiny signed value, and a negative
+        // radius would turn the pole triangles inside out.
+        const float x = std::abs(std::cos(a)) < 1e-6f ? 0.0f : radius * std::cos(a);
+        out.emplace_back(x, centreY + radius * std::sin(a));
+    }
+    return out;
+}
+
+}  // namespace
+
+Mesh MakePrimitive(PrimitiveType type) {
+    switch (type) {
+        case PrimitiveType::Box:
+            return Box();
+        case PrimitiveType::Sphere:
+            return Revolve(HalfCircle(0.5f, 0, 8, -kPi / 2, kPi / 2), 12, false, false);
+        case PrimitiveType::Capsule: {
+            auto profile = HalfCircle(0.5f, -0.5f, 4, -kPi / 2, 0);
+            const auto top = HalfCircle(0.5f, 0.5f, 4, 0, kPi / 2);
+            profile.insert(profile.end(), top.begin(), top.end());
+            return Revolve(profile, 12, false, false);
+        }
+        case PrimitiveType::Cylinder:
+            return Revolve({{0.5f, -0.5f}, {0.5f, 0.5f}}, 12, true, true);
+        case PrimitiveType::Cone:
+            return Revolve({{0.5f, -0.5f}, {0.0f, 0.5f}}, 12, true, false);
+        case PrimitiveType::Plane: {
+            Mesh m;
+            AddQuad(m, {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f});
+            return m;
+        }
+    }
+    return {};
+}
+
+}  // namespace rg

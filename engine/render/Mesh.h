@@ -1,0 +1,25 @@
+#pragma once
+// Primitive meshes for the low-poly look. Every triangle carries its own face normal, so shading
+// is flat. Sizes: box 1 x 1 x 1, sphere, cylinder and cone 1 across (cylinder and cone 1 tall),
+// capsule 1 across and 2 tall, plane 1 x 1 in x-z facing up; all centred on the origin.
+#include <vector>
+
+#include "engine/math/Types.h"
+
+namespace rg {
+
+/// The built-in shapes a mesh renderer can draw.
+enum class PrimitiveType { Box, Sphere, Capsule, Cylinder, Cone, Plane };
+
+/// A triangle list with one normal per vertex (equal across each face).
+struct Mesh {
+    std::vector<Vec3> positions;
+    std::vector<Vec3> normals;
+    /// Return the number of triangles.
+    size_t triangleCount() const { return positions.size() / 3; }
+};
+
+/// Return the mesh of a primitive.
+Mesh MakePrimitive(PrimitiveType type);
+
+}  // namespace rg

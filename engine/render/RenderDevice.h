@@ -1,0 +1,102 @@
+#pragma once
+// What the render and interface systems hand to a backend each frame. The OpenGL device draws
+// it; the null device (headless runs) only counts it.
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderSettings.h"
+
+namespace rg {
+
+enum class ClearFlags;
+
+/// One mesh to draw.
+struct MeshDraw {
+    Mat4 model{1};
+    PrimitiveType mesh = PrimitiveType::Box;
+    Color color{};
+    MaterialShader shader = MaterialShader::Lit;
+};
+
+/// One camera-facing band, already expanded to a quad in world space.
+struct LineDraw {
+    std::array<Vec3, 4> corners{};
+    Color color{};
+};
+
+/// A camera's view of the frame.
+struct CameraView {
+    Mat4 view{1};
+    Mat4 projection{1};
+    Vec3 position{0};
+    Color background{};
+    ClearFlags clear;
+    const Material* post = nullptr;  // post-process material, or null
+};
+
+/// How an interface quad is shaped (drawn in the fragment stage so any size stays crisp).
+enum class SpriteShape : int { Plain = 0, Rounded = 1, Circle = 2, Ring = 3, Texture = 4 };
+/// How much of a quad a fill amount shows.
+enum class FillMethod : int { None = 0, Horizontal = 1, Radial = 2 };
+
+/// A texture known to a device; 0 is none.
+using TextureId = uint32_t;
+
+/// One interface quad in screen pixels (origin lower-left), corners counter-clockwise from the
+/// lower-left one.
+struct SpriteDraw {
+    std::array<Vec2, 4> corners{};
+    Vec2 size{0};  // unrotated size in pixels, for the shape's edges
+    Color color{};
+    SpriteShape shape = SpriteShape::Plain;
+    TextureId texture = 0;
+    FillMethod fill = FillMethod::None;
+    float fillAmount = 1.0f;
+};
+
+/// An RGBA image, rows from the top.
+struct PixelImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+/// Numbers a frame drew, for tests and the frame-time benchmark.
+struct RenderStats {
+    int cameras = 0;
+    int meshes = 0;
+    int lines = 0;
+    int sprites = 0;
+    int postPasses = 0;
+};
+
+class RenderDevice {
+  public:
+    virtual ~RenderDevice() = default;
+    /// Return whether this device produces pixels (false for the null device).
+    virtual bool drawsPixels() const = 0;
+    /// Start a frame of `width` x `height` pixels.
+    virtual void BeginFrame(int width, int height) = 0;
+    /// Draw one camera's view.
+    virtual void DrawCamera(const CameraView& view, std::span<const MeshDraw> meshes,
+                            std::span<const LineDraw> lines, const RenderSettings& settings) = 0;
+    /// Draw interface quads over everything drawn so far, in order.
+    virtual void DrawSprites(std::span<const SpriteDraw> sprites) = 0;
+    /// Make an RGBA texture (rows from the top); returns its id.
+    virtual TextureId CreateTexture(int width, int height, const uint8_t* rgba) = 0;
+    virtual void DestroyTexture(TextureId id) = 0;
+    /// Read the frame drawn so far.
+    virtual PixelImage ReadPixels() = 0;
+    /// Return what this frame drew so far.
+    const RenderStats& stats() const { return stats_; }
+
+  protected:
+    RenderStats stats_;
+};
+
+}  // namespace rg

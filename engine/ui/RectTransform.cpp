@@ -1,0 +1,130 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+
+namespace rg {
+
+RG_REGISTER_COMPONENT(RectTransform, "RectTransform") {
+    t.Field("anchorMin", &RectTransform::anchorMin_);
+    t.Field("anchorMax", &RectTransform::anchorMax_);
+    t.Field("pivot", &RectTransform::pivot_);
+    t.Field("anchoredPosition", &RectTransform::anchoredPosition_);
+    t.Field("sizeDelta", &RectTransform::sizeDelta_);
+}
+
+UiRect RectTransform::parentRect() const {
+    const Transform* parent = transform().parent();
+    if (!parent) {
+        return {};
+    }
+    const auto* rt = parent->gameObject().GetComponent<RectTransform>();
+    return rt ? rt->rect() : UiRect{};
+}
+
+UiRect RectTransform::rect() const {
+    if (const auto* canvas = gameObject().GetComponent<Canvas>()) {
+        const Vec2 size = canvas->size();
+        return {-size * 0.5f, size};
+    }
+    const Vec2 size = parentRect().size * (anchorMax_ - anchorMin_) + sizeDelta_;
+    return {-pivot_ * size, size};
+}
+
+void RectTransform::ApplyLayout() {
+    if (gameObject().GetComponent<Canvas>()) {
+        return;  // the canvas places itself on the screen
+    }
+    const UiRect parent = parentRect();
+    const Vec2 reference = parent.min + parent.size * glm::mix(anchorMin_, anchorMax_, pivot_);
+    const Vec2 p = reference + anchoredPosition_;
+    Transform& t = transform();
+    const Vec3 old = t.localPosition();
+    if (old.x != p.x || old.y != p.y) {
+        t.SetLocalPosition({p.x, p.y, old.z});
+    }
+}
+
+Vec2 RectTransform::offsetMin() const {
+    const UiRect r = rect();
+    // The lower-left corner relative to the lower-left anchor point.
+    const Vec2 parentSize = parentRect().size;
+    return anchoredPosition_ + r.min -
+           parentSize * (anchorMin_ - glm::mix(anchorMin_, anchorMax_, pivot_));
+}
+
+Vec2 RectTransform::offsetMax() const {
+    const UiRect r = rect();
+    const Vec2 parentSize = parentRect().size;
+    return anchoredPosition_ + r.max() -
+           parentSize * (anchorMax_ - glm::mix(anchorMin_, anchorMax_, pivot_));
+}
+
+void RectTransform::SetOffsetMin(const Vec2& v) {
+    const Vec2 delta = v - offsetMin();
+    sizeDelta_ -= delta;
+    anchoredPosition_ += delta * (Vec2(1) - pivot_);
+    ApplyLayout();
+}
+
+void RectTransform::SetOffsetMax(const Vec2& v) {
+    const Vec2 delta = v - offsetMax();
+    sizeDelta_ += delta;
+    anchoredPosition_ += delta * pivot_;
+    ApplyLayout();
+}
+
+void RectTransform::SetAnchorMin(const Vec2& v) {
+    anchorMin_ = v;
+    ApplyLayout();
+}
+
+void RectTransform::SetAnchorMax(const Vec2& v) {
+    anchorMax_ = v;
+    ApplyLayout();
+}
+
+void RectTransform::SetAnchors(const Vec2& min, const Vec2& max) {
+    anchorMin_ = min;
+    anchorMax_ = max;
+    ApplyLayout();
+}
+
+void RectTransform::SetPivot(const Vec2& v) {
+    pivot_ = v;
+    ApplyLayout();
+}
+
+void RectTransform::SetAnchoredPosition(const Vec2& v) {
+    anchoredPosition_ = v;
+    ApplyLayout();
+}
+
+void RectTransform::SetSizeDelta(const Vec2& v) {
+    sizeDelta_ = v;
+    ApplyLayout();
+}
+
+void RectTransform::Stretch() {
+    anchorMin_ = {0, 0};
+    anchorMax_ = {1, 1};
+    sizeDelta_ = {0, 0};
+    anchoredPosition_ = {0, 0};
+    ApplyLayout();
+}
+
+std::array<Vec2, 4> RectTransform::screenCorners() const {
+    const UiRect r = rect();
+    const Mat4 m = transform().localToWorld();
+    auto at = [&](float x, float y) { return Vec2(m * Vec4(x, y, 0, 1)); };
+    return {at(r.min.x, r.min.y), at(r.max().x, r.min.y), at(r.max().x, r.max().y),
+            at(r.min.x, r.max().y)};
+}
+
+bool RectTransform::ContainsScreenPoint(const Vec2& screen) const {
+    const Mat4 inverse = transform().worldToLocal();
+    const Vec4 local = inverse * Vec4(screen, 0, 1);
+    return rect().Contains(Vec2(local));
+}
+
+}  // namespace rg

@@ -1,0 +1,235 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/Input.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/AlphaGroup.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PointerArea.h"
+#include "engine/ui/RectTransform.h"
+
+namespace rg {
+
+namespace {
+
+void CollectGraphics(const Transform& t, std::vector<Graphic*>& out) {
+    const GameObject& o = t.gameObject();
+    if (!o.activeSelf() || o.destroyRequested()) {
+        return;
+    }
+    for (Graphic* g : o.GetComponents<Graphic>()) {
+        if (g->enabled()) {
+            out.push_back(g);
+        }
+    }
+    for (const Transform* child : t.children()) {
+        CollectGraphics(*child, out);
+    }
+}
+
+void LayoutTree(Transform& t) {
+    if (!t.gameObject().activeSelf()) {
+        return;
+    }
+    if (auto* rt = t.gameObject().GetComponent<RectTransform>()) {
+        rt->ApplyLayout();
+    }
+    for (Transform* child : t.children()) {
+        LayoutTree(*child);
+    }
+}
+
+std::vector<Canvas*> RootCanvases() {
+    auto canvases = Engine::Current().FindAll<Canvas>();
+    // A canvas inside another is laid out and drawn as part of it.
+    std::erase_if(canvases, [](const Canvas* c) {
+        const Transform* p = c->transform().parent();
+        return !c->enabled() || (p && p->gameObject().GetComponentInParent<Canvas>());
+    });
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    return canvases;
+}
+
+}  // namespace
+
+UiSystem::UiSystem() = default;
+
+// Textures are not released here: the device may already be gone (systems are torn down in
+// order), and the window's context frees them with itself.
+UiSystem::~UiSystem() = default;
+
+RenderDevice& UiSystem::device() {
+    Engine* e = Engine::TryCurrent();
+    RenderSystem* r = e ? e->GetSystem<RenderSystem>() : nullptr;
+    RenderDevice& d = r ? r->device() : static_cast<RenderDevice&>(fallback_);
+    if (&d != texturesDevice_) {
+        icons_.clear();
+        labelTextures_.clear();
+        texturesDevice_ = &d;
+    }
+    return d;
+}
+
+void UiSystem::Layout() {
+    const Screen* screen = Engine::Current().GetSystem<Screen>();
+    for (Canvas* c : RootCanvases()) {
+        if (screen) {
+            c->FitScreen(screen->width(), screen->height());
+        }
+        LayoutTree(c->transform());
+    }
+}
+
+void UiSystem::BeginFrame(const Time& /*time*/) {
+    Layout();
+    DeliverPointer();
+}
+
+std::vector<Graphic*> UiSystem::GraphicsInDrawOrder() const {
+    std::vector<Graphic*> out;
+    for (Canvas* c : RootCanvases()) {
+        CollectGraphics(c->transform(), out);
+    }
+    return out;
+}
+
+Graphic* UiSystem::Raycast(const Vec2& screen) const {
+    const auto graphics = GraphicsInDrawOrder();
+    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
+        Graphic* g = *it;
+        if (!g->raycastTarget || !AlphaGroup::BlocksRaycastsOf(g->gameObject())) {
+            continue;
+        }
+        if (const RectTransform* rt = g->rectTransform(); rt && rt->ContainsScreenPoint(screen)) {
+            return g;
+        }
+    }
+    return nullptr;
+}
+
+PointerArea* UiSystem::PointerTargetAt(const Vec2& screen) const {
+    Graphic* hit = Raycast(screen);
+    if (!hit) {
+        return nullptr;
+    }
+    for (const Transform* t = &hit->transform(); t; t = t->parent()) {
+        for (PointerArea* a : t->gameObject().GetComponents<PointerArea>()) {
+            if (a->enabled()) {
+                return a;
+            }
+        }
+        if (t->gameObject().GetComponent<Canvas>()) {
+            break;
+        }
+    }
+    return nullptr;
+}
+
+void UiSystem::DeliverPointer() {
+    const Input* input = Engine::Current().GetSystem<Input>();
+    if (!input) {
+        return;
+    }
+    for (const Touch& touch : input->touches()) {
+        PointerState& state = pointers_[touch.fingerId];
+        const PointerEventData e{touch.fingerId, touch.position};
+        PointerArea* under = PointerTargetAt(touch.position);
+        if (touch.phase == TouchPhase::Began) {
+            state = {};
+            if (under) {
+                state.pressed = under;
+                state.hovered = under;
+                under->HandlePointerDown(e);
+            }
+        }
+        if (PointerArea* h = state.hovered.get(); h && h != under) {
+            state.hovered.Reset();
+            h->HandlePointerExit(e);
+        }
+        if (touch.phase == TouchPhase::Ended) {
+            if (PointerArea* p = state.pressed.get()) {
+                p->HandlePointerUp(e, p == under);
+            }
+            if (PointerArea* h = state.hovered.get()) {
+                h->HandlePointerExit(e);  // a lifted finger leaves what it was on
+            }
+            pointers_.erase(touch.fingerId);
+        }
+    }
+}
+
+void UiSystem::Label(const PixelRect& rect, std::string text, float fontSize, const Color& color,
+                     TextAlignment alignment) {
+    labels_.push_back({rect, std::move(text), fontSize, color, alignment});
+}
+
+TextureId UiSystem::IconTexture(Sprite sprite) {
+    RenderDevice& d = device();
+    auto& id = icons_[sprite];
+    if (!id) {
+        const PixelImage image = RasterizeIcon(sprite);
+        id = d.CreateTexture(image.width, image.height, image.rgba.data());
+    }
+    return id;
+}
+
+void UiSystem::DrawLabels(std::vector<SpriteDraw>& out) {
+    RenderDevice& d = device();
+    for (const LabelRequest& l : labels_) {
+        const std::vector<TextLine> lines = ParseRichText(l.text, l.fontSize, true);
+        CachedTexture& tex = labelTextures_[std::to_string(l.fontSize) + '\n' +
+                                            std::to_string(int(l.alignment)) + '\n' + l.text];
+        if (!tex.id) {
+            const PixelImage image = fonts_.Rasterize(lines, 1.0f, AlignmentFractions(l.alignment).x);
+            tex.id = d.CreateTexture(image.width, image.height, image.rgba.data());
+            tex.pixels = {float(image.width), float(image.height)};
+        }
+        tex.used = true;
+        const Vec2 f = AlignmentFractions(l.alignment);
+        const Vec2 min = Vec2(l.rect.x, l.rect.y) + (Vec2(l.rect.width, l.rect.height) - tex.pixels) * f;
+        const Vec2 max = min + tex.pixels;
+        SpriteDraw s;
+        s.corners = {min, Vec2(max.x, min.y), max, Vec2(min.x, max.y)};
+        s.size = tex.pixels;
+        s.color = l.color;
+        s.shape = SpriteShape::Texture;
+        s.texture = tex.id;
+        out.push_back(s);
+    }
+    // Labels not drawn this frame give their textures back.
+    for (auto it = labelTextures_.begin(); it != labelTextures_.end();) {
+        if (!it->second.used) {
+            d.DestroyTexture(it->second.id);
+            it = labelTextures_.erase(it);
+        } else {
+            it->second.used = false;
+            ++it;
+        }
+    }
+}
+
+void UiSystem::Render(const Time& /*time*/) {
+    Layout();  // hooks since the start of the frame may have moved or resized elements
+    draws_.clear();
+    for (Graphic* g : GraphicsInDrawOrder()) {
+        g->AppendDraws(*this, draws_);
+    }
+    DrawLabels(draws_);
+    RenderDevice& d = device();
+    if (&d == &fallback_) {
+        const Screen* s = Engine::Current().GetSystem<Screen>();
+        fallback_.BeginFrame(s ? s->width() : 540, s ? s->height() : 960);
+    }
+    d.DrawSprites(draws_);
+    spritesDrawn_ = draws_.size();
+}
+
+void UiSystem::EndFrame(const Time& /*time*/) {
+    labels_.clear();
+}
+
+}  // namespace rg

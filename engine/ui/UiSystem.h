@@ -1,0 +1,89 @@
+#pragma once
+// The interface service. At the start of the frame (after input) it fits every canvas to the
+// screen, lays out every rect transform and delivers the pointer to pointer areas; in the render
+// step, after the 3D cameras, it draws the canvases (ascending sort order, each in tree order)
+// and then this frame's immediate labels. All of it but the drawing runs headless.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/FrameSystem.h"
+#include "engine/core/Handle.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/NullRenderDevice.h"
+#include "engine/ui/FontCache.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+
+namespace rg {
+
+class Graphic;
+class PointerArea;
+
+class UiSystem : public FrameSystem {
+  public:
+    UiSystem();
+    ~UiSystem() override;
+
+    int order() const override { return 1100; }  // after input and after the 3D render
+    void BeginFrame(const Time& time) override;
+    void Render(const Time& time) override;
+    void EndFrame(const Time& time) override;
+
+    /// Fit the canvases and lay out every rect transform now (also done every frame).
+    void Layout();
+    /// Return the graphic the pointer hits at a screen point in pixels, or null: the last one
+    /// drawn whose rectangle holds the point, among raycast targets not under a group that lets
+    /// the pointer through.
+    Graphic* Raycast(const Vec2& screen) const;
+    /// Return the pointer area that takes the pointer at a screen point, or null.
+    PointerArea* PointerTargetAt(const Vec2& screen) const;
+    /// Draw a text this frame only, over everything else; `rect` is in screen pixels, origin
+    /// lower-left, and `fontSize` in pixels. Call it from any hook before the render step.
+    void Label(const PixelRect& rect, std::string text, float fontSize = 28,
+               const Color& color = {}, TextAlignment alignment = TextAlignment::UpperLeft);
+    /// Return the number of labels queued this frame.
+    size_t labelCount() const { return labels_.size(); }
+
+    /// Return the device the interface draws with (the render system's, else a null one).
+    RenderDevice& device();
+    FontCache& fonts() { return fonts_; }
+    /// Return the texture of an icon sprite on the current device.
+    TextureId IconTexture(Sprite sprite);
+    /// Return the number of quads drawn last frame.
+    size_t spritesDrawn() const { return spritesDrawn_; }
+
+  private:
+    struct PointerState {
+        Ref<PointerArea> pressed;
+        Ref<PointerArea> hovered;
+    };
+    struct LabelRequest {
+        PixelRect rect;
+        std::string text;
+        float fontSize;
+        Color color;
+        TextAlignment alignment;
+    };
+    struct CachedTexture {
+        TextureId id = 0;
+        Vec2 pixels{0};
+        bool used = false;
+    };
+    std::vector<Graphic*> GraphicsInDrawOrder() const;
+    void DeliverPointer();
+    void DrawLabels(std::vector<SpriteDraw>& out);
+
+    NullRenderDevice fallback_;
+    RenderDevice* texturesDevice_ = nullptr;  // the device the cached textures live on
+    FontCache fonts_;
+    std::map<int, PointerState> pointers_;
+    std::vector<LabelRequest> labels_;
+    std::map<Sprite, TextureId> icons_;
+    std::map<std::string, CachedTexture> labelTextures_;
+    std::vector<SpriteDraw> draws_;
+    size_t spritesDrawn_ = 0;
+};
+
+}  // namespace rg

@@ -1,0 +1,171 @@
+// Renders small scenes with the OpenGL device in a hidden window and reads the pixels back.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/platform/Screen.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlRenderDevice.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PostProcessPass.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "support/EngineFixture.h"
+
+namespace rg {
+namespace {
+
+constexpr int kWidth = 200;
+constexpr int kHeight = 200;
+
+class GlRenderTest : public test::EngineTest {
+  protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) {
+            GTEST_SKIP() << "needs a display (./run-tests starts one)";
+        }
+        EngineTest::SetUp();
+        window_ = std::make_unique<Window>(
+            WindowSettings{.title = "test", .width = kWidth, .height = kHeight, .vsync = false, .hidden = true});
+        engine().AddSystem(std::make_unique<Screen>(*window_));
+        render_ = &engine().AddSystem(std::make_unique<RenderSystem>(std::make_unique<GlRenderDevice>()));
+        engine().AddSystem(std::make_unique<UiSystem>());
+        GameObject& o = engine().CreateObject("Camera");
+        o.transform().SetPosition({0, 0, -10});
+        camera_ = &o.AddComponent<Camera>();
+        camera_->backgroundColor = {0, 0, 0, 1};
+        render_->settings().ambient = 1.0f;  // colours come out as set
+    }
+    void TearDown() override {
+        engine_.reset();
+        window_.reset();
+    }
+    MeshRenderer& Box(const Vec3& position, const Vec3& scale, std::shared_ptr<Material> m) {
+        GameObject& o = engine().CreateObject("Box");
+        o.transform().SetPosition(position);
+        o.transform().SetLocalScale(scale);
+        auto& r = o.AddComponent<MeshRenderer>();
+        r.material = std::move(m);
+        return r;
+    }
+    /// Return the pixel at a screen point (origin lower-left) after one frame, channels 0..1.
+    Vec3 PixelAfterFrame(Vec2 screen) {
+        Frames(1);
+        last_ = render_->device().ReadPixels();
+        return Pixel(screen);
+    }
+    Vec3 Pixel(Vec2 screen) const {
+        const int x = std::clamp(int(screen.x), 0, last_.width - 1);
+        const int y = std::clamp(last_.height - 1 - int(screen.y), 0, last_.height - 1);
+        const size_t i = (size_t(y) * size_t(last_.width) + size_t(x)) * 4;
+        return Vec3(last_.rgba[i], last_.rgba[i + 1], last_.rgba[i + 2]) / 255.0f;
+    }
+    Vec2 Projected(const Vec3& world) const { return Vec2(camera_->WorldToScreenPoint(world)); }
+
+    std::unique_ptr<Window> window_;
+    RenderSystem* render_ = nullptr;
+    Camera* camera_ = nullptr;
+    PixelImage last_;
+};
+
+void ExpectColor(const Vec3& pixel, const Vec3& expected) {
+    EXPECT_LT(glm::length(pixel - expected), 0.02f) << pixel.r << " " << pixel.g << " " << pixel.b;
+}
+
+TEST_F(GlRenderTest, SharedMaterialRecolorsEveryUserInTheSameFrame) {
+    auto floor = render_->materials().Get("Floor", MaterialShader::Unlit);
+    floor->SetColor({1, 0, 0, 1});
+    Box({-2, 0, 0}, Vec3(1), render_->materials().Get("Floor"));
+    Box({2, 0, 0}, Vec3(1), render_->materials().Get("Floor"));
+    ExpectColor(PixelAfterFrame(Projected({-2, 0, 0})), {1, 0, 0});
+    floor->SetColor({0, 1, 0, 1});
+    ExpectColor(PixelAfterFrame(Projected({-2, 0, 0})), {0, 1, 0});
+    ExpectColor(Pixel(Projected({2, 0, 0})), {0, 1, 0});
+}
+
+TEST_F(GlRenderTest, CloneDrawsOverTheOriginalOnlyWithHigherDepth) {
+    camera_->backgroundColor = {1, 0, 0, 1};
+    Camera& clone = CloneCamera(*camera_);
+    clone.backgroundColor = {0, 0, 1, 1};
+    const struct {
+        float depth;
+        Vec3 seen;
+    } cases[] = {{1, {0, 0, 1}}, {-1, {1, 0, 0}}};
+    for (const auto& c : cases) {
+        clone.depth = c.depth;
+        ExpectColor(PixelAfterFrame({100, 100}), c.seen);
+    }
+}
+
+TEST_F(GlRenderTest, FogBlendsFarObjectsTowardsTheFogColour) {
+    auto white = render_->materials().Get("White", MaterialShader::Unlit);
+    render_->settings().fog = true;
+    render_->settings().fogColor = {0, 0, 0.5f, 1};
+    render_->settings().fogStart = 10;
+    render_->settings().fogEnd = 30;
+    // Distances from the camera to the faces it sees: before the fog, halfway, past its end.
+    Box({-3, 0, -1.5f}, Vec3(1), white);  // under 9 m
+    Box({0, 0, 10.5f}, Vec3(1), white);   // 20 m
+    Box({3, 0, 30.5f}, Vec3(1), white);   // 40 m
+    ExpectColor(PixelAfterFrame(Projected({-3, 0, -2})), {1, 1, 1});
+    EXPECT_LT(glm::length(Pixel(Projected({0, 0, 10})) - Vec3(0.5f, 0.5f, 0.75f)), 0.05f);
+    ExpectColor(Pixel(Projected({3, 0, 30})), {0, 0, 0.5f});
+}
+
+TEST_F(GlRenderTest, PostProcessShiftsTheImageByItsOffsets) {
+    // A white wall over the right half of the view.
+    Box({5, 0, 0}, {10, 20, 1}, render_->materials().Get("Wall", MaterialShader::Unlit));
+    auto jitter = render_->materials().Get("Jitter", MaterialShader::ScreenJitter);
+    auto& pass = camera_->gameObject().AddComponent<PostProcessPass>();
+    pass.material = jitter;
+    const struct {
+        bool enabled;
+        float offsetX;
+        float x;  // pixel column looked at
+        Vec3 seen;
+    } cases[] = {
+        {false, 0.25f, 70, {0, 0, 0}},  // no pass: left of the wall's edge is dark
+        {true, 0.00f, 70, {0, 0, 0}},   // pass without offset changes nothing
+        {true, 0.25f, 70, {1, 1, 1}},   // image moved left by a quarter of the width
+        {true, 0.25f, 40, {0, 0, 0}},
+        {true, -0.25f, 130, {0, 0, 0}},  // moved right
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        pass.SetEnabled(c.enabled);
+        jitter->SetFloat("_offsetX", c.offsetX);
+        ExpectColor(PixelAfterFrame({c.x, 100}), c.seen);
+        EXPECT_EQ(render_->device().stats().postPasses, c.enabled ? 1 : 0);
+    }
+}
+
+TEST_F(GlRenderTest, ImageFillCutsTheQuad) {
+    GameObject& canvas = engine().CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    GameObject& o = engine().CreateObject("Fill", &canvas.transform());
+    o.AddComponent<RectTransform>().Stretch();
+    auto& image = o.AddComponent<Image>();
+    image.color = {0, 1, 0, 1};
+    const struct {
+        FillMethod method;
+        float amount;
+        Vec2 filled, empty;  // a pixel inside the fill and one outside
+    } cases[] = {
+        {FillMethod::Horizontal, 0.5f, {60, 100}, {140, 100}},
+        {FillMethod::Radial, 0.25f, {150, 150}, {50, 150}},   // clockwise from the top
+        {FillMethod::Radial, 0.5f, {150, 50}, {50, 50}},
+    };
+    for (const auto& c : cases) {
+        image.fillMethod = c.method;
+        image.fillAmount = c.amount;
+        ExpectColor(PixelAfterFrame(c.filled), {0, 1, 0});
+        ExpectColor(Pixel(c.empty), {0, 0, 0});
+    }
+}
+
+}  // namespace
+}  // namespace rg
