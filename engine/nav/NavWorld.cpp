@@ -392,14 +392,12 @@ void NavWorld::RemoveLink(Handle link) {
 
 NavWorld::Handle NavWorld::AddBoxObstacle(const Vec3& center, const Vec3& halfExtents,
                                           float yawDegrees) {
-    Detour& d = *detour_;
     PendingObstacle shape{PendingObstacle::Kind::Box, center, glm::abs(halfExtents),
                           glm::radians(yawDegrees)};
     return AddObstacleRecord(shape);
 }
 
 NavWorld::Handle NavWorld::AddCylinderObstacle(const Vec3& base, float radius, float height) {
-    Detour& d = *detour_;
     PendingObstacle shape{PendingObstacle::Kind::Cylinder, base,
                           Vec3(std::abs(radius), std::abs(height), 0), 0};
     return AddObstacleRecord(shape);
