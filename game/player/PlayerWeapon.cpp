@@ -1,8 +1,10 @@
 #include "game/player/PlayerWeapon.h"
 
+#include <array>
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFire.h"
 #include "game/weapons/GunFactory.h"
@@ -18,11 +20,28 @@ void PlayerWeapon::OnCreate() {
     InitWeapons();
 }
 
+namespace {
+
+constexpr std::array<WeaponType, 3> kBuildOrder{WeaponType::BuQiang, WeaponType::RPG,
+                                                WeaponType::JiaTeLin};
+
+}  // namespace
+
+void PlayerWeapon::CheckWeaponData() {
+    for (WeaponType type : kBuildOrder) {
+        MakeGun(type);
+    }
+}
+
 void PlayerWeapon::InitWeapons() {
     gunDic.clear();
-    for (WeaponType type : {WeaponType::BuQiang, WeaponType::RPG, WeaponType::JiaTeLin}) {
-        if (std::unique_ptr<GunBase> gun = MakeGun(type)) {
-            gunDic[type] = std::move(gun);
+    for (WeaponType type : kBuildOrder) {
+        try {
+            if (std::unique_ptr<GunBase> gun = MakeGun(type)) {
+                gunDic[type] = std::move(gun);
+            }
+        } catch (const std::exception& e) {
+            log::Error("cannot build the {}: {}", WeaponTypeName(type), e.what());
         }
     }
 }

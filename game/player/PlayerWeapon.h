@@ -25,7 +25,12 @@ class PlayerWeapon : public Component, public IReset {
     /// The three guns, built when the component is created.
     std::map<WeaponType, std::unique_ptr<GunBase>> gunDic;
 
-    /// Build the rifle, the rocket launcher and the Gatling (in that order) from the player data.
+    /// Throw a std::runtime_error naming what is wrong when the player data cannot build every
+    /// gun (a missing entry, an aim of an unknown or wrong kind). Call it before creating the
+    /// rig: the guns are built inside the template's creation hooks, which cannot throw.
+    static void CheckWeaponData();
+    /// Build the rifle, the rocket launcher and the Gatling (in that order) from the player
+    /// data. A gun that cannot be built is logged as an error and left out.
     void InitWeapons();
     /// Put the gun in hand away, take `type` out (loading its model on first use), settle the
     /// gate's Load reason for it and raise OnChangeWeapon. The weapon in hand is hidden and shown

@@ -100,18 +100,21 @@ class GunBaseT : public GunBase {
         }
     }
 
-  private:
+    /// Subscribe the frame step to the shared per-frame event (once, however often called).
     void SubscribeFrameStep() {
         if (Multicast<>* update = FrameEvent()) {
             update->Remove(this, &GunBaseT::FrameStep);
             update->Add(this, &GunBaseT::FrameStep);
         }
     }
+    /// Take the frame step off the shared per-frame event.
     void UnsubscribeFrameStep() {
         if (Multicast<>* update = FrameEvent()) {
             update->Remove(this, &GunBaseT::FrameStep);
         }
     }
+
+  private:
     // The event holds a non-virtual entry point, so subscribe and unsubscribe always match.
     void FrameStep() { OnFrameStep(); }
 };
