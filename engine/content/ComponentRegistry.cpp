@@ -63,14 +63,14 @@ std::vector<std::string> ComponentRegistry::names() const {
 
 void ReadFields(const ComponentType& type, Component& component, const Json& fields,
                 const JsonDocument& doc, const std::string& pointer,
-                std::vector<PendingReference>* references) {
+                std::vector<PendingReference>* references, std::vector<ResourceUse>* resourceUses) {
     if (!fields.is_object()) {
         throw ContentError(doc.file(), doc.PosOf(pointer), "",
                            "the fields of " + type.name + " must be an object");
     }
     for (const auto& [name, value] : fields.items()) {
         std::string at = JsonChild(pointer, name);
-        FieldContext ctx{doc.file(), doc.PosOf(at), name, references, &doc, at};
+        FieldContext ctx{doc.file(), doc.PosOf(at), name, references, &doc, at, resourceUses};
         const FieldInfo* field = type.FindField(name);
         if (!field) {
             throw ctx.Error("component " + type.name + " has no field of this name");

@@ -152,7 +152,8 @@ class ComponentRegistry {
 /// positions come from `doc` under `pointer`.
 void ReadFields(const ComponentType& type, Component& component, const Json& fields,
                 const JsonDocument& doc, const std::string& pointer,
-                std::vector<PendingReference>* references);
+                std::vector<PendingReference>* references,
+                std::vector<ResourceUse>* resourceUses = nullptr);
 /// Write every registered field of `component` as a JSON object.
 Json WriteFields(const ComponentType& type, const Component& component, const WriteContext& w);
 

@@ -29,6 +29,14 @@ struct PendingReference {
     std::function<std::string(GameObject& target)> bind;
 };
 
+/// A resource path met while reading a file, so a checker can see that it exists.
+struct ResourceUse {
+    std::string path;
+    std::string file;
+    SourcePos pos;
+    std::string field;
+};
+
 /// Where a field value is being read: errors name this file, position and field; references are
 /// queued for binding.
 struct FieldContext {
@@ -40,6 +48,8 @@ struct FieldContext {
     /// (null when the value did not come from a document).
     const JsonDocument* doc = nullptr;
     std::string pointer;
+    /// Where resource paths met are listed (null: not listed).
+    std::vector<ResourceUse>* resourceUses = nullptr;
 
     /// Return an error at this field.
     ContentError Error(const std::string& message) const { return {file, pos, field, message}; }
@@ -235,6 +245,9 @@ struct FieldCodec<ResourcePath> {
         std::string path = j.get<std::string>();
         if (std::string why = CheckResourcePath(path); !why.empty()) {
             throw ctx.Error(why);
+        }
+        if (ctx.resourceUses) {
+            ctx.resourceUses->push_back({path, ctx.file, ctx.pos, ctx.field});
         }
         out.path = std::move(path);
     }

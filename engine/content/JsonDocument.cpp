@@ -36,6 +36,31 @@ struct CountingIterator {
     }
 };
 
+// Turns byte offsets into lines and columns in logarithmic time (a scene file has thousands of
+// values, so scanning from the start for each would be quadratic).
+class LineIndex {
+  public:
+    explicit LineIndex(const std::string& text) {
+        starts_.push_back(0);
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\n') {
+                starts_.push_back(i + 1);
+            }
+        }
+        size_ = text.size();
+    }
+    SourcePos At(size_t offset) const {
+        offset = std::min(offset, size_);
+        auto next = std::upper_bound(starts_.begin(), starts_.end(), offset);
+        size_t line = static_cast<size_t>(next - starts_.begin());
+        return {static_cast<int>(line), static_cast<int>(offset - starts_[line - 1] + 1)};
+    }
+
+  private:
+    std::vector<size_t> starts_;
+    size_t size_ = 0;
+};
+
 // Builds the value tree like the library's own builder and records a position for each value.
 class PositionRecorder {
   public:
@@ -47,7 +72,7 @@ class PositionRecorder {
 
     PositionRecorder(const std::string& text, const char** cursor,
                      std::unordered_map<std::string, SourcePos>& positions, Json& root)
-        : text_(text), cursor_(cursor), positions_(positions), root_(root) {}
+        : text_(text), lines_(text), cursor_(cursor), positions_(positions), root_(root) {}
 
     bool null() { return Add(nullptr, 0); }
     bool boolean(bool v) { return Add(v, 0); }
@@ -95,7 +120,7 @@ class PositionRecorder {
     SourcePos Here(size_t length) const {
         size_t end = static_cast<size_t>(*cursor_ - text_.data());
         size_t start = end >= length ? end - length : 0;
-        return JsonDocument::PosOfOffset(text_, start);
+        return lines_.At(start);
     }
 
     // Place a value in the current container; returns where it went.
@@ -137,6 +162,7 @@ class PositionRecorder {
     }
 
     const std::string& text_;
+    LineIndex lines_;
     const char** cursor_;
     std::unordered_map<std::string, SourcePos>& positions_;
     Json& root_;
@@ -186,17 +212,7 @@ SourcePos JsonDocument::PosOf(const std::string& pointer) const {
 }
 
 SourcePos JsonDocument::PosOfOffset(const std::string& text, size_t offset) {
-    offset = std::min(offset, text.size());
-    SourcePos pos{1, 1};
-    for (size_t i = 0; i < offset; ++i) {
-        if (text[i] == '\n') {
-            ++pos.line;
-            pos.column = 1;
-        } else {
-            ++pos.column;
-        }
-    }
-    return pos;
+    return LineIndex(text).At(offset);
 }
 
 std::string JsonChild(const std::string& pointer, const std::string& key) {

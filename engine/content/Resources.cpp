@@ -92,8 +92,12 @@ const std::string& Resources::LoadText(const std::string& path) {
 }
 
 const JsonDocument& Resources::LoadJson(const std::string& path) {
+    return *LoadDocument(path);
+}
+
+std::shared_ptr<const JsonDocument> Resources::LoadDocument(const std::string& path) {
     if (auto it = documents_.find(path); it != documents_.end()) {
-        return *it->second;
+        return it->second;
     }
     fs::path file = Locate(path, ".json");
     if (!fs::is_regular_file(file)) {
@@ -101,8 +105,8 @@ const JsonDocument& Resources::LoadJson(const std::string& path) {
                            "resource \"" + path + "\" not found under " + root_.string());
     }
     const std::string& text = LoadText(path);
-    auto doc = std::make_unique<JsonDocument>(JsonDocument::Parse(text, path + ".json"));
-    return *(documents_[path] = std::move(doc));
+    auto doc = std::make_shared<const JsonDocument>(JsonDocument::Parse(text, path + ".json"));
+    return documents_[path] = std::move(doc);
 }
 
 std::shared_ptr<const Template> Resources::LoadTemplate(const std::string& path) {
@@ -116,8 +120,9 @@ std::shared_ptr<const Template> Resources::LoadTemplate(const std::string& path)
     }
     loadingTemplates_.push_back(path);
     try {
-        auto out = Cached<Template>(
-            path, [&](const JsonDocument& doc) { return Template::Parse(doc, *this); });
+        auto out = Cached<Template>(path, [&](const std::shared_ptr<const JsonDocument>& doc) {
+            return Template::Parse(doc, *this);
+        });
         loadingTemplates_.pop_back();
         return out;
     } catch (...) {
@@ -127,8 +132,9 @@ std::shared_ptr<const Template> Resources::LoadTemplate(const std::string& path)
 }
 
 std::shared_ptr<const SceneFile> Resources::LoadScene(const std::string& path) {
-    return Cached<SceneFile>(path,
-                             [&](const JsonDocument& doc) { return SceneFile::Parse(doc, *this); });
+    return Cached<SceneFile>(path, [&](const std::shared_ptr<const JsonDocument>& doc) {
+        return SceneFile::Parse(doc, *this);
+    });
 }
 
 void Resources::ClearCache() {

@@ -54,8 +54,8 @@ class Resources : public FrameSystem {
     /// Return the record of type R at `path` (see Record.h).
     template <DescribedRecord R>
     std::shared_ptr<const R> LoadAsset(const std::string& path) {
-        return Cached<R>(path, [&](const JsonDocument& doc) {
-            return std::make_shared<const R>(ReadRecord<R>(doc));
+        return Cached<R>(path, [&](const std::shared_ptr<const JsonDocument>& doc) {
+            return std::make_shared<const R>(ReadRecord<R>(*doc));
         });
     }
     /// Return the resource of a registered kind T at `path` (trees, materials, controllers).
@@ -66,8 +66,8 @@ class Resources : public FrameSystem {
             throw ContentError(path, {}, "",
                                "no resource kind is registered for " + ReadableTypeName(typeid(T)));
         }
-        return Cached<T>(path, [&](const JsonDocument& doc) {
-            return std::static_pointer_cast<const T>(kind->parse(doc, *this));
+        return Cached<T>(path, [&](const std::shared_ptr<const JsonDocument>& doc) {
+            return std::static_pointer_cast<const T>(kind->parse(*doc, *this));
         });
     }
 
@@ -75,6 +75,8 @@ class Resources : public FrameSystem {
     void ClearCache();
 
   private:
+    std::shared_ptr<const JsonDocument> LoadDocument(const std::string& path);
+
     using CacheKey = std::pair<std::type_index, std::string>;
 
     template <typename T, typename Parse>
@@ -83,7 +85,7 @@ class Resources : public FrameSystem {
         if (auto it = cache_.find(key); it != cache_.end()) {
             return std::static_pointer_cast<const T>(it->second);
         }
-        std::shared_ptr<const T> value = parse(LoadJson(path));
+        std::shared_ptr<const T> value = parse(LoadDocument(path));
         cache_[key] = value;
         return value;
     }
@@ -91,7 +93,7 @@ class Resources : public FrameSystem {
     std::filesystem::path root_;
     std::filesystem::path canonicalRoot_;
     std::map<std::string, std::string> texts_;
-    std::map<std::string, std::unique_ptr<JsonDocument>> documents_;
+    std::map<std::string, std::shared_ptr<const JsonDocument>> documents_;
     std::map<CacheKey, std::shared_ptr<const void>> cache_;
     std::vector<std::string> loadingTemplates_;  // to report a template that contains itself
 };

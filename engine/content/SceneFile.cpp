@@ -26,9 +26,10 @@ void SceneSettings::Describe(RecordBuilder<SceneSettings>& r) {
     r.Field("fog", &SceneSettings::fog);
 }
 
-std::shared_ptr<const SceneFile> SceneFile::Parse(JsonDocument doc, Resources& resources) {
+std::shared_ptr<const SceneFile> SceneFile::Parse(std::shared_ptr<const JsonDocument> doc,
+                                                  Resources& resources) {
     auto out = std::shared_ptr<SceneFile>(new SceneFile());
-    out->doc_ = std::make_unique<JsonDocument>(std::move(doc));
+    out->doc_ = std::move(doc);
     const JsonDocument& d = *out->doc_;
     const Json& root = d.root();
     if (!root.is_object()) {
@@ -45,18 +46,19 @@ std::shared_ptr<const SceneFile> SceneFile::Parse(JsonDocument doc, Resources& r
         ctx.field.clear();  // member names read better without a prefix
         FieldCodec<SceneSettings>::Read(root["settings"], out->settings_, ctx);
     }
-    std::vector<PendingReference> references;
+    CheckKind(d, "scene");
+    FileLinks links;
     if (root.contains("roots")) {
         if (!root["roots"].is_array()) {
             throw ContentError(d.file(), d.PosOf("/roots"), "roots", "expected a list of objects");
         }
         for (size_t i = 0; i < root["roots"].size(); ++i) {
-            out->roots_.push_back(
-                ParseTemplateNode(d, JsonChild("/roots", i), resources, references));
+            out->roots_.push_back(ParseTemplateNode(d, JsonChild("/roots", i), resources, links));
         }
     }
     const auto& roots = out->roots_;
-    CheckReferences(references, [&](const std::string& p) { return FindNode(roots, p); });
+    CheckReferences(links.references, [&](const std::string& p) { return FindNode(roots, p); });
+    out->resourceUses_ = std::move(links.resourceUses);
     return out;
 }
 

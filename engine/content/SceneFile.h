@@ -53,17 +53,21 @@ class Resources;
 class SceneFile {
   public:
     /// Parse `doc` as a scene; errors throw a ContentError.
-    static std::shared_ptr<const SceneFile> Parse(JsonDocument doc, Resources& resources);
+    static std::shared_ptr<const SceneFile> Parse(std::shared_ptr<const JsonDocument> doc,
+                                                  Resources& resources);
 
     const JsonDocument& doc() const { return *doc_; }
     const SceneSettings& settings() const { return settings_; }
     /// Return the root objects in file order.
     const std::vector<TemplateNode>& roots() const { return roots_; }
+    /// Return the resource paths the file's fields name (nested templates not included).
+    const std::vector<ResourceUse>& resourceUses() const { return resourceUses_; }
 
   private:
-    std::unique_ptr<JsonDocument> doc_;
+    std::shared_ptr<const JsonDocument> doc_;
     SceneSettings settings_;
     std::vector<TemplateNode> roots_;
+    std::vector<ResourceUse> resourceUses_;
 };
 
 }  // namespace rg

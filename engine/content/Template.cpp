@@ -60,7 +60,7 @@ const Json& Member(const JsonDocument& doc, const Json& object, const std::strin
 // Check a component's fields by reading them into a throwaway instance, so a broken file fails
 // when it is loaded rather than when it is first instantiated.
 ComponentSpec ParseComponent(const JsonDocument& doc, const Json& entry, const std::string& pointer,
-                             std::vector<PendingReference>& references) {
+                             FileLinks& links) {
     if (!entry.is_object()) {
         throw ContentError(doc.file(), doc.PosOf(pointer), "components",
                            "expected {\"type\": ..., \"fields\": {...}}, found " + entry.dump());
@@ -85,13 +85,14 @@ ComponentSpec ParseComponent(const JsonDocument& doc, const Json& entry, const s
         spec.pointer = JsonChild(pointer, "fields");
         spec.fields = &entry["fields"];
         std::unique_ptr<Component> scratch = type->create();
-        ReadFields(*type, *scratch, *spec.fields, doc, spec.pointer, &references);
+        ReadFields(*type, *scratch, *spec.fields, doc, spec.pointer, &links.references,
+                   &links.resourceUses);
     }
     return spec;
 }
 
 OverrideSpec ParseOverride(const JsonDocument& doc, const Json& entry, const std::string& pointer,
-                           std::vector<PendingReference>& references) {
+                           FileLinks& links) {
     if (!entry.is_object() || !entry.contains("path") || !entry["path"].is_string()) {
         throw ContentError(doc.file(), doc.PosOf(pointer), "overrides",
                            "an override needs a \"path\" string");
@@ -124,7 +125,8 @@ OverrideSpec ParseOverride(const JsonDocument& doc, const Json& entry, const std
             o.component.pointer = JsonChild(pointer, "fields");
             o.component.fields = &entry["fields"];
             std::unique_ptr<Component> scratch = type->create();
-            ReadFields(*type, *scratch, *o.component.fields, doc, o.component.pointer, &references);
+            ReadFields(*type, *scratch, *o.component.fields, doc, o.component.pointer,
+                       &links.references, &links.resourceUses);
         }
     } else if (entry.contains("fields")) {
         throw ContentError(doc.file(), doc.PosOf(JsonChild(pointer, "fields")), "fields",
@@ -183,7 +185,7 @@ std::vector<const TemplateNode*> TemplateNode::ChildNodes() const {
 }
 
 TemplateNode ParseTemplateNode(const JsonDocument& doc, const std::string& pointer,
-                               Resources& resources, std::vector<PendingReference>& references) {
+                               Resources& resources, FileLinks& links) {
     const Json& object = doc.root().at(nlohmann::json::json_pointer(pointer));
     if (!object.is_object()) {
         throw ContentError(doc.file(), doc.PosOf(pointer), "",
@@ -216,15 +218,14 @@ TemplateNode ParseTemplateNode(const JsonDocument& doc, const std::string& point
         const Json& list = Member(doc, object, pointer, "components", &Json::is_array, "a list");
         std::string at = JsonChild(pointer, "components");
         for (size_t i = 0; i < list.size(); ++i) {
-            node.components.push_back(ParseComponent(doc, list[i], JsonChild(at, i), references));
+            node.components.push_back(ParseComponent(doc, list[i], JsonChild(at, i), links));
         }
     }
     if (object.contains("children")) {
         const Json& list = Member(doc, object, pointer, "children", &Json::is_array, "a list");
         std::string at = JsonChild(pointer, "children");
         for (size_t i = 0; i < list.size(); ++i) {
-            node.children.push_back(
-                ParseTemplateNode(doc, JsonChild(at, i), resources, references));
+            node.children.push_back(ParseTemplateNode(doc, JsonChild(at, i), resources, links));
         }
     }
     if (object.contains("overrides")) {
@@ -235,7 +236,7 @@ TemplateNode ParseTemplateNode(const JsonDocument& doc, const std::string& point
         }
         const Json& list = Member(doc, object, pointer, "overrides", &Json::is_array, "a list");
         for (size_t i = 0; i < list.size(); ++i) {
-            OverrideSpec o = ParseOverride(doc, list[i], JsonChild(at, i), references);
+            OverrideSpec o = ParseOverride(doc, list[i], JsonChild(at, i), links);
             const TemplateNode* target = FindNode(node.nested->root(), o.path);
             if (!target) {
                 throw ContentError(doc.file(), o.pos, "path",
@@ -276,6 +277,17 @@ const TemplateNode* FindNode(const std::vector<TemplateNode>& roots, const std::
     return nullptr;
 }
 
+void CheckKind(const JsonDocument& doc, const std::string& kind) {
+    const Json& root = doc.root();
+    if (!root.is_object() || !root.contains("kind")) {
+        return;
+    }
+    if (root["kind"] != kind) {
+        throw ContentError(doc.file(), doc.PosOf("/kind"), "kind",
+                           "expected a " + kind + " file, found kind " + root["kind"].dump());
+    }
+}
+
 void CheckReferences(const std::vector<PendingReference>& references,
                      const std::function<const TemplateNode*(const std::string&)>& find) {
     for (const PendingReference& r : references) {
@@ -286,13 +298,16 @@ void CheckReferences(const std::vector<PendingReference>& references,
     }
 }
 
-std::shared_ptr<const Template> Template::Parse(JsonDocument doc, Resources& resources) {
+std::shared_ptr<const Template> Template::Parse(std::shared_ptr<const JsonDocument> doc,
+                                                Resources& resources) {
     auto out = std::shared_ptr<Template>(new Template());
-    out->doc_ = std::make_unique<JsonDocument>(std::move(doc));
-    std::vector<PendingReference> references;
-    out->root_ = ParseTemplateNode(*out->doc_, "", resources, references);
+    out->doc_ = std::move(doc);
+    CheckKind(*out->doc_, "template");
+    FileLinks links;
+    out->root_ = ParseTemplateNode(*out->doc_, "", resources, links);
     const TemplateNode& root = out->root_;
-    CheckReferences(references, [&](const std::string& p) { return FindNode(root, p); });
+    CheckReferences(links.references, [&](const std::string& p) { return FindNode(root, p); });
+    out->resourceUses_ = std::move(links.resourceUses);
     return out;
 }
 

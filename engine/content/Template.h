@@ -71,12 +71,19 @@ struct TemplateNode {
 
 class Resources;
 
+/// What a file links to: reference fields (bound at instantiation) and resource paths.
+struct FileLinks {
+    std::vector<PendingReference> references;
+    std::vector<ResourceUse> resourceUses;
+};
+
 /// A parsed, checked template file.
 class Template {
   public:
     /// Parse `doc` as a template; nested templates load through `resources`. Unknown keys,
     /// component types, fields and dangling reference paths throw a ContentError.
-    static std::shared_ptr<const Template> Parse(JsonDocument doc, Resources& resources);
+    static std::shared_ptr<const Template> Parse(std::shared_ptr<const JsonDocument> doc,
+                                                 Resources& resources);
 
     /// Return the file's document.
     const JsonDocument& doc() const { return *doc_; }
@@ -84,16 +91,22 @@ class Template {
     const TemplateNode& root() const { return root_; }
     /// Return the number of objects an instance has (nested templates included).
     size_t objectCount() const;
+    /// Return the resource paths the file's fields name (nested templates not included).
+    const std::vector<ResourceUse>& resourceUses() const { return resourceUses_; }
 
   private:
-    std::unique_ptr<JsonDocument> doc_;
+    std::shared_ptr<const JsonDocument> doc_;
     TemplateNode root_;
+    std::vector<ResourceUse> resourceUses_;
 };
 
 /// Parse one object node at `pointer` of `doc` (used for template and scene files); the
-/// reference fields met are added to `references` (their bind functions must not be called).
+/// reference fields and resource paths met are added to `links` (the references' bind
+/// functions must not be called: they point into throwaway components).
 TemplateNode ParseTemplateNode(const JsonDocument& doc, const std::string& pointer,
-                               Resources& resources, std::vector<PendingReference>& references);
+                               Resources& resources, FileLinks& links);
+/// Throw a ContentError when the document's "kind" key is present and is not `kind`.
+void CheckKind(const JsonDocument& doc, const std::string& kind);
 /// Return the node a reference path names, from `anchor` ("." is the anchor), or null.
 const TemplateNode* FindNode(const TemplateNode& anchor, const std::string& path);
 /// Return the node a reference path names in a list of roots (the first part names a root).

@@ -10,7 +10,7 @@ enum class WeaponType { JiaTeLin = 0, RPG = 1, BuQiang = 2 };
 
 /// Every weapon, in value order.
 inline constexpr std::array<WeaponType, 3> kWeaponTypes{WeaponType::JiaTeLin, WeaponType::RPG,
-                                                       WeaponType::BuQiang};
+                                                        WeaponType::BuQiang};
 
 /// Return "JiaTeLin", "RPG" or "BuQiang".
 std::string_view WeaponTypeName(WeaponType type);

@@ -105,7 +105,8 @@ TEST_F(SaveStoreTest, KilledWriterLeavesTheOldOrTheNewValue) {
 
         SaveStore store(folder_);
         EXPECT_TRUE(CorruptFiles().empty());
-        int value = store.LoadInt("counter", -1);
+        // A writer killed before its first write leaves no counter: that reads as 0.
+        int value = store.LoadInt("counter", 0);
         EXPECT_GE(value, previous);
         // The record is written after the counter: it is never ahead of it, never goes back,
         // and is never torn.

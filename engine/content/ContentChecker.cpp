@@ -1,0 +1,127 @@
+#include "engine/content/ContentChecker.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/content/Resources.h"
+#include "engine/content/SceneFile.h"
+#include "engine/content/Template.h"
+
+namespace rg {
+
+namespace fs = std::filesystem;
+
+ContentChecks& ContentChecks::Instance() {
+    static ContentChecks checks;
+    return checks;
+}
+
+bool ContentChecks::Register(std::string name, ContentCheck check) {
+    checks_.emplace_back(std::move(name), std::move(check));
+    return true;
+}
+
+namespace {
+
+void CheckResourceUses(const std::vector<ResourceUse>& uses, Resources& resources,
+                       std::vector<ContentError>& problems) {
+    for (const ResourceUse& use : uses) {
+        if (!resources.Exists(use.path)) {
+            problems.emplace_back(use.file, use.pos, use.field,
+                                  "resource \"" + use.path + "\" does not exist");
+        }
+    }
+}
+
+// Load one JSON resource by its kind; returns the kind.
+std::string LoadByKind(const std::string& path, const JsonDocument& doc, Resources& resources,
+                       std::vector<ContentError>& problems) {
+    const Json& root = doc.root();
+    if (!root.is_object() || !root.contains("kind")) {
+        return "text";
+    }
+    if (!root["kind"].is_string()) {
+        throw ContentError(doc.file(), doc.PosOf("/kind"), "kind", "the kind must be a string");
+    }
+    std::string kind = root["kind"].get<std::string>();
+    if (kind == "template") {
+        CheckResourceUses(resources.LoadTemplate(path)->resourceUses(), resources, problems);
+    } else if (kind == "scene") {
+        CheckResourceUses(resources.LoadScene(path)->resourceUses(), resources, problems);
+    } else if (const ResourceKind* registered = ResourceKinds::Instance().Find(kind)) {
+        registered->parse(doc, resources);
+    } else {
+        std::string known = "template, scene";
+        for (const std::string& k : ResourceKinds::Instance().names()) {
+            known += ", " + k;
+        }
+        throw ContentError(doc.file(), doc.PosOf("/kind"), "kind",
+                           "unknown resource kind \"" + kind + "\" (known: " + known + ")");
+    }
+    return kind;
+}
+
+}  // namespace
+
+ContentReport CheckContent(const fs::path& root) {
+    ContentReport report;
+    Resources resources(root);
+    // Resource path -> files found for it, so "A.json" next to "A.txt" is caught.
+    std::map<std::string, std::vector<fs::path>> found;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::end(it);
+         it.increment(ec)) {
+        const fs::path& file = it->path();
+        if (it->is_symlink()) {
+            // Links are not followed into folders; one that leads out of the root is a hole
+            // through which data could name any file.
+            fs::path target = fs::weakly_canonical(file, ec);
+            fs::path base = fs::weakly_canonical(root, ec);
+            auto [b, t] = std::mismatch(base.begin(), base.end(), target.begin(), target.end());
+            if (ec || b != base.end()) {
+                report.problems.emplace_back(file.lexically_relative(root).generic_string(),
+                                             SourcePos{}, "",
+                                             "symbolic link leads outside the content root");
+                ec.clear();
+                continue;
+            }
+        }
+        std::string ext = file.extension().string();
+        if (ext != ".json" && ext != ".txt") {
+            continue;  // images, sounds and fonts are read by their own services
+        }
+        fs::path rel = fs::relative(file, root, ec);
+        std::string path = rel.replace_extension().generic_string();
+        found[path].push_back(file);
+    }
+    if (ec) {
+        report.problems.emplace_back(root.string(), SourcePos{}, "",
+                                     "cannot list the content folder: " + ec.message());
+    }
+    for (const auto& [path, files] : found) {
+        ++report.resourcesChecked;
+        if (files.size() > 1) {
+            report.problems.emplace_back(
+                path, SourcePos{}, "",
+                "resource path \"" + path + "\" names more than one file (.json and .txt)");
+            continue;
+        }
+        try {
+            if (files.front().extension() == ".txt") {
+                resources.LoadText(path);
+                continue;
+            }
+            const JsonDocument& doc = resources.LoadJson(path);
+            std::string kind = LoadByKind(path, doc, resources, report.problems);
+            CheckedResource checked{path, kind, doc, resources};
+            for (const auto& [name, check] : ContentChecks::Instance().checks()) {
+                check(checked, report.problems);
+            }
+        } catch (const ContentError& e) {
+            report.problems.push_back(e);
+        }
+    }
+    return report;
+}
+
+}  // namespace rg

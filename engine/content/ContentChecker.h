@@ -1,0 +1,62 @@
+#pragma once
+// Checks a whole content folder: every resource loads by its kind, every reference and every
+// resource path it names resolves, and every check another part of the program registered
+// (say, that a level scene holds the markers the game needs) passes. All problems are collected,
+// not just the first.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/content/ContentError.h"
+#include "engine/content/JsonDocument.h"
+
+namespace rg {
+
+class Resources;
+
+/// A loaded resource handed to the registered checks.
+struct CheckedResource {
+    std::string path;  // resource path, without extension
+    std::string kind;  // "template", "scene", a registered kind, or "text"
+    const JsonDocument& doc;
+    Resources& resources;
+};
+
+/// A check run on every JSON resource; it adds what is wrong to `problems`.
+using ContentCheck =
+    std::function<void(const CheckedResource& resource, std::vector<ContentError>& problems)>;
+
+/// The process-wide list of extra content checks (filled by static registration).
+class ContentChecks {
+  public:
+    /// Return the list.
+    static ContentChecks& Instance();
+    /// Add a check under a name used in its messages; returns true.
+    bool Register(std::string name, ContentCheck check);
+    /// Return the checks in registration order.
+    const std::vector<std::pair<std::string, ContentCheck>>& checks() const { return checks_; }
+
+  private:
+    std::vector<std::pair<std::string, ContentCheck>> checks_;
+};
+
+/// The outcome of checking a content folder.
+struct ContentReport {
+    size_t resourcesChecked = 0;
+    std::vector<ContentError> problems;
+};
+
+/// Check every resource under `root`.
+ContentReport CheckContent(const std::filesystem::path& root);
+
+}  // namespace rg
+
+#define RG_CHECK_CONCAT_INNER(a, b) a##b
+#define RG_CHECK_CONCAT(a, b) RG_CHECK_CONCAT_INNER(a, b)
+
+/// Register a content check: `Check` is callable as (const CheckedResource&,
+/// std::vector<ContentError>&).
+#define RG_REGISTER_CONTENT_CHECK(Name, Check)                                      \
+    [[maybe_unused]] static const bool RG_CHECK_CONCAT(rgContentCheck_, __LINE__) = \
+        ::rg::ContentChecks::Instance().Register(Name, Check)

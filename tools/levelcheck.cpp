@@ -1,0 +1,37 @@
+// The level checker: loads every resource under the content folder, resolves every reference and
+// resource path, runs the registered content checks, and prints every problem as
+// "file:line:column: message". Exit codes: 0 no problems, 1 problems found, 2 bad arguments or no
+// content folder.
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <iostream>
+
+#include "engine/content/ContentChecker.h"
+#include "engine/content/Resources.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"Check every content resource of railguard", "levelcheck"};
+    std::string content = rg::Resources::DefaultRoot().string();
+    app.add_option("--content", content, "Content folder to check")->capture_default_str();
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::cerr << e.what() << "\nusage: levelcheck [--content DIR]\n";
+        return 2;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_directory(content, ec)) {
+        std::cerr << "levelcheck: no content folder at " << content
+                  << "\nusage: levelcheck [--content DIR]\n";
+        return 2;
+    }
+    rg::ContentReport report = rg::CheckContent(content);
+    for (const rg::ContentError& problem : report.problems) {
+        std::cout << problem.what() << "\n";
+    }
+    std::cout << "levelcheck: " << report.resourcesChecked << " resources checked, "
+              << report.problems.size() << " problems\n";
+    return report.problems.empty() ? 0 : 1;
+}
