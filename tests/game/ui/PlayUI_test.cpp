@@ -208,7 +208,7 @@ std::vector<std::string> Strip(UI::UIBase& window, const std::string& content) {
 TEST_F(PlayUITest, TheNodeStripMarksFightingNodesInOrderAndSkipsPathNodes) {
     using Strings = std::vector<std::string>;
     struct Case {
-        std::vector<NodeSpec> nodes;
+        std::vector<MarkerSpec> nodes;
         Strings shown;
     };
     const Case cases[] = {

@@ -54,7 +54,7 @@ class CountingGun : public GunBase {
 };
 
 /// One node marker of the test level.
-struct NodeSpec {
+struct MarkerSpec {
     bool isPath = false;
     bool isEnd = false;
     bool complete = false;
@@ -91,7 +91,7 @@ class WindowTest : public rg::test::EngineTest {
     Observable<int>& coins() { return PlayerDataManager::Instance().playerData->Coin; }
 
     /// Make the level `id` current with one marker per spec, in order.
-    void SetLevel(int id, const std::vector<NodeSpec>& nodes) {
+    void SetLevel(int id, const std::vector<MarkerSpec>& nodes) {
         auto& level = Battle::BattleController::Instance().currentLevel;
         level.id = id;
         level.nodeSpawners.clear();
