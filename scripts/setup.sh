@@ -36,6 +36,11 @@ rg_install_packages() {
   fi
 }
 
+# Parallel jobs for building and testing: RG_JOBS when set (on a shared machine), else every core.
+rg_jobs() {
+  echo "${RG_JOBS:-$(nproc)}"
+}
+
 # rg_build PRESET [TARGET...]: configure once, then build incrementally.
 rg_build() {
   local preset=$1
@@ -43,7 +48,7 @@ rg_build() {
   if [ ! -f "build/$preset/build.ninja" ]; then
     cmake --preset "$preset" >/dev/null || exit 1
   fi
-  cmake --build "build/$preset" -j "$(nproc)" ${1:+--target "$@"} || exit 1
+  cmake --build "build/$preset" -j "$(rg_jobs)" ${1:+--target "$@"} || exit 1
 }
 
 # Starts a private X server when none is reachable, for the tests and screenshots that render.

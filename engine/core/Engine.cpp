@@ -223,9 +223,15 @@ void Engine::AttachComponent(GameObject& object, std::unique_ptr<Component> comp
     c.id_ = ComponentId{index, components_[index].generation};
     creationOrder_.push_back(&c);
     object.components_.push_back(std::move(component));
-    if (!object.constructing_) {
-        RefreshObject(object);
+    if (constructionDepth_ > 0) {
+        // Added to an object made before the scope opened: its hooks wait for the scope too.
+        if (!object.constructing_ && std::find(constructed_.begin(), constructed_.end(),
+                                               object.id()) == constructed_.end()) {
+            constructed_.push_back(object.id());
+        }
+        return;
     }
+    RefreshObject(object);
 }
 
 void Engine::RefreshObject(GameObject& object) {
@@ -364,6 +370,8 @@ void Engine::Frame(double realSeconds) {
     time_.unscaledTime += realSeconds;
     time_.time += time_.deltaTime;
     ++time_.frameCount;
+    routines_.BeginFrame(time_);
+    timers_.BeginFrame(time_);
 
     for (auto& s : systems_) {
         s->BeginFrame(time_);

@@ -15,25 +15,25 @@ class Multicast {
     /// Subscribe `method` of `object`.
     template <typename C>
     void Add(C* object, void (C::*method)(Args...)) {
-        entries_.push_back(
-            {object, KeyOf(method), [object, method](Args... a) { (object->*method)(a...); }});
+        entries_.push_back({object, KeyOf(method), false,
+                            [object, method](Args... a) { (object->*method)(a...); }});
     }
     /// Subscribe a callable under an explicit (owner, id) key, for listeners that are lambdas.
     void Add(const void* owner, int id, std::function<void(Args...)> fn) {
         Key k{};
         std::memcpy(k.data(), &id, sizeof id);
-        entries_.push_back({owner, k, std::move(fn)});
+        entries_.push_back({owner, k, true, std::move(fn)});
     }
     /// Remove the newest occurrence of (object, method).
     template <typename C>
     void Remove(C* object, void (C::*method)(Args...)) {
-        RemoveKey(object, KeyOf(method));
+        RemoveKey(object, KeyOf(method), false);
     }
     /// Remove the newest occurrence of (owner, id).
     void Remove(const void* owner, int id) {
         Key k{};
         std::memcpy(k.data(), &id, sizeof id);
-        RemoveKey(owner, k);
+        RemoveKey(owner, k, true);
     }
     /// Remove every subscription of `owner`.
     void RemoveAll(const void* owner) {
@@ -62,6 +62,7 @@ class Multicast {
     struct Entry {
         const void* owner;
         Key key;
+        bool byId;  // an (owner, id) key: never equal to a method's bytes
         std::function<void(Args...)> fn;
     };
     template <typename M>
@@ -71,9 +72,9 @@ class Multicast {
         std::memcpy(k.data(), &method, sizeof(M));
         return k;
     }
-    void RemoveKey(const void* owner, const Key& key) {
+    void RemoveKey(const void* owner, const Key& key, bool byId) {
         for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
-            if (it->owner == owner && it->key == key) {
+            if (it->owner == owner && it->byId == byId && it->key == key) {
                 entries_.erase(std::next(it).base());
                 return;
             }

@@ -27,10 +27,12 @@ class Observable {
         }
         state_->value = std::move(v);
         // Over a copy of the list as it stood: a subscriber may subscribe or dispose while being
-        // notified, which takes effect from the next write.
-        auto subs = state_->subscribers;
+        // notified, which takes effect from the next write. The state is held here, since a
+        // subscriber may also destroy this observable.
+        const auto state = state_;
+        auto subs = state->subscribers;
         for (auto& entry : subs) {
-            entry.second(state_->value);
+            entry.second(state->value);
         }
     }
     /// Call `fn` with the current value now and with every later change of value.

@@ -13,7 +13,18 @@ int Random::Range(int min, int max) {
     if (max <= min) {
         return min;
     }
-    const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(max) - min);
+    return Draw(min, static_cast<uint64_t>(static_cast<int64_t>(max) - min));
+}
+
+int Random::RangeInclusive(int min, int max) {
+    if (max < min) {
+        return min;
+    }
+    // Spans are computed in 64 bits: max + 1 would overflow at INT_MAX.
+    return Draw(min, static_cast<uint64_t>(static_cast<int64_t>(max) - min) + 1);
+}
+
+int Random::Draw(int min, uint64_t span) {
     // Rejection keeps the result unbiased.
     const uint64_t limit = UINT64_MAX - UINT64_MAX % span;
     uint64_t r;

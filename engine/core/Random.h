@@ -21,12 +21,15 @@ class Random {
     float Range(float min, float max);
     /// Return an int in [min, max); min when max <= min.
     int Range(int min, int max);
-    /// Return an int in [min, max].
-    int RangeInclusive(int min, int max) { return Range(min, max + 1); }
+    /// Return an int in [min, max]; min when max < min.
+    int RangeInclusive(int min, int max);
     /// Return a float in [0, 1].
     float Value() { return Range(0.0f, 1.0f); }
 
   private:
+    /// Return min + an unbiased draw in [0, span); span > 0.
+    int Draw(int min, uint64_t span);
+
     uint64_t seed_ = 0;
     std::mt19937_64 gen_;
 };

@@ -122,6 +122,7 @@ bool RoutineScheduler::Ready(const RoutineWait& w) const {
 
 void RoutineScheduler::Resume(const std::shared_ptr<RoutineState>& s) {
     auto h = s->handle;
+    s->steppedFrame = frame_;
     h.promise().wait = {};
     h.resume();
     if (h.done()) {
@@ -140,16 +141,46 @@ void RoutineScheduler::Finish(const std::shared_ptr<RoutineState>& s) {
         s->handle = {};
     }
     std::erase(routines_, s);
+    if (ticking_) {
+        ResumeWaitersOf(*s);
+    }
+}
+
+void RoutineScheduler::ResumeWaitersOf(const RoutineState& ended) {
+    // A parent waiting on a nested routine sits earlier in the list than its child, so without
+    // this it would lag a frame behind the child's end for every level of nesting.
+    const auto snapshot = routines_;
+    for (const auto& s : snapshot) {
+        if (s->done || s->steppedFrame == frame_) {
+            continue;
+        }
+        const RoutineWait& w = s->handle.promise().wait;
+        if (w.kind == RoutineWait::Kind::Routine && w.awaited.lock().get() == &ended &&
+            detail::ResolveComponent(s->host) && Ready(w)) {
+            Resume(s);
+        }
+    }
+}
+
+void RoutineScheduler::BeginFrame(const Time& time) {
+    frame_ = time.frameCount;
+    scaledClock_ = time.time;
+    realClock_ = time.unscaledTime;
 }
 
 void RoutineScheduler::Tick(const Time& time) {
-    ++frame_;
-    scaledClock_ += time.deltaTime;
-    realClock_ += time.unscaledDeltaTime;
+    if (time.frameCount != frame_) {
+        BeginFrame(time);  // driven without an engine
+    }
+    ticking_ = true;
+    struct EndTick {
+        bool& ticking;
+        ~EndTick() { ticking = false; }  // also when a routine's error propagates
+    } endTick{ticking_};
     // Over a copy: routines started while we resume others have already run to their first wait.
     const auto snapshot = routines_;
     for (const auto& s : snapshot) {
-        if (s->done) {
+        if (s->done || s->steppedFrame == frame_) {
             continue;
         }
         if (!detail::ResolveComponent(s->host)) {

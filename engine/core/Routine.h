@@ -8,7 +8,14 @@
 //       co_await WaitUntil([&] { return arrived; });
 //   }
 //   host.StartRoutine(Travel());
+//
+// g++ 12 destroys some temporaries of a co_await expression twice: aggregates with members that
+// own memory, and lambdas that capture such values by copy. So every wait below has a
+// constructor, and a condition lambda captures by reference or `this` (or is named first):
+//   co_await WaitUntil{[this] { return arrived_; }};        // fine
+//   co_await WaitUntil{[load] { return load->done; }};      // freed twice: name the lambda first
 #include <coroutine>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -63,13 +70,13 @@ class Routine {
 
     /// Awaiting a routine inside another starts it on the same host and waits for its end.
     struct NestedAwaiter {
+        explicit NestedAwaiter(Routine* c) : child(c) {}
         Routine* child;
-        std::shared_ptr<RoutineState> started;
         bool await_ready() const noexcept { return false; }
         bool await_suspend(Handle parent);
         void await_resume() const noexcept {}
     };
-    NestedAwaiter operator co_await() && { return NestedAwaiter{this, nullptr}; }
+    NestedAwaiter operator co_await() && { return NestedAwaiter(this); }
 
     /// Give up ownership of the coroutine frame (the scheduler takes it).
     Handle Release() { return std::exchange(handle_, {}); }
@@ -97,11 +104,13 @@ struct RoutineState {
     Routine::Handle handle;
     ComponentId host;
     bool done = false;
+    uint64_t steppedFrame = 0;  // the last frame in which the routine ran a step
     ~RoutineState();
 };
 
 /// Wait until the next frame.
 struct NextFrame {
+    NextFrame() = default;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const;
     void await_resume() const noexcept {}
@@ -109,6 +118,7 @@ struct NextFrame {
 
 /// Wait for `seconds` of scaled time (0 still waits a frame).
 struct WaitSeconds {
+    explicit WaitSeconds(double s) : seconds(s) {}
     double seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const;
@@ -117,6 +127,7 @@ struct WaitSeconds {
 
 /// Wait for `seconds` of real time, whatever the time scale.
 struct WaitRealSeconds {
+    explicit WaitRealSeconds(double s) : seconds(s) {}
     double seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const;
@@ -125,6 +136,8 @@ struct WaitRealSeconds {
 
 /// Wait until `condition` holds; it is tested once per frame, from the next frame on.
 struct WaitUntil {
+    // By value, not an aggregate: see the note at the top of this file.
+    explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
     std::function<bool()> condition;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const;
@@ -133,13 +146,15 @@ struct WaitUntil {
 
 /// Wait for another routine's end (at once if it already ended).
 struct WaitRoutine {
+    explicit WaitRoutine(RoutineHandle r) : routine(std::move(r)) {}
     RoutineHandle routine;
     bool await_ready() const noexcept { return routine.done(); }
     void await_suspend(Routine::Handle h) const;
     void await_resume() const noexcept {}
 };
 
-/// Runs and resumes routines. Owned by the engine; frame step 5 calls Tick.
+/// Runs and resumes routines. Owned by the engine: frame step 1 calls BeginFrame, so waits begun
+/// anywhere in a frame measure from that frame's clock; frame step 5 calls Tick.
 class RoutineScheduler {
   public:
     RoutineScheduler() = default;
@@ -149,7 +164,10 @@ class RoutineScheduler {
 
     /// Start `routine` on `host` and run it up to its first wait.
     RoutineHandle Start(ComponentId host, Routine routine);
-    /// Resume every routine whose wait is over; drop those whose host is gone.
+    /// Take the frame number and clocks of the frame that begins.
+    void BeginFrame(const Time& time);
+    /// Resume every routine whose wait is over, each at most once a frame; drop those whose host
+    /// is gone. A routine waiting on one that ends here resumes in the same frame.
     void Tick(const Time& time);
     /// End the routines of hosts that no longer exist (their locals are destroyed now).
     void PruneDeadHosts();
@@ -171,11 +189,13 @@ class RoutineScheduler {
     bool Ready(const RoutineWait& w) const;
     void Resume(const std::shared_ptr<RoutineState>& s);
     void Finish(const std::shared_ptr<RoutineState>& s);
+    void ResumeWaitersOf(const RoutineState& ended);
 
     std::vector<std::shared_ptr<RoutineState>> routines_;
     double scaledClock_ = 0;
     double realClock_ = 0;
     uint64_t frame_ = 0;
+    bool ticking_ = false;  // inside Tick: routines that end wake their waiters at once
 };
 
 }  // namespace rg

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -23,7 +24,8 @@ struct TimerOptions {
     ObjectRef owner;
 };
 
-/// One-shot, repeating and frame-delay timers, advanced in frame step 5.
+/// One-shot, repeating and frame-delay timers, advanced in frame step 5. A timer counts from the
+/// clock of the frame it was made in and never fires in that same frame.
 class TimerService {
   public:
     /// Call `fn` once, `seconds` from now.
@@ -33,7 +35,9 @@ class TimerService {
     /// Call `fn` once, `frames` frames from now (at least one).
     Subscription AfterFrames(int frames, std::function<void()> fn, TimerOptions options = {});
 
-    /// Advance every timer by the frame's time and fire those that are due.
+    /// Take the frame number and clocks of the frame that begins (frame step 1).
+    void BeginFrame(const Time& time);
+    /// Fire the timers that are due.
     void Tick(const Time& time);
     /// Return the number of live timers.
     size_t count() const;
@@ -44,14 +48,19 @@ class TimerService {
     struct Timer {
         std::function<void()> fn;
         TimerOptions options;
-        double remaining = 0;  // seconds, or frames for frame timers
-        double period = 0;     // > 0 for repeating timers
+        double due = 0;     // clock value in seconds, or frame number for frame timers
+        double period = 0;  // seconds; > 0 for repeating timers
+        uint64_t madeInFrame = 0;
         bool frames = false;
         bool alive = true;
     };
     Subscription Add(std::shared_ptr<Timer> t);
+    double Clock(const Timer& t) const;
 
     std::vector<std::shared_ptr<Timer>> timers_;
+    uint64_t frame_ = 0;
+    double scaledClock_ = 0;  // seconds
+    double realClock_ = 0;    // seconds
 };
 
 }  // namespace rg

@@ -125,6 +125,10 @@ PhysicsWorld::PhysicsWorld() : engine_(Engine::TryCurrent()), bullet_(std::make_
 PhysicsWorld::~PhysicsWorld() {
     // Components normally leave before the world goes; take out whatever is left so Bullet
     // never points at freed objects.
+    for (btTypedConstraint* c : constraints_) {
+        bullet_->sim.removeConstraint(c);
+    }
+    constraints_.clear();
     for (auto& [rb, entry] : bodies_) {
         bullet_->sim.removeRigidBody(entry->body.get());
         entry->rigidbody->body_ = nullptr;
@@ -226,6 +230,14 @@ void PhysicsWorld::RemoveBody(Rigidbody& rigidbody) {
         return;
     }
     BodyEntry& entry = *it->second;
+    // Constraints on the body go first: removing one touches both of its bodies.
+    std::erase_if(constraints_, [&](btTypedConstraint* c) {
+        if (&c->getRigidBodyA() != entry.body.get() && &c->getRigidBodyB() != entry.body.get()) {
+            return false;
+        }
+        bullet_->sim.removeConstraint(c);
+        return true;
+    });
     rigidbody.pendingVelocity_ = FromBt(entry.body->getLinearVelocity());
     rigidbody.pendingAngularVelocity_ = FromBt(entry.body->getAngularVelocity());
     bullet_->sim.removeRigidBody(entry.body.get());
@@ -291,6 +303,26 @@ Rigidbody* PhysicsWorld::BodyOf(const Collider& collider) {
     }
     auto it = colliders_.find(&collider);
     return it == colliders_.end() ? nullptr : it->second->body;
+}
+
+void PhysicsWorld::AddConstraint(btTypedConstraint& constraint) {
+    if (HasConstraint(constraint)) {
+        return;
+    }
+    bullet_->sim.addConstraint(&constraint, /*disableCollisionsBetweenLinkedBodies=*/true);
+    constraints_.push_back(&constraint);
+}
+
+void PhysicsWorld::RemoveConstraint(btTypedConstraint& constraint) {
+    if (!HasConstraint(constraint)) {
+        return;
+    }
+    bullet_->sim.removeConstraint(&constraint);
+    std::erase(constraints_, &constraint);
+}
+
+bool PhysicsWorld::HasConstraint(const btTypedConstraint& constraint) const {
+    return std::find(constraints_.begin(), constraints_.end(), &constraint) != constraints_.end();
 }
 
 Rigidbody* PhysicsWorld::ResolveBody(const Collider& collider) const {
@@ -465,15 +497,33 @@ void PhysicsWorld::PushBodies() {
 }
 
 void PhysicsWorld::WriteBackBodies() {
+    // A body may sit below another body (the bones of a ragdoll). Parents are written first so
+    // a child lands where its own body is, and versions are read only after every write, since
+    // moving a parent changes the version of everything below it.
+    std::vector<std::pair<int, BodyEntry*>> moved;
     for (auto& [rb, entry] : bodies_) {
-        Rigidbody& r = *entry->rigidbody;
-        if (r.isKinematic_ || !entry->body->isActive()) {
-            continue;
+        if (!entry->rigidbody->isKinematic_ && entry->body->isActive()) {
+            int depth = 0;
+            for (const Transform* t = entry->rigidbody->transform().parent(); t; t = t->parent()) {
+                ++depth;
+            }
+            moved.emplace_back(depth, entry.get());
         }
+    }
+    std::sort(moved.begin(), moved.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first
+                   ? a.first < b.first
+                   : a.second->rigidbody->id().index < b.second->rigidbody->id().index;
+    });
+    for (auto& [depth, entry] : moved) {
         const btTransform& pose = entry->body->getWorldTransform();
-        Transform& t = r.transform();
-        t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
-        entry->writtenVersion = t.version();
+        entry->rigidbody->transform().SetPositionAndRotation(FromBt(pose.getOrigin()),
+                                                             FromBt(pose.getRotation()));
+    }
+    for (auto& [rb, entry] : bodies_) {
+        if (!entry->rigidbody->isKinematic_ && entry->body->isActive()) {
+            entry->writtenVersion = entry->rigidbody->transform().version();
+        }
     }
 }
 

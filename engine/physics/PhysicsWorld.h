@@ -18,6 +18,8 @@
 #include "engine/physics/QueryFilter.h"
 #include "engine/physics/RaycastHit.h"
 
+class btTypedConstraint;
+
 namespace rg {
 
 class Engine;
@@ -76,6 +78,15 @@ class PhysicsWorld : public FrameSystem {
     /// Return the live body a collider moves with, or null.
     Rigidbody* BodyOf(const Collider& collider);
 
+    /// Put a Bullet constraint between two live bodies into the simulation; the caller keeps
+    /// owning it. The two bodies do not collide with each other while it is in. When either body
+    /// leaves the world the constraint is taken out first, so Bullet never reaches a freed body.
+    void AddConstraint(btTypedConstraint& constraint);
+    /// Take a constraint out of the simulation (nothing happens when it is not in).
+    void RemoveConstraint(btTypedConstraint& constraint);
+    /// Return whether a constraint is in the simulation.
+    bool HasConstraint(const btTypedConstraint& constraint) const;
+
   private:
     struct Bullet;
     struct ColliderEntry;
@@ -107,6 +118,7 @@ class PhysicsWorld : public FrameSystem {
     uint64_t syncedTransformVersion_ = UINT64_MAX;
     bool structureDirty_ = false;
     double lastStep_ = 0.02;
+    std::vector<btTypedConstraint*> constraints_;  // owned by their callers
     // Pairs (lower id first) of colliders touching at the last step, one of them a trigger.
     std::set<std::pair<uint64_t, uint64_t>> touching_;
 };

@@ -6,6 +6,10 @@
 
 namespace rg {
 
+RG_REGISTER_COMPONENT(AudioSource, "AudioSource") {
+    t.Field("volume", &AudioSource::volume);
+}
+
 void AudioSource::PlayOneShot(const AudioClip& clip) {
     ++playCount_;
     if (Audio* audio = engine().GetSystem<Audio>()) {

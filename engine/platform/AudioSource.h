@@ -1,11 +1,13 @@
 #pragma once
 // A component that plays sounds through the engine's Audio system.
+#include "engine/content/ComponentRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/platform/AudioClip.h"
 
 namespace rg {
 
 class AudioSource : public Component {
+    RG_COMPONENT(AudioSource)
   public:
     /// Play `clip` once; sounds already playing on this source go on (overlapping one-shot).
     void PlayOneShot(const AudioClip& clip);

@@ -7,6 +7,18 @@
 
 namespace rg {
 
+RG_REGISTER_COMPONENT(Camera, "Camera") {
+    t.Field("fieldOfView", &Camera::fieldOfView);
+    t.Field("nearClipPlane", &Camera::nearClipPlane);
+    t.Field("farClipPlane", &Camera::farClipPlane);
+    t.Field("depth", &Camera::depth);
+    t.Field("backgroundColor", &Camera::backgroundColor);
+    t.Field("clearFlags", &Camera::clearFlags,
+            {{"SolidColor", ClearFlags::SolidColor},
+             {"DepthOnly", ClearFlags::DepthOnly},
+             {"Nothing", ClearFlags::Nothing}});
+}
+
 Mat4 Camera::viewMatrix() const {
     const Transform& t = transform();
     // World to camera-local (x right, y up, z forward), then z flipped for OpenGL's -z forward.
@@ -77,7 +89,8 @@ Camera& CloneCamera(const Camera& source, Transform* parent) {
     GameObject& copy = source.engine().CreateObject(from.name() + " (Clone)", parent);
     copy.SetLayer(from.layer());
     copy.SetTag(from.tag());
-    copy.transform().SetPositionAndRotation(from.transform().position(), from.transform().rotation());
+    copy.transform().SetPositionAndRotation(from.transform().position(),
+                                            from.transform().rotation());
     copy.transform().SetLocalScale(from.transform().localScale());
     Camera& camera = copy.AddComponent<Camera>();
     camera.CopyFrom(source);

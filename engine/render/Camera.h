@@ -1,6 +1,7 @@
 #pragma once
 // A camera renders the scene from its object's position along its forward (+z), into the whole
 // screen. Cameras draw in ascending depth; a later camera draws over earlier ones.
+#include "engine/content/ComponentRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/math/Types.h"
 
@@ -18,11 +19,12 @@ struct Ray {
 };
 
 class Camera : public Component {
+    RG_COMPONENT(Camera)
   public:
-    float fieldOfView = 60.0f;    // vertical, degrees
-    float nearClipPlane = 0.3f;   // metres
+    float fieldOfView = 60.0f;     // vertical, degrees
+    float nearClipPlane = 0.3f;    // metres
     float farClipPlane = 1000.0f;  // metres
-    float depth = 0.0f;           // draw order: higher draws later, over lower
+    float depth = 0.0f;            // draw order: higher draws later, over lower
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
     ClearFlags clearFlags = ClearFlags::SolidColor;
 

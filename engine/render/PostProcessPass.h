@@ -3,14 +3,19 @@
 // `material` instead of directly. The jitter material shifts the image by its floats
 // "_offsetX" and "_offsetY", in fractions of the screen.
 #include <memory>
+#include <string>
 
+#include "engine/content/ComponentRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/render/Material.h"
 
 namespace rg {
 
 class PostProcessPass : public Component {
+    RG_COMPONENT(PostProcessPass)
   public:
+    /// Name of the shared material (content files name it; looked up on first draw).
+    std::string materialName;
     std::shared_ptr<Material> material;
 };
 

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/content/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/MaterialAsset.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PostProcessPass.h"
 
@@ -21,6 +23,21 @@ Color Multiply(const Color& a, const Color& b) {
 }  // namespace
 
 RenderSystem::RenderSystem(std::unique_ptr<RenderDevice> device) : device_(std::move(device)) {}
+
+std::shared_ptr<Material> RenderSystem::GetMaterial(const std::string& name) {
+    if (auto m = materials_.Find(name)) {
+        return m;
+    }
+    auto m = materials_.Get(name);
+    Engine* engine = Engine::TryCurrent();
+    if (Resources* res = engine ? engine->GetSystem<Resources>() : nullptr) {
+        const std::string path = "Materials/" + name;
+        if (res->Exists(path)) {
+            res->Load<MaterialAsset>(path)->ApplyTo(*m);
+        }
+    }
+    return m;
+}
 
 void RenderSystem::Render(const Time& /*time*/) {
     Engine& engine = Engine::Current();
@@ -45,9 +62,12 @@ void RenderSystem::DrawCamera(const Camera& camera, float aspect) {
     Engine& engine = camera.engine();
     meshes_.clear();
     lines_.clear();
-    for (const MeshRenderer* r : engine.FindAll<MeshRenderer>()) {
+    for (MeshRenderer* r : engine.FindAll<MeshRenderer>()) {
         if (!r->enabled()) {
             continue;
+        }
+        if (!r->material && !r->materialName.empty()) {
+            r->material = GetMaterial(r->materialName);  // made before the render system
         }
         const Material* m = r->material.get();
         meshes_.push_back({r->transform().localToWorld(), r->mesh, m ? m->color() : Color{},
@@ -55,7 +75,7 @@ void RenderSystem::DrawCamera(const Camera& camera, float aspect) {
     }
     const Vec3 eye = camera.transform().position();
     for (const LineRenderer* l : engine.FindAll<LineRenderer>()) {
-        if (!l->enabled()) {
+        if (!l->enabled() || l->positions.size() < 2) {
             continue;
         }
         const auto [a, b] = l->worldPositions();
@@ -70,12 +90,18 @@ void RenderSystem::DrawCamera(const Camera& camera, float aspect) {
         lines_.push_back({{a - side, b - side, b + side, a + side}, c});
     }
     const Material* post = nullptr;
-    if (const auto* pass = camera.gameObject().GetComponent<PostProcessPass>();
-        pass && pass->enabled() && pass->material) {
+    if (auto* pass = camera.gameObject().GetComponent<PostProcessPass>(); pass && pass->enabled()) {
+        if (!pass->material && !pass->materialName.empty()) {
+            pass->material = GetMaterial(pass->materialName);
+        }
         post = pass->material.get();
     }
-    const CameraView view{camera.viewMatrix(), camera.projectionMatrix(aspect), eye,
-                          camera.backgroundColor, camera.clearFlags, post};
+    const CameraView view{camera.viewMatrix(),
+                          camera.projectionMatrix(aspect),
+                          eye,
+                          camera.backgroundColor,
+                          camera.clearFlags,
+                          post};
     device_->DrawCamera(view, meshes_, lines_, settings_);
 }
 

@@ -24,6 +24,9 @@ class RenderSystem : public FrameSystem {
 
     RenderDevice& device() { return *device_; }
     MaterialLibrary& materials() { return materials_; }
+    /// Return the shared material `name`; on first use it starts from the file
+    /// "Materials/<name>" when the content has one, else lit white.
+    std::shared_ptr<Material> GetMaterial(const std::string& name);
     /// Fog and light, shared by every camera.
     RenderSettings& settings() { return settings_; }
     /// Return the number of frames drawn.

@@ -4,6 +4,12 @@
 
 namespace rg {
 
+RG_REGISTER_COMPONENT(AlphaGroup, "AlphaGroup") {
+    t.Field("alpha", &AlphaGroup::alpha);
+    t.Field("interactable", &AlphaGroup::interactable);
+    t.Field("blocksRaycasts", &AlphaGroup::blocksRaycasts);
+}
+
 namespace {
 
 template <typename F>

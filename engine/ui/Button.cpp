@@ -5,6 +5,12 @@
 
 namespace rg {
 
+RG_REGISTER_COMPONENT(Button, "Button") {
+    t.Field("interactable", &Button::interactable_);
+    t.Field("disabledTint", &Button::disabledTint);
+    t.Field("targetGraphic", &Button::target_);
+}
+
 void Button::OnCreate() {
     if (!target_) {
         target_ = gameObject().GetComponent<Graphic>();

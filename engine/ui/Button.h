@@ -9,6 +9,7 @@
 namespace rg {
 
 class Button : public PointerArea {
+    RG_COMPONENT(Button)
   public:
     /// Called on every click.
     Multicast<> onClick;

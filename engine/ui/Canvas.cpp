@@ -8,6 +8,11 @@
 
 namespace rg {
 
+RG_REGISTER_COMPONENT(Canvas, "Canvas") {
+    t.Field("referenceResolution", &Canvas::referenceResolution);
+    t.Field("sortOrder", &Canvas::sortOrder);
+}
+
 void Canvas::OnCreate() {
     if (!gameObject().GetComponent<RectTransform>()) {
         gameObject().AddComponent<RectTransform>();

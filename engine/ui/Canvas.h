@@ -2,12 +2,14 @@
 // The root of an interface: a rectangle of the reference resolution (1080 x 1920 canvas units),
 // scaled uniformly to fit the screen; the longer side gains room, so nothing designed for the
 // reference is cut off. Its object transform maps canvas units to screen pixels.
+#include "engine/content/ComponentRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/math/Types.h"
 
 namespace rg {
 
 class Canvas : public Component {
+    RG_COMPONENT(Canvas)
   public:
     Vec2 referenceResolution{1080, 1920};  // canvas units
     int sortOrder = 0;                     // canvases draw in ascending order

@@ -7,6 +7,30 @@
 
 namespace rg {
 
+RG_REGISTER_COMPONENT(Image, "Image") {
+    t.Field("color", &Graphic::color);
+    t.Field("raycastTarget", &Graphic::raycastTarget);
+    t.Field("sprite", &Image::sprite,
+            {{"Plain", Sprite::Plain},
+             {"Rounded", Sprite::Rounded},
+             {"Circle", Sprite::Circle},
+             {"Ring", Sprite::Ring},
+             {"Coin", Sprite::Coin},
+             {"Star", Sprite::Star},
+             {"Check", Sprite::Check},
+             {"Cross", Sprite::Cross},
+             {"Lock", Sprite::Lock},
+             {"Play", Sprite::Play},
+             {"Rifle", Sprite::Rifle},
+             {"Gatling", Sprite::Gatling},
+             {"Rocket", Sprite::Rocket}});
+    t.Field("fillMethod", &Image::fillMethod,
+            {{"None", FillMethod::None},
+             {"Horizontal", FillMethod::Horizontal},
+             {"Radial", FillMethod::Radial}});
+    t.Field("fillAmount", &Image::fillAmount);
+}
+
 void Image::AppendDraws(UiSystem& ui, std::vector<SpriteDraw>& out) {
     const RectTransform* rt = rectTransform();
     if (!rt) {

@@ -1,12 +1,14 @@
 #pragma once
 // A coloured picture filling its rect transform: a built-in sprite, optionally cut by a fill
 // amount (from the left, or clockwise from the top).
+#include "engine/content/ComponentRegistry.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Sprite.h"
 
 namespace rg {
 
 class Image : public Graphic {
+    RG_COMPONENT(Image)
   public:
     Sprite sprite = Sprite::Plain;
     FillMethod fillMethod = FillMethod::None;

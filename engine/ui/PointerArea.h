@@ -2,6 +2,7 @@
 // Receives the pointer over its object's graphics (and those of children that have no pointer
 // area of their own): down when a touch begins on it, up when that touch ends (wherever it
 // is), exit when the touch leaves it or lifts off.
+#include "engine/content/ComponentRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Multicast.h"
 #include "engine/math/Types.h"
@@ -15,6 +16,7 @@ struct PointerEventData {
 };
 
 class PointerArea : public Component {
+    RG_COMPONENT(PointerArea)
   public:
     Multicast<const PointerEventData&> onPointerDown;
     Multicast<const PointerEventData&> onPointerUp;

@@ -5,6 +5,14 @@
 
 namespace rg {
 
+RG_REGISTER_COMPONENT(RectTransform, "RectTransform") {
+    t.Field("anchorMin", &RectTransform::anchorMin_);
+    t.Field("anchorMax", &RectTransform::anchorMax_);
+    t.Field("pivot", &RectTransform::pivot_);
+    t.Field("anchoredPosition", &RectTransform::anchoredPosition_);
+    t.Field("sizeDelta", &RectTransform::sizeDelta_);
+}
+
 UiRect RectTransform::parentRect() const {
     const Transform* parent = transform().parent();
     if (!parent) {
@@ -41,13 +49,15 @@ Vec2 RectTransform::offsetMin() const {
     const UiRect r = rect();
     // The lower-left corner relative to the lower-left anchor point.
     const Vec2 parentSize = parentRect().size;
-    return anchoredPosition_ + r.min - parentSize * (anchorMin_ - glm::mix(anchorMin_, anchorMax_, pivot_));
+    return anchoredPosition_ + r.min -
+           parentSize * (anchorMin_ - glm::mix(anchorMin_, anchorMax_, pivot_));
 }
 
 Vec2 RectTransform::offsetMax() const {
     const UiRect r = rect();
     const Vec2 parentSize = parentRect().size;
-    return anchoredPosition_ + r.max() - parentSize * (anchorMax_ - glm::mix(anchorMin_, anchorMax_, pivot_));
+    return anchoredPosition_ + r.max() -
+           parentSize * (anchorMax_ - glm::mix(anchorMin_, anchorMax_, pivot_));
 }
 
 void RectTransform::SetOffsetMin(const Vec2& v) {

@@ -5,6 +5,7 @@
 // in screen pixels and tweens of world positions between widgets just work.
 #include <array>
 
+#include "engine/content/ComponentRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/math/Types.h"
 
@@ -23,6 +24,7 @@ struct UiRect {
 };
 
 class RectTransform : public Component {
+    RG_COMPONENT(RectTransform)
   public:
     /// Lower-left anchor, as a fraction of the parent's rectangle.
     const Vec2& anchorMin() const { return anchorMin_; }

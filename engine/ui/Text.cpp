@@ -14,6 +14,24 @@ Vec2 AlignmentFractions(TextAlignment alignment) {
     return {0.5f * float(i % 3), 1.0f - 0.5f * float(i / 3)};
 }
 
+RG_REGISTER_COMPONENT(Text, "Text") {
+    t.Field("text", &Text::text_);
+    t.Field("fontSize", &Text::fontSize);
+    t.Field("color", &Graphic::color);
+    t.Field("raycastTarget", &Graphic::raycastTarget);
+    t.Field("richText", &Text::richText);
+    t.Field("alignment", &Text::alignment,
+            {{"UpperLeft", TextAlignment::UpperLeft},
+             {"UpperCenter", TextAlignment::UpperCenter},
+             {"UpperRight", TextAlignment::UpperRight},
+             {"MiddleLeft", TextAlignment::MiddleLeft},
+             {"MiddleCenter", TextAlignment::MiddleCenter},
+             {"MiddleRight", TextAlignment::MiddleRight},
+             {"LowerLeft", TextAlignment::LowerLeft},
+             {"LowerCenter", TextAlignment::LowerCenter},
+             {"LowerRight", TextAlignment::LowerRight}});
+}
+
 Text::~Text() = default;
 
 void Text::OnDestroy() {

@@ -2,18 +2,26 @@
 // A text drawn inside its rect transform with DejaVu Sans, with optional <size=N> spans.
 #include <string>
 
+#include "engine/content/ComponentRegistry.h"
 #include "engine/ui/Graphic.h"
 
 namespace rg {
 
 /// Where a text block sits in its rectangle.
 enum class TextAlignment {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 class Text : public Graphic {
+    RG_COMPONENT(Text)
   public:
     Text() { raycastTarget = false; }
     ~Text() override;

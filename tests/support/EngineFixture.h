@@ -14,6 +14,11 @@ class EngineTest : public ::testing::Test {
 
     void SetUp() override { engine_ = std::make_unique<Engine>(EngineSettings{.seed = 1}); }
     void TearDown() override { engine_.reset(); }
+    /// Replace the engine with a fresh one (for tables of cases that each need a clean engine).
+    void Restart() {
+        engine_.reset();
+        SetUp();
+    }
 
     Engine& engine() { return *engine_; }
     /// Run `n` frames of the fixed clock.

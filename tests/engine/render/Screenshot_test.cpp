@@ -1,6 +1,10 @@
 // Runs the executable in a window, has it write a screenshot, and checks the scene in its pixels.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -57,12 +61,15 @@ class ScreenshotTest : public test::EngineTest {
         if (!std::getenv("DISPLAY")) {
             return;
         }
-        path_ = (std::filesystem::temp_directory_path() / "railguard_showcase_test.png").string();
+        path_ = (std::filesystem::temp_directory_path() /
+                 ("railguard_showcase_" + std::to_string(getpid()) + ".png"))
+                    .string();
         std::filesystem::remove(path_);
         const std::string cmd = std::string(RG_BINARY_DIR) + "/app/railguard --screenshot " +
                                 path_ + " --frames 30 --fps 120";
         exitCode_ = std::system(cmd.c_str());
         shot_ = Load(path_);
+        std::filesystem::remove(path_);
     }
     void SetUp() override {
         if (!std::getenv("DISPLAY")) {
@@ -102,7 +109,8 @@ TEST_F(ScreenshotTest, ShowsBackgroundBlockFogAndTitle) {
     const Vec3 nearWhite = PixelOf(sc::kNearWhiteBlock);
     const Vec3 farWhite = PixelOf(sc::kFarWhiteBlock);
     EXPECT_GT(nearWhite.r + nearWhite.g + nearWhite.b, 1.5f);
-    EXPECT_LT(farWhite.r + farWhite.g + farWhite.b, 0.5f * (nearWhite.r + nearWhite.g + nearWhite.b));
+    EXPECT_LT(farWhite.r + farWhite.g + farWhite.b,
+              0.5f * (nearWhite.r + nearWhite.g + nearWhite.b));
     EXPECT_LT(Distance(farWhite, sc::kFogColor), Distance(nearWhite, sc::kFogColor));
 
     // The title's pixels in its colour, around its place on the canvas (scaled to the window).
@@ -120,6 +128,50 @@ TEST_F(ScreenshotTest, ShowsBackgroundBlockFogAndTitle) {
         elsewhere += Distance(shot_.At(centre.x + x, centre.y - 200), sc::kTitleColor) < 0.1f;
     }
     EXPECT_EQ(elsewhere, 0);
+}
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;
+};
+
+RunResult RunCommand(const std::string& arguments) {
+    RunResult r;
+    const std::string cmd = arguments + " 2>&1";
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe) {
+        return r;
+    }
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, pipe)) {
+        r.output += buffer;
+    }
+    const int status = pclose(pipe);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+TEST(ExecutableTest, FailuresAreReportedWithTheirExitCodes) {
+    const std::string exe = std::string(RG_BINARY_DIR) + "/app/railguard";
+    struct Case {
+        const char* name;
+        std::string command;
+        int exitCode;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"no display: SDL's message, exit 1",
+         "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + exe + " --frames 1", 1,
+         "x11 not available"},
+        {"a screenshot needs a window", exe + " --headless --screenshot x.png", 2, "Usage"},
+        {"headless runs its frames and ends well", exe + " --headless --frames 5", 0, "silent"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult r = RunCommand(c.command);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    }
 }
 
 }  // namespace

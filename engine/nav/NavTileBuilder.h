@@ -1,0 +1,36 @@
+#pragma once
+// Rasterises world triangles into the compressed tile layers a tile cache is filled with.
+// Internal to the navigation service.
+#include <vector>
+
+#include "engine/math/Types.h"
+#include "engine/nav/NavBuildSettings.h"
+
+class dtTileCache;
+struct dtTileCacheCompressor;
+
+namespace rg::nav {
+
+/// The grid a set of triangles is tiled on.
+struct TileGrid {
+    Vec3 boundsMin{0, 0, 0};
+    Vec3 boundsMax{0, 0, 0};
+    int tilesX = 0;
+    int tilesZ = 0;
+    int borderCells = 0;
+};
+
+/// Return the tile grid covering the triangles.
+TileGrid PlanTiles(const std::vector<float>& vertices, const NavBuildSettings& settings);
+
+/// Rasterise tile (tx, tz) and add its layers to `cache`; returns false when Recast fails.
+bool BuildTileLayers(const std::vector<float>& vertices, const std::vector<int>& indices,
+                     const NavBuildSettings& settings, const TileGrid& grid, int tx, int tz,
+                     dtTileCacheCompressor& compressor, dtTileCache& cache);
+
+/// Return how many voxels an agent needs vertically, may climb, and keeps from walls.
+int WalkableHeightCells(const NavBuildSettings& s);
+int WalkableClimbCells(const NavBuildSettings& s);
+int WalkableRadiusCells(const NavBuildSettings& s);
+
+}  // namespace rg::nav

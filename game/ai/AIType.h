@@ -1,0 +1,25 @@
+#pragma once
+
+namespace rg::game {
+
+/// The kinds of unit; each names its template "AI/" + name.
+enum class AIType {
+    AI = 0,
+    Car = 1,
+    AI_Big = 2,
+    Friend = 3,
+    Sniper = 4,
+    Ballon = 5,
+    Enemy_Big = 6,
+    AIPig = 7,
+    RushMan = 8,
+    MotoBike = 9,
+    Helicopter = 10,
+    Enemy_Pa = 11,
+    Enemy_Shell = 12,
+};
+
+/// The highest AIType value.
+inline constexpr int kLastAIType = 12;
+
+}  // namespace rg::game

@@ -1,0 +1,84 @@
+#include "game/battle/RunBoxProgress.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <stdexcept>
+
+#include "engine/content/ContentError.h"
+#include "engine/core/Engine.h"
+#include "engine/math/Rotation.h"
+#include "game/battle/BattleController.h"
+#include "game/battle/BattleValueController.h"
+#include "game/battle/Timeline.h"
+#include "game/core/GamePlay.h"
+#include "game/data/PlayerDataManager.h"
+
+namespace rg::game::Battle {
+
+void RunBoxProgress::Run() {
+    GamePlay::Instance().StartRoutine(Sequence());
+}
+
+Routine RunBoxProgress::Sequence() {
+    BattleController& battle = BattleController::Instance();
+    Engine& engine = Engine::Current();
+    battle.rig().HideGun();
+    GameObject& clone = battle.world().CloneMainCamera();
+    GameObject* box = engine.Find("EndBox");
+    if (!box) {
+        throw ContentError(battle.currentLevel.sceneName, {}, "",
+                           "the level scene has no \"EndBox\" object");
+    }
+    const ObjectRef boxRef(box);
+    const ObjectRef cloneRef(&clone);
+    const Vec3 startPos = clone.transform().position();
+    const Quat startRot = clone.transform().rotation();
+    clone.transform().SetParent(&box->transform());
+    clone.transform().SetPositionAndRotation(startPos, startRot);
+    battle.cloneCamera = cloneRef;
+
+    // The flight's end is fixed when the sequence is built.
+    const Vec3 endPos =
+        box->transform().TransformPoint(Vec3(kCameraLocal[0], kCameraLocal[1], kCameraLocal[2]));
+    const Quat endLocal = QuatFromEuler(Vec3(kCameraEuler[0], kCameraEuler[1], kCameraEuler[2]));
+    Timeline flight(Clock::Scaled);
+    auto fromPos = std::make_shared<Vec3>();
+    auto fromRot = std::make_shared<Quat>();
+    Track move;
+    move.duration = kFlySeconds;
+    move.begin = [cloneRef, fromPos] {
+        if (GameObject* c = cloneRef.get())
+            *fromPos = c->transform().position();
+    };
+    move.apply = [cloneRef, fromPos, endPos](float x) {
+        if (GameObject* c = cloneRef.get())
+            c->transform().SetPosition(glm::mix(*fromPos, endPos, x));
+    };
+    flight.Insert(kFlyDelay, std::move(move));
+    Track turn;
+    turn.duration = kFlySeconds;
+    turn.begin = [cloneRef, fromRot] {
+        if (GameObject* c = cloneRef.get())
+            *fromRot = c->transform().localRotation();
+    };
+    turn.apply = [cloneRef, fromRot, endLocal](float x) {
+        if (GameObject* c = cloneRef.get())
+            c->transform().SetLocalRotation(glm::slerp(*fromRot, endLocal, x));
+    };
+    flight.Insert(kFlyDelay, std::move(turn));
+    co_await flight.Play(engine);
+
+    if (GameObject* b = boxRef.get()) {
+        battle.world().EnableAnimator(*b);
+    }
+    BattleValueController::Instance().AddLevelScore();
+    battle.EndLevel();
+    battle.ai().RemoveAllPig();
+    co_await WaitSeconds{kPayDelay};
+    Observable<int>& coins = PlayerDataManager::Instance().playerData->Coin;
+    coins.Set(coins.value() + BattleValueController::Instance().TotalScore());
+    battle.cloneCamera = ObjectRef();
+    co_await WaitSeconds{1.0};
+}
+
+}  // namespace rg::game::Battle

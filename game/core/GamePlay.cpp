@@ -1,0 +1,48 @@
+#include "game/core/GamePlay.h"
+
+#include "engine/core/Log.h"
+#include "game/battle/BattleController.h"
+#include "game/data/PlayerDataManager.h"
+#include "game/data/SaveKeys.h"
+#include "game/level/LevelController.h"
+#include "game/scene/SceneStyleController.h"
+
+namespace rg::game {
+
+RG_REGISTER_COMPONENT(GamePlay, "GamePlay") {}
+
+int GamePlay::ReadLevelProgress(const ISaveStore& store) {
+    const int first = Battle::BattleController::firstLevelId;
+    const int last = Battle::BattleController::maxLevelId;
+    auto saved = store.Load(SaveKeys::kLevelProgress);
+    if (!saved) {
+        return first;
+    }
+    if (saved->is_number_integer()) {
+        const long long id = saved->get<long long>();
+        if (id >= first && id <= last) {
+            return static_cast<int>(id);
+        }
+    }
+    log::Warn("saved \"{}\" is no level id ({}); starting at level {}", SaveKeys::kLevelProgress,
+              saved->dump(), first);
+    return first;
+}
+
+void GamePlay::OnFirstFrame() {
+    SceneStyleController::Instance().Init();
+    // The rig's guns read the weapon data when they are made, so it loads before any level.
+    PlayerDataManager::Instance().Init();
+    const int id = ReadLevelProgress(PlayerDataManager::Instance().store());
+    LevelController::Instance().EnterLevel(id);
+}
+
+void GamePlay::OnFrame() {
+    OnGameUpdate();
+    if (keyADown_ && keyADown_()) {
+        Observable<int>& coins = PlayerDataManager::Instance().playerData->Coin;
+        coins.Set(coins.value() + kDebugCoinGift);
+    }
+}
+
+}  // namespace rg::game

@@ -1,0 +1,46 @@
+#pragma once
+// The game host of the start scene: starts the game before its first frame, raises the shared
+// per-frame event, and hosts every stepped routine of the game flow (it outlives every level).
+#include <functional>
+#include <map>
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/core/Multicast.h"
+#include "game/core/MonoSingleton.h"
+#include "game/data/GunItemData.h"
+
+namespace rg::game {
+
+class ISaveStore;
+
+class GamePlay : public WF::MonoSingleton<GamePlay> {
+    RG_COMPONENT(GamePlay)
+  public:
+    static constexpr const char* kObjectName = "GamePlay";
+    /// Coins the debug key A gives.
+    static constexpr int kDebugCoinGift = 10000;
+
+    /// The shared per-frame event; the shown guns subscribe to it.
+    Multicast<> OnGameUpdate;
+    /// Kept for the data model; the weapon data lives with the player data.
+    std::map<WeaponType, GunItemData> gunDataDic;
+
+    /// Return the level to start with: the saved "LevelProgress" when it is a level id, else the
+    /// first level (a stored value that is no level id is warned about and left alone).
+    static int ReadLevelProgress(const ISaveStore& store);
+
+    /// Read the debug key A through `keyADown` (true in the frame the key went down).
+    void SetDebugKeySource(std::function<bool()> keyADown) { keyADown_ = std::move(keyADown); }
+
+  protected:
+    /// Start-up: scene styles, player data, then the saved level is entered.
+    void OnFirstFrame() override;
+    /// Raise OnGameUpdate, then give coins for the debug key.
+    void OnFrame() override;
+
+  private:
+    // TODO(platform): read the keyboard from the input service once it exists.
+    std::function<bool()> keyADown_;
+};
+
+}  // namespace rg::game
