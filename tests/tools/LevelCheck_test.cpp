@@ -84,6 +84,7 @@ TEST_F(LevelCheckTest, ShippedContentHasNoProblems) {
 TEST_F(LevelCheckTest, ReportsEveryProblemWithFileAndPosition) {
     Write("LevelData/100001.json", "{\n  \"scene\": \"Level1\"\n}");
     Write("Units/Good.json", R"({"kind": "template", "name": "Good"})");
+    Write("GunData.json", R"({"kind": "asset", "guns": {}})");
     Write("Units/Syntax.json", "{\n  \"kind\": \"template\",\n  \"name\": \"A\"\n  \"tag\": 1\n}");
     Write("Units/Field.json", R"({"kind": "template", "components": [
         {"type": "CheckSpawner", "fields": {"unit": "Units/Nobody"}}]})");
@@ -120,7 +121,8 @@ TEST_F(LevelCheckTest, ReportsEveryProblemWithFileAndPosition) {
     }
     EXPECT_EQ(all.find("Units/Good.json"), std::string::npos) << all;
     EXPECT_EQ(all.find("LevelData"), std::string::npos) << all;
-    EXPECT_EQ(report.resourcesChecked, 8u);
+    EXPECT_EQ(report.resourcesChecked, 9u);
+    EXPECT_EQ(all.find("GunData"), std::string::npos) << all;
 }
 
 TEST_F(LevelCheckTest, CheckerExitsNonZeroOnProblems) {
