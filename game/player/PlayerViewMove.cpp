@@ -1,0 +1,68 @@
+#include "game/player/PlayerViewMove.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/math/Rotation.h"
+#include "engine/platform/Input.h"
+#include "engine/render/Camera.h"
+#include "game/player/Player.h"
+
+namespace rg::game {
+
+RG_REGISTER_COMPONENT(PlayerViewMove, "PlayerViewMove") {
+    t.Field("moveSpeed", &PlayerViewMove::moveSpeed);
+}
+
+float PlayerViewMove::FieldOfViewFactor(float fieldOfView) {
+    return (fieldOfView - 40.0f) / 20.0f * 0.5f + 0.5f;
+}
+
+void PlayerViewMove::SetStartRotation() {
+    const Player* player = Player::Instance();
+    const Transform& rig = player ? player->transform() : transform();
+    startRotation = rig.eulerAngles();
+    moveOffset = Vec3(0, 0, 0);
+}
+
+void PlayerViewMove::OnFrame() {
+    if (limitMove) {
+        haveDown = false;
+        return;
+    }
+    const Input* input = engine().GetSystem<Input>();
+    if (!input) {
+        return;
+    }
+    if (input->GetPointerDown()) {
+        haveDown = true;
+    }
+    if (!haveDown) {
+        return;
+    }
+    Vec2 delta(0, 0);
+    if (input->touchCount() > 0 && input->GetTouch(0).phase == TouchPhase::Moved) {
+        delta = input->GetTouch(0).deltaPosition;
+    }
+    if (input->GetPointerUp()) {
+        haveDown = false;  // this frame's movement still counts
+    }
+    const Camera* camera = Camera::Main();
+    const float k = FieldOfViewFactor(camera ? camera->fieldOfView : 60.0f);
+    moveOffset.x -= delta.y * moveSpeed * k;
+    moveOffset.y += delta.x * moveSpeed * k;
+}
+
+void PlayerViewMove::OnAfterFrame() {
+    if (!limitMove) {
+        RefreshRotate();
+    }
+}
+
+void PlayerViewMove::RefreshRotate() {
+    moveOffset.x = std::clamp(moveOffset.x, -kMaxOffset, kMaxOffset);
+    moveOffset.y = std::clamp(moveOffset.y, -kMaxOffset, kMaxOffset);
+    transform().SetRotation(QuatFromEuler(startRotation + moveOffset));
+}
+
+}  // namespace rg::game

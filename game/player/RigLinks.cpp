@@ -1,0 +1,20 @@
+#include "game/player/RigLinks.h"
+
+#include <memory>
+
+#include "engine/core/Engine.h"
+
+namespace rg::game {
+
+RigLinks* RigLinks::Of(Engine& engine) {
+    return engine.GetSystem<RigLinks>();
+}
+
+RigLinks& RigLinks::Ensure(Engine& engine) {
+    if (RigLinks* links = Of(engine)) {
+        return *links;
+    }
+    return engine.AddSystem(std::make_unique<RigLinks>());
+}
+
+}  // namespace rg::game
