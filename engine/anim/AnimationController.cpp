@@ -99,6 +99,9 @@ double AnimationController::normalizedTime(int layer) const {
         return 0;
     }
     const LayerState& s = layers_[static_cast<size_t>(layer)];
+    if (s.state < 0) {
+        return 0;
+    }
     const AnimationClip& clip =
         asset_->layers()[static_cast<size_t>(layer)].states[static_cast<size_t>(s.state)].clip;
     return clip.length > 0 ? s.seconds / clip.length : 1.0;
@@ -109,8 +112,8 @@ void AnimationController::Enter(size_t layer, int state, double seconds) {
 }
 
 void AnimationController::OnFrame() {
-    if (!asset_) {
-        return;
+    if (!asset_ || layers_.empty() || layers_.front().state < 0) {
+        return;  // the default states start when the controller is enabled
     }
     const double dt = engine().time().deltaTime;
     for (size_t i = 0; i < layers_.size(); ++i) {
@@ -140,6 +143,9 @@ void AnimationController::TakeTransition(size_t layer) {
 
 void AnimationController::ApplyPose() {
     for (size_t i = 0; i < layers_.size(); ++i) {
+        if (layers_[i].state < 0) {
+            continue;
+        }
         const AnimationState& state =
             asset_->layers()[i].states[static_cast<size_t>(layers_[i].state)];
         const double t = state.clip.ClipTime(layers_[i].seconds);

@@ -38,19 +38,26 @@ class Ragdoll : public Component {
     Ragdoll();
     ~Ragdoll() override;
 
+    /// Return whether living bones follow the animation or the simulation.
     RagdollMode mode() const { return mode_; }
+    /// Set the mode; the bones change at once.
     void SetMode(RagdollMode mode);
+    /// Return the state of the body.
     RagdollState state() const { return state_; }
+    /// Set the state; the bones change at once.
     void SetState(RagdollState state);
 
     /// Return how far the shown pose follows the physics (0: the animation, 1: the physics).
     float mappingWeight() const { return mappingWeight_; }
+    /// Set the mapping weight (clamped to 0..1).
     void SetMappingWeight(float weight);
     /// Return how strongly simulated bones are pulled to their pinned pose, 0..1.
     float pinWeight() const { return pinWeight_; }
+    /// Set the pin weight (clamped to 0..1).
     void SetPinWeight(float weight);
     /// Return the muscle strength, 0..1: stiff joints at 1, limp ones near 0.
     float muscleWeight() const { return muscleWeight_; }
+    /// Set the muscle weight (clamped to 0..1).
     void SetMuscleWeight(float weight);
 
     /// Return the bones' rigid bodies, root first.

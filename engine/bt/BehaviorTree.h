@@ -44,9 +44,11 @@ class BehaviorTree : public Component {
 
     /// Whether enabling the component enables the tree. Default true.
     bool startWhenEnabled() const { return startWhenEnabled_; }
+    /// Set whether enabling the component enables the tree.
     void SetStartWhenEnabled(bool start) { startWhenEnabled_ = start; }
     /// Whether a finished tree starts over at the next frame. Default true.
     bool repeat() const { return repeat_; }
+    /// Set whether a finished tree starts over at the next frame.
     void SetRepeat(bool repeat) { repeat_ = repeat; }
 
     /// Return the tree in place, or null.

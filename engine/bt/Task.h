@@ -36,10 +36,15 @@ class Task {
     /// Return the type name the task registry knows this task by.
     const std::string& typeName() const { return typeName_; }
 
+    /// Handle the start of a run.
     virtual void OnStart() {}
+    /// Handle one tick of the run and return how it stands.
     virtual TaskStatus OnTick() = 0;
+    /// Handle the end of a run, however it ended.
     virtual void OnEnd() {}
+    /// Handle one physics step while a run is in progress.
     virtual void OnPhysicsStep() {}
+    /// Handle the end of a frame while a run is in progress.
     virtual void OnAfterFrame() {}
 
   protected:

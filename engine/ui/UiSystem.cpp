@@ -183,14 +183,19 @@ void UiSystem::DrawLabels(std::vector<SpriteDraw>& out) {
         const std::vector<TextLine> lines = ParseRichText(l.text, l.fontSize, true);
         CachedTexture& tex = labelTextures_[std::to_string(l.fontSize) + '\n' +
                                             std::to_string(int(l.alignment)) + '\n' + l.text];
-        if (!tex.id) {
-            const PixelImage image = fonts_.Rasterize(lines, 1.0f, AlignmentFractions(l.alignment).x);
+        if (!tex.id && !d.drawsPixels()) {
+            tex.id = d.CreateTexture(1, 1, nullptr);  // headless: only the size matters
+            tex.pixels = fonts_.Measure(lines, 1.0f);
+        } else if (!tex.id) {
+            const PixelImage image =
+                fonts_.Rasterize(lines, 1.0f, AlignmentFractions(l.alignment).x);
             tex.id = d.CreateTexture(image.width, image.height, image.rgba.data());
             tex.pixels = {float(image.width), float(image.height)};
         }
         tex.used = true;
         const Vec2 f = AlignmentFractions(l.alignment);
-        const Vec2 min = Vec2(l.rect.x, l.rect.y) + (Vec2(l.rect.width, l.rect.height) - tex.pixels) * f;
+        const Vec2 min =
+            Vec2(l.rect.x, l.rect.y) + (Vec2(l.rect.width, l.rect.height) - tex.pixels) * f;
         const Vec2 max = min + tex.pixels;
         SpriteDraw s;
         s.corners = {min, Vec2(max.x, min.y), max, Vec2(min.x, max.y)};

@@ -135,6 +135,11 @@ void BattleController::ToNextNode() {
         left->Complete = true;
         leftPath = left->isPath;
     }
+    if (nodeIndex + 1 >= static_cast<int>(currentLevel.nodeSpawners.size())) {
+        // Only a path node passes on by itself, so the level's last node is one.
+        throw ContentError(currentLevel.sceneName, {}, "",
+                           "the level ends on a path node; its last node must be the end node");
+    }
     nodeIndex += 1;
     currentNode = currentLevel.nodeSpawners.at(static_cast<size_t>(nodeIndex));
     // Slow motion plays only when a fighting node is left.

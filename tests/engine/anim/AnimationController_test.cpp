@@ -149,6 +149,24 @@ TEST_F(AnimationControllerTest, DisabledControllerHoldsItsPoseAndEnablingStartsT
     EXPECT_NEAR(lid_->localPosition().y, 0, 1e-5) << "the default state's pose is set at once";
 }
 
+TEST_F(AnimationControllerTest, ControllerGivenWhileDisabledWaitsForEnable) {
+    GameObject& crate = engine().CreateObject("Crate");
+    engine().CreateObject("Body", &crate.transform());
+    Transform& lid = engine().CreateObject("Lid", &crate.transform().GetChild(0)).transform();
+    lid.SetLocalPosition({0, 9, 0});
+    auto& anim = crate.AddComponent<AnimationController>();
+    anim.SetEnabled(false);
+    anim.SetController(AnimationControllerAsset::Parse(BoxController(), "Anim/EndBox"));
+    EXPECT_EQ(anim.currentState(), "");
+    EXPECT_DOUBLE_EQ(anim.normalizedTime(), 0);
+    EXPECT_FALSE(anim.Play("Open"));
+    Frames(2);
+    EXPECT_EQ(lid.localPosition().y, 9) << "nothing moves before the controller is enabled";
+    anim.SetEnabled(true);
+    EXPECT_EQ(anim.currentState(), "Closed");
+    EXPECT_NEAR(lid.localPosition().y, 0, 1e-5);
+}
+
 TEST_F(AnimationControllerTest, LaterLayersWinOnTheChannelsTheyAnimate) {
     anim_->Play("Open", 0, 0.5);
     ASSERT_TRUE(anim_->Play("Wobble", 1, 0.5));

@@ -103,6 +103,17 @@ TEST_F(SceneTest, UnloadDestroysObjectsAtFrameEndThenTheSceneData) {
     EXPECT_EQ(engine().scenes().scenes().size(), 1u);
 }
 
+TEST_F(SceneTest, TheStartSceneIsNeverUnloaded) {
+    Scene& start = engine().scenes().activeScene();
+    GameObject& rig = engine().CreateObject("rig");
+    log::TakeJournal();
+    engine().scenes().Unload(start);
+    Frames(1);
+    EXPECT_TRUE(start.isLoaded());
+    EXPECT_EQ(engine().Find("rig"), &rig);
+    EXPECT_THAT(log::TakeJournal(), ElementsAre(HasSubstr("never unloaded")));
+}
+
 TEST_F(SceneTest, SceneDataIsMadeOnceAndReplaceable) {
     Scene& scene = engine().scenes().activeScene();
     EXPECT_EQ(scene.FindData<NavWorld>(), nullptr);

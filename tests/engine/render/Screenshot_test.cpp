@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -60,12 +61,15 @@ class ScreenshotTest : public test::EngineTest {
         if (!std::getenv("DISPLAY")) {
             return;
         }
-        path_ = (std::filesystem::temp_directory_path() / "railguard_showcase_test.png").string();
+        path_ = (std::filesystem::temp_directory_path() /
+                 ("railguard_showcase_" + std::to_string(getpid()) + ".png"))
+                    .string();
         std::filesystem::remove(path_);
         const std::string cmd = std::string(RG_BINARY_DIR) + "/app/railguard --screenshot " +
                                 path_ + " --frames 30 --fps 120";
         exitCode_ = std::system(cmd.c_str());
         shot_ = Load(path_);
+        std::filesystem::remove(path_);
     }
     void SetUp() override {
         if (!std::getenv("DISPLAY")) {
