@@ -13,7 +13,12 @@ void BallonMove::SetTarget() {
     if (!IndexOnPath()) {
         StopMove();
         NotifyArrival();
+        return;
     }
+    // Aim at the new point now: a stale aim (the origin, at the start) would count as reached
+    // when the balloon happens to stand near it.
+    const GameData::PathPoint& p = currentPath.pathPoints[static_cast<size_t>(index)];
+    targetPos = Spread(p.position, p.range);
 }
 
 void BallonMove::OnAfterFrame() {

@@ -10,7 +10,7 @@ class BallonMove : public AIRigidbodyMove {
 
   protected:
     void OnAfterFrame() override;
-    /// Past the last point: stop and notify; otherwise nothing (the aim is drawn each frame).
+    /// Past the last point: stop and notify; otherwise draw the first aim at the new point.
     void SetTarget() override;
 };
 
