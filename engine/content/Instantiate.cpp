@@ -87,6 +87,9 @@ class TreeBuilder {
         for (const ComponentSpec& spec : node.components) {
             Component& c = object->AddComponent(spec.type->create());
             ReadInto(spec, c, anchor);
+            if (!spec.enabled) {
+                c.SetEnabled(false);
+            }
         }
         for (const OverrideSpec& o : node.overrides) {
             ApplyOverride(*object, o, anchor);

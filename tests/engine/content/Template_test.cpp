@@ -38,6 +38,7 @@ class TemplateTest : public ContentTest {
     void SetUp() override {
         ContentTest::SetUp();
         TestHealth::created().clear();
+        TestHealth::enabledOn().clear();
     }
     // Return the ContentError message of loading template `path`, or "" when it loads.
     std::string LoadError(const std::string& path) {
@@ -95,6 +96,19 @@ TEST_F(TemplateTest, CreationHooksRunParentsBeforeChildren) {
                      {"name": "D", "components": [{"type": "TestHealth"}]}]})");
     Instantiate(*resources().LoadTemplate("Tree"));
     EXPECT_EQ(TestHealth::created(), (std::vector<std::string>{"A", "B", "C", "D"}));
+}
+
+TEST_F(TemplateTest, ComponentWrittenDisabledWaitsForItsEnableHook) {
+    Write("Box.json", R"({"name": "Box", "components": [{"type": "TestHealth", "enabled": false}],
+        "children": [{"name": "Lid", "components": [{"type": "TestHealth"}]}]})");
+    GameObject& box = Instantiate(*resources().LoadTemplate("Box"));
+    auto* health = box.GetComponent<TestHealth>();
+    EXPECT_FALSE(health->enabled());
+    EXPECT_EQ(TestHealth::created(), (std::vector<std::string>{"Box", "Lid"}));
+    EXPECT_EQ(TestHealth::enabledOn(), std::vector<std::string>{"Lid"});
+    EXPECT_EQ(WriteObjectTree(box)["components"][0]["enabled"], false);
+    health->SetEnabled(true);
+    EXPECT_EQ(TestHealth::enabledOn(), (std::vector<std::string>{"Lid", "Box"}));
 }
 
 TEST_F(TemplateTest, NestedTemplateOverridesChangeOnlyThatInstance) {
@@ -163,6 +177,8 @@ TEST_F(TemplateTest, BadTemplatesNameFileLineAndProblem) {
          " \"children\": [{\"name\": \"Body\"}]}",
          "T.json:2:13: field 'target': reference \"Body/Nope\" names no object"},
         {"{\"layer\": 40}", "outside 0-31"},
+        {"{\"components\": [{\"type\": \"TestHealth\",\n \"enabled\": 0}]}",
+         "T.json:2:2: field 'enabled': expected true or false"},
         {"{\"kind\": \"scene\", \"roots\": []}",
          "T.json:1:2: field 'kind': expected a template file"},
         {"{\"template\": \"Missing\"}", "\"Missing\" not found"},
