@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/Options.h"
+#include "engine/content/ContentError.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
 
@@ -14,6 +15,10 @@ int main(int argc, char** argv) {
     try {
         rg::app::App app(*options);
         return app.Run();
+    } catch (const rg::ContentError& e) {
+        // Broken or missing content (a level record, the weapon data): exit 2 as bad input.
+        rg::log::Error("{}", e.what());
+        return 2;
     } catch (const rg::PlatformError& e) {
         rg::log::Error("{}", e.what());
         return 1;

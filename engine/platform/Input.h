@@ -32,6 +32,7 @@ enum class Key : int32_t {
     Space = SDLK_SPACE,
     Return = SDLK_RETURN,
     Q = SDLK_q,
+    A = SDLK_a,
     F11 = SDLK_F11,
     F12 = SDLK_F12,
     Left = SDLK_LEFT,
@@ -111,11 +112,17 @@ class ScriptedInput : public FrameSystem {
     /// Schedule `event` for frame `frame` (the engine's frame count, 1 = the first frame).
     void At(uint64_t frame, const InputEvent& event);
     /// Schedule a press of the primary pointer.
-    void Press(uint64_t frame, Vec2 position) { At(frame, {InputEvent::Kind::PointerDown, 0, position}); }
+    void Press(uint64_t frame, Vec2 position) {
+        At(frame, {InputEvent::Kind::PointerDown, 0, position});
+    }
     /// Schedule a drag of the primary pointer to `position`.
-    void MoveTo(uint64_t frame, Vec2 position) { At(frame, {InputEvent::Kind::PointerMove, 0, position}); }
+    void MoveTo(uint64_t frame, Vec2 position) {
+        At(frame, {InputEvent::Kind::PointerMove, 0, position});
+    }
     /// Schedule a release of the primary pointer at `position`.
-    void Release(uint64_t frame, Vec2 position) { At(frame, {InputEvent::Kind::PointerUp, 0, position}); }
+    void Release(uint64_t frame, Vec2 position) {
+        At(frame, {InputEvent::Kind::PointerUp, 0, position});
+    }
     /// Schedule a key press.
     void PressKey(uint64_t frame, Key key) { At(frame, {InputEvent::Kind::KeyDown, 0, {}, key}); }
     /// Return whether every scheduled event has been delivered.

@@ -149,6 +149,11 @@ bool SaveStore::SaveInt(const std::string& key, int value) {
     return Write();
 }
 
+Json SaveStore::LoadValue(const std::string& key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? Json() : *it;
+}
+
 Json SaveStore::LoadRecord(const std::string& key) const {
     auto it = values_.find(key);
     if (it == values_.end()) {

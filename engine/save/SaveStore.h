@@ -34,6 +34,8 @@ class SaveStore : public FrameSystem {
     int LoadInt(const std::string& key, int fallback = 0) const;
     /// Store `value` under `key` and write the file; returns false when the write failed.
     bool SaveInt(const std::string& key, int value);
+    /// Return the value under `key` exactly as stored (any JSON type), or null when there is none.
+    Json LoadValue(const std::string& key) const;
     /// Return the record under `key`, or an empty object when there is none.
     Json LoadRecord(const std::string& key) const;
     /// Store `record` (a JSON object) under `key` and write the file; returns false when the

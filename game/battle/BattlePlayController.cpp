@@ -4,7 +4,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/math/Rotation.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/WaitTween.h"
 #include "game/battle/BattleController.h"
+#include "game/battle/CurveEase.h"
 #include "game/core/Config.h"
 #include "game/level/LevelNodeSpawner.h"
 
@@ -108,80 +111,39 @@ Routine BattlePlayController::MoveToNext(bool haveTimeScale) {
     if (!rigPtr) {
         throw std::logic_error("travel without a player rig");
     }
-    const ObjectRef rigRef(&rigPtr->gameObject());
+    Transform& rig = *rigPtr;
     LevelNodeSpawner& marker = CurrentNode();
-    Transform& node = marker.transform();
     const Ref<LevelNodeSpawner> markerRef(&marker);
-    const Vec3 nodePos = node.position();
-    const Vec3 rigPos = rigPtr->position();
+    const Vec3 nodePos = marker.transform().position();
+    const Vec3 toNode = nodePos - rig.position();
     const bool toPath = marker.isPath;
     battle.SetTimeScale(1.0f);
 
-    if (sequence_) {
-        sequence_->Kill();  // stops where it is; the new travel starts from the rig's pose now
-    }
-    auto sequence = std::make_shared<Timeline>(Clock::Real);
+    sequence_.Kill();  // stops where it is; this travel starts from the rig's pose now
+    Sequence sequence = Sequence::Create(engine).SetClock(TimeKind::Real);
     sequence_ = sequence;
+    const uint64_t travel = ++travels_;
+    double turnStart = 0;
     if (haveTimeScale) {
-        Track slow;
-        slow.duration = kSlowMotionSeconds;
-        slow.ease = EaseFromCurve(Config::Instance().timeScaleCurve);
-        slow.apply = [](float c) {
-            BattleController::Instance().SetTimeScale(1.0f + (kSlowMotionScale - 1.0f) * c);
-        };
-        sequence->Append(std::move(slow));
+        Tween slow = Tween::Value(engine, 1.0f, kSlowMotionScale, kSlowMotionSeconds,
+                                  [](float s) { BattleController::Instance().SetTimeScale(s); });
+        WithCurveEase(slow, Config::Instance().timeScaleCurve);
+        sequence.Append(slow);
+        turnStart = kSlowMotionSeconds;
     }
-    // Turn toward the node. Two nodes at one spot give no direction: keep the rig's rotation.
-    auto turnFrom = std::make_shared<Quat>();
-    Track turn;
-    turn.duration = kTurnSeconds;
-    const Vec3 toNode = nodePos - rigPos;
+    // Two nodes at one spot give no direction to look along: that turn keeps the rig's rotation.
     const bool canLook = glm::length(toNode) > kMinLookDistance;
-    const Quat look = canLook ? LookRotation(glm::normalize(toNode)) : Quat(1, 0, 0, 0);
-    turn.begin = [rigRef, turnFrom] {
-        if (GameObject* r = rigRef.get())
-            *turnFrom = r->transform().rotation();
-    };
-    turn.apply = [rigRef, turnFrom, look, canLook](float x) {
-        GameObject* r = rigRef.get();
-        if (r && canLook)
-            r->transform().SetRotation(glm::slerp(*turnFrom, look, x));
-    };
-    const double turnStart = sequence->Append(std::move(turn));
-    // Move there at 16 units per second, starting with the turn.
+    const Quat look = canLook ? LookRotation(glm::normalize(toNode)) : rig.rotation();
     const double moveSeconds = static_cast<double>(glm::length(toNode)) * kSecondsPerUnit;
-    auto moveFrom = std::make_shared<Vec3>();
-    Track move;
-    move.duration = moveSeconds;
-    move.begin = [rigRef, moveFrom] {
-        if (GameObject* r = rigRef.get())
-            *moveFrom = r->transform().position();
-    };
-    move.apply = [rigRef, moveFrom, nodePos](float x) {
-        if (GameObject* r = rigRef.get())
-            r->transform().SetPosition(glm::mix(*moveFrom, nodePos, x));
-    };
-    sequence->Join(std::move(move));
+    sequence.Append(Tween::Rotate(engine, rig, look, kTurnSeconds));
+    sequence.Join(Tween::Move(engine, rig, nodePos, moveSeconds));
     if (!toPath) {
         // Once arrived, turn to face the node's own direction.
-        const ObjectRef nodeRef(&node.gameObject());
-        auto faceFrom = std::make_shared<Quat>();
-        auto faceTo = std::make_shared<Quat>();
-        Track face;
-        face.duration = kTurnSeconds;
-        face.begin = [rigRef, nodeRef, faceFrom, faceTo] {
-            if (GameObject* r = rigRef.get())
-                *faceFrom = r->transform().rotation();
-            *faceTo = nodeRef ? nodeRef->transform().rotation() : *faceFrom;
-        };
-        face.apply = [rigRef, faceFrom, faceTo](float x) {
-            if (GameObject* r = rigRef.get())
-                r->transform().SetRotation(glm::slerp(*faceFrom, *faceTo, x));
-        };
-        sequence->Insert(turnStart + moveSeconds, std::move(face));
+        sequence.Insert(turnStart + moveSeconds,
+                        Tween::Rotate(engine, rig, marker.transform().rotation(), kTurnSeconds));
     }
-    co_await sequence->Play(engine);
-    if (sequence_ != sequence || toPath) {
+    co_await WaitTween(sequence);
+    if (travel != travels_ || toPath) {
         co_return;  // replaced by a newer travel, or a path node: nothing to place
     }
     battle.rig().SetStartRotation();

@@ -8,7 +8,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
 #include "engine/math/Types.h"
-#include "game/battle/Timeline.h"
+#include "engine/tween/Sequence.h"
 #include "game/core/IBattle.h"
 #include "game/core/Singleton.h"
 
@@ -43,7 +43,8 @@ class BattlePlayController : public WF::Singleton<BattlePlayController>, public 
     void CreateFriend();
 
   private:
-    std::shared_ptr<Timeline> sequence_;
+    Sequence sequence_;
+    uint64_t travels_ = 0;  // tells a travel whether a newer one replaced it
 };
 
 }  // namespace rg::game::Battle

@@ -1,12 +1,11 @@
 #include "game/battle/PlayerLoseProgress.h"
 
-#include <glm/gtc/quaternion.hpp>
-#include <memory>
-
 #include "engine/core/Engine.h"
 #include "engine/math/Rotation.h"
+#include "engine/tween/Sequence.h"
+#include "engine/tween/Tween.h"
 #include "game/battle/BattleController.h"
-#include "game/battle/Timeline.h"
+#include "game/battle/CurveEase.h"
 #include "game/core/Config.h"
 #include "game/core/GamePlay.h"
 #include "game/level/LevelNodeSpawner.h"
@@ -14,7 +13,7 @@
 namespace rg::game::Battle {
 
 void PlayerLoseProgress::Run() {
-    GamePlay::Instance().StartRoutine(Sequence());
+    GamePlay::Instance().StartRoutine(Play());
 }
 
 Quat PlayerLoseProgress::FallenRotation(const Quat& nodeRotation) {
@@ -29,7 +28,7 @@ float PlayerLoseProgress::FallHeight(const Vec3& rigPosition) {
     return hit ? hit->y + kAboveFloor : 0.0f;
 }
 
-Routine PlayerLoseProgress::Sequence() {
+Routine PlayerLoseProgress::Play() {
     BattleController& battle = BattleController::Instance();
     Engine& engine = Engine::Current();
     battle.rig().SetLimitFire(true);
@@ -47,41 +46,14 @@ Routine PlayerLoseProgress::Sequence() {
     const Quat fallen = FallenRotation(node ? node->transform().rotation() : Quat(1, 0, 0, 0));
     Transform* rig = battle.rig().root();
     const float floor = FallHeight(rig ? rig->position() : startPos);
-    const auto ease = EaseFromCurve(Config::Instance().playerLoseCurve);
-    const ObjectRef cloneRef(&clone);
-
-    Timeline fall(Clock::Scaled);
-    auto fromRot = std::make_shared<Quat>();
-    Track tip;
-    tip.duration = kFallSeconds;
-    tip.ease = ease;
-    tip.begin = [cloneRef, fromRot] {
-        if (GameObject* c = cloneRef.get())
-            *fromRot = c->transform().rotation();
-    };
-    tip.apply = [cloneRef, fromRot, fallen](float x) {
-        if (GameObject* c = cloneRef.get())
-            c->transform().SetRotation(glm::slerp(*fromRot, fallen, x));
-    };
-    fall.Append(std::move(tip));
-    auto fromY = std::make_shared<float>();
-    Track drop;
-    drop.duration = kFallSeconds;
-    drop.ease = ease;
-    drop.begin = [cloneRef, fromY] {
-        if (GameObject* c = cloneRef.get())
-            *fromY = c->transform().position().y;
-    };
-    drop.apply = [cloneRef, fromY, floor](float x) {
-        if (GameObject* c = cloneRef.get()) {
-            Vec3 p = c->transform().position();
-            p.y = *fromY + (floor - *fromY) * x;
-            c->transform().SetPosition(p);
-        }
-    };
-    fall.Join(std::move(drop));
-    // The fall plays on its own while the sequence waits for the window.
-    GamePlay::Instance().StartRoutine(fall.Play(engine));
+    const Curve& fallCurve = Config::Instance().playerLoseCurve;
+    rg::Sequence fall = rg::Sequence::Create(engine);
+    Tween tip = Tween::Rotate(engine, clone.transform(), fallen, kFallSeconds);
+    WithCurveEase(tip, fallCurve);
+    fall.Append(tip);
+    Tween drop = Tween::MoveY(engine, clone.transform(), floor, kFallSeconds);
+    WithCurveEase(drop, fallCurve);
+    fall.Join(drop);
     co_await WaitSeconds{kWindowDelay};
     battle.windows().Open(UI::WinName::LoseUI);
     battle.SetTimeScale(1.0f);

@@ -27,7 +27,7 @@ class PlayerLoseProgress : public IRunProgress {
     static float FallHeight(const Vec3& rigPosition);
 
   private:
-    static Routine Sequence();
+    static Routine Play();
 };
 
 }  // namespace rg::game::Battle

@@ -1,25 +1,25 @@
 #include "game/battle/RunBoxProgress.h"
 
-#include <glm/gtc/quaternion.hpp>
-#include <memory>
 #include <stdexcept>
 
 #include "engine/content/ContentError.h"
 #include "engine/core/Engine.h"
 #include "engine/math/Rotation.h"
+#include "engine/tween/Sequence.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/WaitTween.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleValueController.h"
-#include "game/battle/Timeline.h"
 #include "game/core/GamePlay.h"
 #include "game/data/PlayerDataManager.h"
 
 namespace rg::game::Battle {
 
 void RunBoxProgress::Run() {
-    GamePlay::Instance().StartRoutine(Sequence());
+    GamePlay::Instance().StartRoutine(Play());
 }
 
-Routine RunBoxProgress::Sequence() {
+Routine RunBoxProgress::Play() {
     BattleController& battle = BattleController::Instance();
     Engine& engine = Engine::Current();
     battle.rig().HideGun();
@@ -41,32 +41,10 @@ Routine RunBoxProgress::Sequence() {
     const Vec3 endPos =
         box->transform().TransformPoint(Vec3(kCameraLocal[0], kCameraLocal[1], kCameraLocal[2]));
     const Quat endLocal = QuatFromEuler(Vec3(kCameraEuler[0], kCameraEuler[1], kCameraEuler[2]));
-    Timeline flight(Clock::Scaled);
-    auto fromPos = std::make_shared<Vec3>();
-    auto fromRot = std::make_shared<Quat>();
-    Track move;
-    move.duration = kFlySeconds;
-    move.begin = [cloneRef, fromPos] {
-        if (GameObject* c = cloneRef.get())
-            *fromPos = c->transform().position();
-    };
-    move.apply = [cloneRef, fromPos, endPos](float x) {
-        if (GameObject* c = cloneRef.get())
-            c->transform().SetPosition(glm::mix(*fromPos, endPos, x));
-    };
-    flight.Insert(kFlyDelay, std::move(move));
-    Track turn;
-    turn.duration = kFlySeconds;
-    turn.begin = [cloneRef, fromRot] {
-        if (GameObject* c = cloneRef.get())
-            *fromRot = c->transform().localRotation();
-    };
-    turn.apply = [cloneRef, fromRot, endLocal](float x) {
-        if (GameObject* c = cloneRef.get())
-            c->transform().SetLocalRotation(glm::slerp(*fromRot, endLocal, x));
-    };
-    flight.Insert(kFlyDelay, std::move(turn));
-    co_await flight.Play(engine);
+    rg::Sequence flight = rg::Sequence::Create(engine).SetDelay(kFlyDelay);
+    flight.Append(Tween::Move(engine, clone.transform(), endPos, kFlySeconds));
+    flight.Join(Tween::RotateLocal(engine, clone.transform(), endLocal, kFlySeconds));
+    co_await WaitTween(flight);
 
     if (GameObject* b = boxRef.get()) {
         battle.world().EnableAnimator(*b);

@@ -22,7 +22,7 @@ class RunBoxProgress : public IRunProgress {
     void Run() override;
 
   private:
-    static Routine Sequence();
+    static Routine Play();
 };
 
 }  // namespace rg::game::Battle

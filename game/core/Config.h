@@ -3,6 +3,7 @@
 // masks the weapons and the AI query with.
 #include <cstdint>
 
+#include "engine/content/ComponentRegistry.h"
 #include "engine/math/Curve.h"
 #include "game/core/Layers.h"
 #include "game/core/MonoSingleton.h"
@@ -10,6 +11,7 @@
 namespace rg::game {
 
 class Config : public WF::MonoSingleton<Config> {
+    RG_COMPONENT(Config)
   public:
     static constexpr const char* kObjectName = "Config";
 

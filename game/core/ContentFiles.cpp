@@ -1,29 +1,25 @@
 #include "game/core/ContentFiles.h"
 
-#include <fstream>
-#include <sstream>
-
-#include "engine/content/ResourcePath.h"
+#include "engine/content/Resources.h"
+#include "engine/core/Engine.h"
 
 namespace rg::game {
 
 std::filesystem::path DefaultContentRoot() {
-    return RG_DEFAULT_CONTENT_DIR;
+    return Resources::DefaultRoot();
 }
 
 JsonDocument LoadJsonResource(const std::string& path, const std::filesystem::path& root) {
-    if (const std::string problem = CheckResourcePath(path); !problem.empty()) {
-        throw ContentError(path, {}, "", problem);
+    // The engine's resource service when it serves this root (it caches), else a private one;
+    // either way the path guard and the error messages are the engine's.
+    if (Engine* engine = Engine::TryCurrent()) {
+        if (Resources* resources = engine->GetSystem<Resources>();
+            resources && resources->root() == root) {
+            return resources->LoadJson(path);
+        }
     }
-    const std::filesystem::path file = root / (path + ".json");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        throw ContentError(path, {}, "", "missing resource (no file " + file.string() + ")");
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    // Errors carry the resource path, which is what a designer searches the content folder for.
-    return JsonDocument::Parse(text.str(), path);
+    Resources resources(root);
+    return resources.LoadJson(path);
 }
 
 }  // namespace rg::game

@@ -1,6 +1,8 @@
 #include "game/core/GamePlay.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Input.h"
 #include "game/battle/BattleController.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/data/SaveKeys.h"
@@ -39,7 +41,9 @@ void GamePlay::OnFirstFrame() {
 
 void GamePlay::OnFrame() {
     OnGameUpdate();
-    if (keyADown_ && keyADown_()) {
+    // A keyboard only: the touch controls never reach this.
+    const Input* input = engine().GetSystem<Input>();
+    if (input && input->GetKeyDown(Key::A)) {
         Observable<int>& coins = PlayerDataManager::Instance().playerData->Coin;
         coins.Set(coins.value() + kDebugCoinGift);
     }

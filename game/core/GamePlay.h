@@ -1,7 +1,6 @@
 #pragma once
 // The game host of the start scene: starts the game before its first frame, raises the shared
 // per-frame event, and hosts every stepped routine of the game flow (it outlives every level).
-#include <functional>
 #include <map>
 
 #include "engine/content/ComponentRegistry.h"
@@ -29,18 +28,11 @@ class GamePlay : public WF::MonoSingleton<GamePlay> {
     /// first level (a stored value that is no level id is warned about and left alone).
     static int ReadLevelProgress(const ISaveStore& store);
 
-    /// Read the debug key A through `keyADown` (true in the frame the key went down).
-    void SetDebugKeySource(std::function<bool()> keyADown) { keyADown_ = std::move(keyADown); }
-
   protected:
     /// Start-up: scene styles, player data, then the saved level is entered.
     void OnFirstFrame() override;
     /// Raise OnGameUpdate, then give coins for the debug key.
     void OnFrame() override;
-
-  private:
-    // TODO(platform): read the keyboard from the input service once it exists.
-    std::function<bool()> keyADown_;
 };
 
 }  // namespace rg::game

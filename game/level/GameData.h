@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/content/JsonDocument.h"
+#include "engine/content/Record.h"
 #include "engine/core/Handle.h"
 #include "engine/math/Types.h"
 #include "game/ai/AIType.h"
@@ -23,6 +24,11 @@ struct PathPoint {
     Vec3 position{0};  ///< world position
     float range = 0;   ///< units aim within +-range/2 of position on x and z
     friend bool operator==(const PathPoint&, const PathPoint&) = default;
+    /// Fields as scene files write them (vectors as [x, y, z]).
+    static void Describe(RecordBuilder<PathPoint>& r) {
+        r.Field("id", &PathPoint::id).Field("position", &PathPoint::position);
+        r.Field("range", &PathPoint::range);
+    }
 };
 
 /// A walking path.
@@ -30,6 +36,10 @@ struct AIMovePathData {
     int id = 0;
     std::vector<PathPoint> pathPoints;
     friend bool operator==(const AIMovePathData&, const AIMovePathData&) = default;
+    /// Fields as scene files write them.
+    static void Describe(RecordBuilder<AIMovePathData>& r) {
+        r.Field("id", &AIMovePathData::id).Field("pathPoints", &AIMovePathData::pathPoints);
+    }
 };
 
 /// Record form of a spawner.

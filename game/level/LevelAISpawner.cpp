@@ -6,12 +6,12 @@
 
 namespace rg::game {
 
-// TODO(content): register "aiMovePathData" once record fields can be read by the registry.
 RG_REGISTER_COMPONENT(LevelAISpawner, "LevelAISpawner") {
     t.Field("id", &LevelAISpawner::id);
     t.Field("delay", &LevelAISpawner::delay);
     t.Field("aiCount", &LevelAISpawner::aiCount);
     t.Field("aiType", &LevelAISpawner::aiType);
+    t.Field("aiMovePathData", &LevelAISpawner::aiMovePathData);
     t.Field("nodeIndex", &LevelAISpawner::nodeIndex);
 }
 
@@ -20,6 +20,7 @@ RG_REGISTER_COMPONENT(CarAISpawner, "CarAISpawner") {
     t.Field("delay", &CarAISpawner::delay);
     t.Field("aiCount", &CarAISpawner::aiCount);
     t.Field("aiType", &CarAISpawner::aiType);
+    t.Field("aiMovePathData", &CarAISpawner::aiMovePathData);
     t.Field("nodeIndex", &CarAISpawner::nodeIndex);
     t.Field("passengerAIType", &CarAISpawner::passengerAIType);
 }

@@ -1,5 +1,9 @@
 #include "game/scene/AudioManager.h"
 
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Audio.h"
+
 namespace rg::game {
 
 std::string_view AduioNameText(AduioName name) {
@@ -16,17 +20,26 @@ std::string_view AduioNameText(AduioName name) {
     return "";
 }
 
-// TODO(content): register "audioInfos" once list-of-record fields can be read by the registry.
-RG_REGISTER_COMPONENT(AudioManager, "AudioManager") {}
+RG_REGISTER_COMPONENT(AudioManager, "AudioManager") {
+    t.Field("audioInfos", &AudioManager::audioInfos);
+    t.Field("effectAudioSource", &AudioManager::effectAudioSource);
+}
 
 void AudioManager::PlayEffect(AduioName aduioName) {
     for (const AudioInfo& info : audioInfos) {
-        if (info.aduioName == aduioName) {
-            if (effectAudioSource_) {
-                effectAudioSource_(info.audioClip);
-            }
+        if (info.aduioName != aduioName) {
+            continue;
+        }
+        AudioSource* source = effectAudioSource.get();
+        Audio* audio = engine().GetSystem<Audio>();
+        const AudioClip* clip = audio ? audio->FindClip(info.audioClip) : nullptr;
+        if (!source || !clip) {
+            log::Warn("effect {} not played: {}", AduioNameText(aduioName),
+                      !source ? "no effect source" : "no clip \"" + info.audioClip + "\"");
             return;
         }
+        source->PlayOneShot(*clip);
+        return;
     }
 }
 

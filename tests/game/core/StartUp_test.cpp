@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/ContentError.h"
+#include "engine/platform/Input.h"
 #include "game/core/Extention.h"
 #include "game/data/SaveKeys.h"
 #include "game/standins/FlowFixture.h"
@@ -68,24 +69,25 @@ TEST_F(StartUpTest, MissingLevelRecordStopsWithErrorNamingIt) {
         ADD_FAILURE() << "start-up went on without its level record";
     } catch (const ContentError& e) {
         EXPECT_EQ(e.file(), "LevelData/100005");
-        EXPECT_NE(std::string(e.what()).find("missing resource"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("not found"), std::string::npos) << e.what();
     }
 }
 
 TEST_F(StartUpTest, DebugKeyGivesCoinsOncePerPressAfterFrameEvent) {
+    Input& input = engine().AddSystem(std::make_unique<Input>());
     StartGame();
-    bool down = false;
-    GamePlay::Instance().SetDebugKeySource([&] { return std::exchange(down, false); });
     Observable<int>& coins = PlayerDataManager::Instance().playerData->Coin;
     std::vector<int> seenByFrameEvent;
     GamePlay::Instance().OnGameUpdate.Add(this, 1,
                                           [&] { seenByFrameEvent.push_back(coins.value()); });
-    down = true;
+    input.Queue({InputEvent::Kind::KeyDown, 0, {}, Key::A});
     Frames(1);
     EXPECT_EQ(coins.value(), 10000);
     EXPECT_EQ(seenByFrameEvent, std::vector<int>{0}) << "the gift comes after the frame event";
+    input.Queue({InputEvent::Kind::KeyDown, 0, {}, Key::Q});
+    input.Queue({InputEvent::Kind::PointerDown, 0, {10, 10}});
     Frames(3);
-    EXPECT_EQ(coins.value(), 10000);
+    EXPECT_EQ(coins.value(), 10000) << "one gift per press; other keys and touches give none";
     EXPECT_EQ(store->Load(SaveKeys::kCoinCount), Json(10000));
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/platform/Audio.h"
 #include "game/scene/AudioManager.h"
 #include "game/standins/FlowFixture.h"
 
@@ -37,17 +38,26 @@ TEST_F(SceneStyleTest, StylesColourFloorsPillarsFogAndCamera) {
 }
 
 TEST_F(SceneStyleTest, EffectsPlayTheFirstMatchingClipAndOverlap) {
-    AudioManager& audio = engine().CreateObject("Audio").AddComponent<AudioManager>();
+    AudioSettings silent;
+    silent.silent = true;
+    Audio& output = engine().AddSystem(std::make_unique<Audio>(silent));
+    output.AddGameClips();
+    GameObject& host = engine().CreateObject("Audio");
+    AudioSource& source = host.AddComponent<AudioSource>();
+    AudioManager& audio = host.AddComponent<AudioManager>();
     EXPECT_EQ(AudioManager::Instance(), &audio);
-    std::vector<std::string> played;
-    audio.SetEffectSource([&](const std::string& clip) { played.push_back(clip); });
-    audio.audioInfos = {
-        {AduioName::Gold, "coin"}, {AduioName::Win, "fanfare"}, {AduioName::Gold, "coin-alt"}};
+    audio.effectAudioSource = &source;
+    audio.audioInfos = {{AduioName::Gold, "Gold"},
+                        {AduioName::Win, "Win"},
+                        {AduioName::Gold, "NoSuchClip"},
+                        {AduioName::NormalBtn, "NoSuchClip"}};
     audio.PlayEffect(AduioName::Gold);
     audio.PlayEffect(AduioName::Gold);        // the same frame: both play
     audio.PlayEffect(AduioName::LevelUpBtn);  // no entry: nothing
+    audio.PlayEffect(AduioName::NormalBtn);   // an entry without a clip: nothing
     audio.PlayEffect(AduioName::Win);
-    EXPECT_EQ(played, (std::vector<std::string>{"coin", "coin", "fanfare"}));
+    EXPECT_EQ(source.playCount(), 3);
+    EXPECT_EQ(output.playCount(), 3u);
     AudioManager& later = engine().CreateObject("Audio2").AddComponent<AudioManager>();
     EXPECT_EQ(AudioManager::Instance(), &later) << "the most recently created wins";
 }

@@ -1,0 +1,24 @@
+#include "game/data/EngineSaveStore.h"
+
+#include "engine/core/Log.h"
+
+namespace rg::game {
+
+std::optional<Json> EngineSaveStore::Load(const std::string& key) const {
+    if (!store_.HasKey(key)) {
+        return std::nullopt;
+    }
+    return store_.LoadValue(key);
+}
+
+void EngineSaveStore::Save(const std::string& key, const Json& value) {
+    if (value.is_number_integer()) {
+        store_.SaveInt(key, value.get<int>());
+    } else if (value.is_object()) {
+        store_.SaveRecord(key, value);
+    } else {
+        log::Warn("not saved: \"{}\" holds neither an int nor a record", key);
+    }
+}
+
+}  // namespace rg::game
