@@ -82,7 +82,8 @@ TEST_F(LevelCheckTest, ShippedContentHasNoProblems) {
 }
 
 TEST_F(LevelCheckTest, ReportsEveryProblemWithFileAndPosition) {
-    Write("LevelData/100001.json", "{\n  \"scene\": \"Level1\"\n}");
+    // A well-formed level record: the game's own check reads it and finds nothing wrong.
+    Write("LevelData/100001.json", "{\n  \"id\": 100001, \"sceneName\": \"Level1\"\n}");
     Write("Units/Good.json", R"({"kind": "template", "name": "Good"})");
     Write("Units/Syntax.json", "{\n  \"kind\": \"template\",\n  \"name\": \"A\"\n  \"tag\": 1\n}");
     Write("Units/Field.json", R"({"kind": "template", "components": [
