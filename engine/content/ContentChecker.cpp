@@ -48,10 +48,13 @@ std::string LoadByKind(const std::string& path, const JsonDocument& doc, Resourc
         CheckResourceUses(resources.LoadTemplate(path)->resourceUses(), resources, problems);
     } else if (kind == "scene") {
         CheckResourceUses(resources.LoadScene(path)->resourceUses(), resources, problems);
+    } else if (kind == "asset") {
+        // A typed record its loader reads; its syntax is checked, and registered checks may
+        // look deeper.
     } else if (const ResourceKind* registered = ResourceKinds::Instance().Find(kind)) {
         registered->parse(doc, resources);
     } else {
-        std::string known = "template, scene";
+        std::string known = "template, scene, asset";
         for (const std::string& k : ResourceKinds::Instance().names()) {
             known += ", " + k;
         }

@@ -11,7 +11,8 @@ ResourceKinds& ResourceKinds::Instance() {
 }
 
 bool ResourceKinds::Insert(ResourceKind kind) {
-    if (Find(kind.name) || Find(kind.type) || kind.name == "template" || kind.name == "scene") {
+    if (Find(kind.name) || Find(kind.type) || kind.name == "template" || kind.name == "scene" ||
+        kind.name == "asset") {
         log::Error("Resource kind \"{}\" is registered twice; the second one is ignored",
                    kind.name);
         return false;

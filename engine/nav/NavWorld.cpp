@@ -209,8 +209,11 @@ void NavWorld::BuildFromTriangles(const std::vector<Vec3>& vertices,
     d.cache.reset();
     d.query.reset();
     d.mesh.reset();
+    // A rebuild starts afresh: the components re-add their obstacles and links, since their
+    // handles name the old build.
     d.obstacles.clear();
     d.pendingRemovals.clear();
+    d.links.clear();
     if (indices.size() < 3 || vertices.empty()) {
         return;
     }

@@ -48,7 +48,8 @@ class NavWorld : public SceneData {
     /// links in it) and attach it to the scene, replacing any earlier one. A scene without
     /// ground gets an empty world (agents in it never find a path); the log says so.
     static NavWorld& Build(Scene& scene, const NavBuildSettings& settings = {});
-    /// Build from world-space triangles (three vertex indices each).
+    /// Build from world-space triangles (three vertex indices each); links and obstacles added
+    /// earlier are dropped.
     void BuildFromTriangles(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
                             const NavBuildSettings& settings);
 

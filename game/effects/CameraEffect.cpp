@@ -6,17 +6,19 @@
 namespace rg::game {
 
 RG_REGISTER_COMPONENT(CameraEffect, "CameraEffect") {
-    t.Field("material", &CameraEffect::materialName);
+    t.Field("material", &PostProcessPass::materialName);
 }
 
-std::shared_ptr<Material> JitterMaterial(const std::string& name) {
-    auto* render = Engine::Current().GetSystem<RenderSystem>();
-    return render ? render->materials().Get(name, MaterialShader::ScreenJitter) : nullptr;
+std::shared_ptr<Material> SharedMaterial(const std::string& name) {
+    if (auto* render = Engine::Current().GetSystem<RenderSystem>()) {
+        return render->GetMaterial(name);
+    }
+    return std::make_shared<Material>(name, MaterialShader::ScreenJitter);
 }
 
 void CameraEffect::OnCreate() {
-    if (!material) {
-        material = JitterMaterial(materialName);
+    if (!material && !materialName.empty()) {
+        material = SharedMaterial(materialName);
     }
 }
 

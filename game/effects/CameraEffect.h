@@ -1,6 +1,7 @@
 #pragma once
 // The screen jitter pass on the rendering camera: while enabled, the camera's image is drawn
 // through the jitter material, which shifts it by its floats "_offsetX" and "_offsetY".
+#include <memory>
 #include <string>
 
 #include "engine/content/ComponentRegistry.h"
@@ -12,18 +13,15 @@ class CameraEffect : public PostProcessPass {
     RG_COMPONENT(CameraEffect)
 
   public:
-    /// Name of the shared jitter material (the same one CameraShake writes).
-    std::string materialName = "ScreenJitter";
-
-    /// Return the material the image is drawn through.
+    /// Return the material the image is drawn through (the one CameraShake writes).
     const std::shared_ptr<Material>& mat() const { return material; }
 
   protected:
     void OnCreate() override;
 };
 
-/// Return the shared jitter material called `name` (made on first use), or null without a
-/// renderer.
-std::shared_ptr<Material> JitterMaterial(const std::string& name);
+/// Return the shared material called `name` ("Materials/" + name sets it up), or a free-standing
+/// one without a renderer (headless tests).
+std::shared_ptr<Material> SharedMaterial(const std::string& name);
 
 }  // namespace rg::game

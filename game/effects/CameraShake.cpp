@@ -18,8 +18,12 @@ RG_REGISTER_COMPONENT(CameraShake, "CameraShake") {
 }
 
 void CameraShake::OnCreate() {
-    if (!material) {
-        material = JitterMaterial(materialName);
+    if (!material && !materialName.empty()) {
+        material = SharedMaterial(materialName);
+    }
+    // The jitter pass draws only while a jitter runs.
+    if (CameraEffect* effect = cameraEffect.get()) {
+        effect->SetEnabled(false);
     }
 }
 

@@ -163,6 +163,8 @@ TEST_F(TemplateTest, BadTemplatesNameFileLineAndProblem) {
          " \"children\": [{\"name\": \"Body\"}]}",
          "T.json:2:13: field 'target': reference \"Body/Nope\" names no object"},
         {"{\"layer\": 40}", "outside 0-31"},
+        {"{\"kind\": \"scene\", \"roots\": []}",
+         "T.json:1:2: field 'kind': expected a template file"},
         {"{\"template\": \"Missing\"}", "\"Missing\" not found"},
         {"{\"name\": \"A\", \"overrides\": []}", "overrides need a nested"},
         {"{\n  \"name\": \"A\",\n  \"children\": [ {\"name\": } ]\n}",

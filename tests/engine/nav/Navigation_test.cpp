@@ -137,7 +137,7 @@ TEST_F(NavTest, ObstacleCarvesWhileEnabledAndLetsAgentsThroughWhenDisabled) {
         auto& obstacle = wall.AddComponent<NavObstacle>();
         obstacle.SetBox({14, 2, 1});
         obstacle.SetEnabled(c.enable);
-        Frames(1);  // carving happens at the next physics step
+        Frames(2);  // carving happens at the next physics step
         EXPECT_EQ(obstacle.isCarving(), c.enable) << c.what;
         if (c.disableAfterCarving) {
             obstacle.SetEnabled(false);

@@ -95,7 +95,7 @@ class RigTest : public EngineTest {
         engine().CreateObject("AimContent");
 
         rifle_.gunItemData.bulletCount = -1;
-        rifle_.gunItemData.bulletTemplate.path = "Bullet/BulletBuQiang";
+        rifle_.gunItemData.bulletTemplate.path = "Bullet/Bullet_BuQiang";
         rifle_.gunItemData.damage = kRifleDamage;
         rifle_.gunItemData.aimBase = Json{{"type", "BuQiangAim"}};
         rifle_.bulletPower = [this] { return rifleDamage_; };

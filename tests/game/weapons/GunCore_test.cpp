@@ -3,33 +3,13 @@
 #include "game/player/RigFixture.h"
 #include "game/weapons/BuQiang.h"
 #include "game/weapons/GunBaseT.h"
+#include "game/weapons/StandInGun.h"
 
 namespace rg::test {
 namespace {
 
 using game::WeaponType;
 using Reason = game::PlayerFire::LimitReason;
-
-// A stand-in for a magazine weapon (the rifle never reloads): the gun core as it is, with a
-// bare model instead of a template and no crosshair.
-class StandInAim : public game::AimBase {
-  public:
-    WeaponType weaponType() const override { return WeaponType::JiaTeLin; }
-};
-[[maybe_unused]] const bool kStandInAim =
-    game::AimBase::RegisterKind("StandInAim", [] { return std::make_unique<StandInAim>(); });
-
-class MagazineGun : public game::GunBaseT<StandInAim> {
-  public:
-    WeaponType Type() const override { return WeaponType::JiaTeLin; }
-    void LoadView() override {
-        GameObject& model =
-            Engine::Current().CreateObject("Magazine", &game::Player::Instance()->transform());
-        view = Ref<game::GunView>(&model.AddComponent<game::GunView>());
-        view->owner = this;
-        SubscribeFrameStep();
-    }
-};
 
 class GunCoreTest : public RigTest {
   protected:

@@ -1,0 +1,7 @@
+#include "game/ai/AIMoveController.h"
+
+namespace rg::game {
+
+RG_REGISTER_COMPONENT(AIMoveController, "AIMoveController") {}
+
+}  // namespace rg::game
