@@ -16,7 +16,7 @@ namespace {
 }  // namespace
 
 Window::Window(const WindowSettings& settings) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Fail("cannot start the video subsystem");
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -29,15 +29,12 @@ Window::Window(const WindowSettings& settings) {
     window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
     if (!window_) {
-        const std::string error = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        throw PlatformError("cannot create the window: " + error);
+        throw PlatformError(std::string("cannot create the window: ") + SDL_GetError());
     }
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
         const std::string error = SDL_GetError();
         SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw PlatformError("cannot create an OpenGL 3.3 core context: " + error);
     }
     vsync_ = settings.vsync && SDL_GL_SetSwapInterval(1) == 0;
@@ -49,10 +46,12 @@ Window::Window(const WindowSettings& settings) {
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 }
 
+// The video subsystem stays up once started: shutting it down unloads the OpenGL driver, which
+// saves nothing in a program that opens one window, costs a reload for each window a test opens,
+// and leaves leak checkers unable to name the driver's own start-up allocations.
 Window::~Window() {
     SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void Window::Present() {
