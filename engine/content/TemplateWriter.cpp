@@ -19,11 +19,7 @@ Json WriteObject(const GameObject& object, const WriteContext& w) {
     Json components = Json::array();
     for (const auto& c : object.components()) {
         if (const ComponentType* type = ComponentRegistry::Instance().Find(typeid(*c))) {
-            Json entry = {{"type", type->name}, {"fields", WriteFields(*type, *c, w)}};
-            if (!c->enabled()) {
-                entry["enabled"] = false;
-            }
-            components.push_back(std::move(entry));
+            components.push_back({{"type", type->name}, {"fields", WriteFields(*type, *c, w)}});
         }
     }
     if (!components.empty()) {

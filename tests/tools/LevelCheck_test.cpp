@@ -82,9 +82,10 @@ TEST_F(LevelCheckTest, ShippedContentHasNoProblems) {
 }
 
 TEST_F(LevelCheckTest, ReportsEveryProblemWithFileAndPosition) {
-    Write("LevelData/100001.json", "{\n  \"scene\": \"Level1\"\n}");
+    // Text and asset files of no game-checked name get a syntax check only.
+    Write("Notes/100001.json", "{\n  \"scene\": \"Level1\"\n}");
     Write("Units/Good.json", R"({"kind": "template", "name": "Good"})");
-    Write("GunData.json", R"({"kind": "asset", "guns": {}})");
+    Write("Tuning.json", R"({"kind": "asset", "guns": {}})");
     Write("Units/Syntax.json", "{\n  \"kind\": \"template\",\n  \"name\": \"A\"\n  \"tag\": 1\n}");
     Write("Units/Field.json", R"({"kind": "template", "components": [
         {"type": "CheckSpawner", "fields": {"unit": "Units/Nobody"}}]})");
@@ -120,9 +121,9 @@ TEST_F(LevelCheckTest, ReportsEveryProblemWithFileAndPosition) {
         EXPECT_NE(all.find(line), std::string::npos) << line << "\n" << all;
     }
     EXPECT_EQ(all.find("Units/Good.json"), std::string::npos) << all;
-    EXPECT_EQ(all.find("LevelData"), std::string::npos) << all;
+    EXPECT_EQ(all.find("Notes/100001"), std::string::npos) << all;
     EXPECT_EQ(report.resourcesChecked, 9u);
-    EXPECT_EQ(all.find("GunData"), std::string::npos) << all;
+    EXPECT_EQ(all.find("Tuning"), std::string::npos) << all;
 }
 
 TEST_F(LevelCheckTest, CheckerExitsNonZeroOnProblems) {

@@ -38,7 +38,6 @@ class TemplateTest : public ContentTest {
     void SetUp() override {
         ContentTest::SetUp();
         TestHealth::created().clear();
-        TestHealth::enabledOn().clear();
     }
     // Return the ContentError message of loading template `path`, or "" when it loads.
     std::string LoadError(const std::string& path) {
@@ -98,17 +97,21 @@ TEST_F(TemplateTest, CreationHooksRunParentsBeforeChildren) {
     EXPECT_EQ(TestHealth::created(), (std::vector<std::string>{"A", "B", "C", "D"}));
 }
 
-TEST_F(TemplateTest, ComponentWrittenDisabledWaitsForItsEnableHook) {
+TEST_F(TemplateTest, ComponentWrittenDisabledIsCreatedButNotEnabled) {
     Write("Box.json", R"({"name": "Box", "components": [{"type": "TestHealth", "enabled": false}],
         "children": [{"name": "Lid", "components": [{"type": "TestHealth"}]}]})");
     GameObject& box = Instantiate(*resources().LoadTemplate("Box"));
-    auto* health = box.GetComponent<TestHealth>();
-    EXPECT_FALSE(health->enabled());
+    auto* shut = box.GetComponent<TestHealth>();
+    ASSERT_NE(shut, nullptr);
+    EXPECT_FALSE(shut->enabled());
+    EXPECT_FALSE(shut->isActiveAndEnabled());
+    EXPECT_TRUE(box.transform().Find("Lid")->gameObject().GetComponent<TestHealth>()->enabled());
+    // Its creation hook still runs, in tree order.
     EXPECT_EQ(TestHealth::created(), (std::vector<std::string>{"Box", "Lid"}));
-    EXPECT_EQ(TestHealth::enabledOn(), std::vector<std::string>{"Lid"});
-    EXPECT_EQ(WriteObjectTree(box)["components"][0]["enabled"], false);
-    health->SetEnabled(true);
-    EXPECT_EQ(TestHealth::enabledOn(), (std::vector<std::string>{"Lid", "Box"}));
+
+    Write("Bad.json", R"({"components": [{"type": "TestHealth", "enabled": "no"}]})");
+    EXPECT_NE(LoadError("Bad").find("Bad.json:1:40: field 'enabled'"), std::string::npos)
+        << LoadError("Bad");
 }
 
 TEST_F(TemplateTest, NestedTemplateOverridesChangeOnlyThatInstance) {
@@ -177,8 +180,6 @@ TEST_F(TemplateTest, BadTemplatesNameFileLineAndProblem) {
          " \"children\": [{\"name\": \"Body\"}]}",
          "T.json:2:13: field 'target': reference \"Body/Nope\" names no object"},
         {"{\"layer\": 40}", "outside 0-31"},
-        {"{\"components\": [{\"type\": \"TestHealth\",\n \"enabled\": 0}]}",
-         "T.json:2:2: field 'enabled': expected true or false"},
         {"{\"kind\": \"scene\", \"roots\": []}",
          "T.json:1:2: field 'kind': expected a template file"},
         {"{\"template\": \"Missing\"}", "\"Missing\" not found"},

@@ -7,11 +7,6 @@ std::vector<std::string>& TestHealth::created() {
     return names;
 }
 
-std::vector<std::string>& TestHealth::enabledOn() {
-    static std::vector<std::string> names;
-    return names;
-}
-
 RG_REGISTER_COMPONENT(TestHealth, "TestHealth") {
     t.Field("hitPoints", &TestHealth::hitPoints_);
     t.Field("tint", &TestHealth::tint_);

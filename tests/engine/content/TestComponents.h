@@ -7,18 +7,16 @@
 
 namespace rg::test {
 
-/// Hit points; records the order creation hooks ran in and the objects whose enable hook ran.
+/// Hit points; records the order creation hooks ran in.
 class TestHealth : public Component {
     RG_COMPONENT(TestHealth)
   public:
     int hitPoints_ = 100;
     Color tint_;
     static std::vector<std::string>& created();
-    static std::vector<std::string>& enabledOn();
 
   protected:
     void OnCreate() override { created().push_back(gameObject().name()); }
-    void OnEnable() override { enabledOn().push_back(gameObject().name()); }
 };
 
 /// Holds references; notes at creation whether they were already bound.
