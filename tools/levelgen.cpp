@@ -104,6 +104,13 @@ class Reader {
         }
         return v.get<int>();
     }
+    bool Bool(const std::string& pointer, const char* key) const {
+        const Json& v = Value(pointer, key);
+        if (!v.is_boolean()) {
+            Fail(pointer + "/" + key, key, "expected true or false, found " + v.dump());
+        }
+        return v.get<bool>();
+    }
     std::string String(const std::string& pointer, const char* key) const {
         const Json& v = Value(pointer, key);
         if (!v.is_string()) {
@@ -256,33 +263,8 @@ rg::game::AIType UnitType(const Reader& r, const std::string& pointer, const cha
     return *type;
 }
 
-Blueprint ReadBlueprint(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string name = file.string();
-    JsonDocument doc = JsonDocument::Parse(text.str(), name);
-    Reader r(doc, name);
-    r.OnlyKeys("",
-               {"id", "scene", "fog", "floor", "pillars", "blocks", "props", "nodes", "spawners"});
-
-    Blueprint bp;
-    bp.id = r.Int("", "id");
-    if (bp.id < kFirstLevel || bp.id > kLastLevel) {
-        r.Fail("/id", "id", "a level id lies from 100001 to 100037");
-    }
-    bp.scene = r.String("", "scene");
-    if (!SafeName(bp.scene)) {
-        r.Fail("/scene", "scene", "a scene name is letters, digits and '_'");
-    }
-    if (r.Has("", "fog")) {
-        std::vector<float> fog = r.Numbers("/fog", "fog", 2);
-        if (fog[0] < 0 || fog[1] <= fog[0]) {
-            r.Fail("/fog", "fog", "expected [start, end] metres with start < end");
-        }
-        bp.fogStart = fog[0];
-        bp.fogEnd = fog[1];
-    }
+// The level's ground, architecture, props and nodes, as the blueprint gives them.
+void ReadGeometry(const Reader& r, Blueprint& bp) {
     if (!r.Has("", "floor")) {
         r.Fail("", "floor", "missing \"floor\"");
     }
@@ -348,7 +330,30 @@ Blueprint ReadBlueprint(const fs::path& file) {
     if (nodeCount < 2) {
         r.Fail("/nodes", "nodes", "a level needs a fight node and an end node");
     }
+}
 
+// Turn the whole layout over the x = 0 plane: a mirrored copy plays as a new level.
+void Mirror(Blueprint& bp) {
+    const auto flip = [](Vec3& v) { v.x = -v.x; };
+    std::swap(bp.floorMinX, bp.floorMaxX);
+    bp.floorMinX = -bp.floorMinX;
+    bp.floorMaxX = -bp.floorMaxX;
+    for (Block& b : bp.blocks) {
+        flip(b.at);
+        b.yaw = -b.yaw;
+    }
+    for (Prop& p : bp.props) {
+        flip(p.at);
+        p.yaw = -p.yaw;
+    }
+    for (Node& n : bp.nodes) {
+        flip(n.at);
+        n.yaw = -n.yaw;
+    }
+}
+
+void ReadSpawners(const Reader& r, Blueprint& bp) {
+    const size_t nodeCount = bp.nodes.size();
     for (size_t i = 0, n = r.ArraySize("", "spawners", false); i < n; ++i) {
         const std::string p = "/spawners/" + std::to_string(i);
         r.OnlyKeys(p, {"type", "passenger", "count", "delay", "node", "range", "path"});
@@ -385,6 +390,72 @@ Blueprint ReadBlueprint(const fs::path& file) {
         }
         bp.spawners.push_back(s);
     }
+}
+
+// A blueprint either lays out its own level or takes the layout of a "base" blueprint in the
+// same folder (optionally mirrored) and adds its own spawners, so later levels reuse the
+// arenas of earlier ones with new fights.
+Blueprint ReadBlueprint(const fs::path& file, bool asBase = false) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string name = file.string();
+    JsonDocument doc = JsonDocument::Parse(text.str(), name);
+    Reader r(doc, name);
+    r.OnlyKeys("", {"id", "scene", "base", "mirror", "fog", "floor", "pillars", "blocks", "props",
+                    "nodes", "spawners"});
+
+    Blueprint bp;
+    bp.id = r.Int("", "id");
+    if (bp.id < kFirstLevel || bp.id > kLastLevel) {
+        r.Fail("/id", "id", "a level id lies from 100001 to 100037");
+    }
+    bp.scene = r.String("", "scene");
+    if (!SafeName(bp.scene)) {
+        r.Fail("/scene", "scene", "a scene name is letters, digits and '_'");
+    }
+    if (r.Has("", "fog")) {
+        std::vector<float> fog = r.Numbers("/fog", "fog", 2);
+        if (fog[0] < 0 || fog[1] <= fog[0]) {
+            r.Fail("/fog", "fog", "expected [start, end] metres with start < end");
+        }
+        bp.fogStart = fog[0];
+        bp.fogEnd = fog[1];
+    }
+    if (r.Has("", "base")) {
+        if (asBase) {
+            r.Fail("/base", "base", "a base blueprint lays out its own level");
+        }
+        for (const char* own : {"floor", "pillars", "blocks", "props", "nodes"}) {
+            if (r.Has("", own)) {
+                r.Fail(std::string("/") + own, own, "the layout comes from the base blueprint");
+            }
+        }
+        const std::string baseName = r.String("", "base");
+        const fs::path baseFile = file.parent_path() / (baseName + ".json");
+        if (!SafeName(baseName) || !fs::is_regular_file(baseFile)) {
+            r.Fail("/base", "base", "no blueprint \"" + baseName + "\" beside this one");
+        }
+        const Blueprint base = ReadBlueprint(baseFile, true);
+        const Blueprint own = bp;
+        bp = base;
+        bp.id = own.id;
+        bp.scene = own.scene;
+        if (r.Has("", "fog")) {
+            bp.fogStart = own.fogStart;
+            bp.fogEnd = own.fogEnd;
+        }
+        bp.spawners.clear();
+        if (r.Has("", "mirror") && r.Bool("", "mirror")) {
+            Mirror(bp);
+        }
+    } else {
+        if (r.Has("", "mirror")) {
+            r.Fail("/mirror", "mirror", "only a level on a base blueprint is mirrored");
+        }
+        ReadGeometry(r, bp);
+    }
+    ReadSpawners(r, bp);
     return bp;
 }
 

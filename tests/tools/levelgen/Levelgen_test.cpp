@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 namespace rg {
@@ -43,7 +45,7 @@ std::string ReadAll(const fs::path& path) {
 // A small valid level: a fight, then the end.
 constexpr const char* kGood = R"({
   "id": 100002, "scene": "Small", "floor": [-10, -10, 10, 40],
-  "nodes": [ { "at": [0, 4, 0], "kind": "fight" }, { "at": [0, 4, 20], "kind": "end" } ],
+  "nodes": [ { "at": [0, 4, 0], "kind": "fight" }, { "at": [5, 4, 20], "yaw": 30, "kind": "end" } ],
   "spawners": [ { "type": "AI", "node": 0, "path": [[0, 0, 30], [0, 0, 12, 2]] } ]
 })";
 
@@ -129,6 +131,11 @@ TEST_F(LevelgenTest, BrokenBlueprintIsNamedWithItsPositionAndNothingIsWritten) {
              "spawners": [{"type": "AI", "node": 1, "path": [[0, 0, 9]]}]})",
          "the end node has no fight"},
         {"{\"id\": 100003,\n \"scene\": }", "B.json:2:11: malformed JSON"},
+        {R"({"id": 100003, "scene": "B", "base": "Nope"})", "field 'base': no blueprint \"Nope\""},
+        {R"({"id": 100003, "scene": "B", "base": "A", "nodes": []})",
+         "field 'nodes': the layout comes from the base blueprint"},
+        {R"({"id": 100003, "scene": "B", "base": "A", "mirror": 1})",
+         "field 'mirror': expected true or false"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -142,6 +149,26 @@ TEST_F(LevelgenTest, BrokenBlueprintIsNamedWithItsPositionAndNothingIsWritten) {
         EXPECT_TRUE(fs::is_empty(root_ / "content"))
             << "the good blueprint's files wait for the broken one";
     }
+}
+
+TEST_F(LevelgenTest, LevelOnABaseTakesItsLayoutMirroredWithItsOwnSpawners) {
+    WriteBlueprint("Small.json", kGood);
+    WriteBlueprint("Flip.json", R"({"id": 100004, "scene": "Flip", "base": "Small", "mirror": true,
+        "spawners": [{"type": "Sniper", "node": 0, "path": [[-3, 0, 30]]}]})");
+    ASSERT_EQ(Levelgen(Args()).exitCode, 0);
+    const auto scene = nlohmann::json::parse(ReadAll(root_ / "content" / "Scenes" / "Flip.json"));
+    std::map<std::string, nlohmann::json> roots;
+    for (const auto& root : scene["roots"]) {
+        roots[root["name"].get<std::string>()] = root;
+    }
+    const auto& end = roots["Nodes"]["children"][1];
+    EXPECT_EQ(end["position"], nlohmann::json({-5, 4, 20}));
+    EXPECT_EQ(end["rotation"], nlohmann::json({0, -30, 0}));
+    const auto& spawners = roots["Spawners"]["children"];
+    ASSERT_EQ(spawners.size(), 1u);
+    EXPECT_EQ(spawners[0]["components"][0]["fields"]["aiType"], 4)
+        << "its own Sniper, not the base's AI";
+    EXPECT_EQ(roots["EndBox"]["rotation"], nlohmann::json({0, 150, 0}));
 }
 
 TEST_F(LevelgenTest, TwoBlueprintsOfOneLevelAreRefused) {
