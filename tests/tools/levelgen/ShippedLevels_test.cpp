@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "engine/anim/AnimationController.h"
 #include "engine/content/Instantiate.h"
@@ -106,6 +107,25 @@ TEST_P(ShippedLevelTest, RewardBoxWaitsToOpenAndFacesTheEndNode) {
     EXPECT_GT(flightEnd.y, 3.0f);
 }
 
+TEST_P(ShippedLevelTest, EndNodePigsAllStandOnTheFloor) {
+    const GameObject* floor = engine().Find("Floor");
+    ASSERT_NE(floor, nullptr);
+    const Vec3 centre = floor->transform().position();
+    const Vec3 half = 0.5f * floor->transform().localScale();
+    const LevelNodeSpawner& end = *nodes_.back();
+    const Vec3 target = TargetSpot(end);
+    const Vec3 f =
+        glm::normalize(Vec3(end.transform().forward().x, 0, end.transform().forward().z));
+    const Vec3 right(f.z, 0, -f.x);
+    for (int k = 0; k < 150; k += 1) {  // the most pigs the end node lines up
+        const float back = float(k / 4 + 1) * 1.5f;
+        const float side = float(k % 4) * 2 - 3;
+        const Vec3 pig = target - back * f - side * right;
+        EXPECT_LT(std::abs(pig.x - centre.x), half.x) << "pig " << k;
+        EXPECT_LT(std::abs(pig.z - centre.z), half.z) << "pig " << k;
+    }
+}
+
 TEST_P(ShippedLevelTest, UnitsCanWalkEveryPathAndOnToTheTarget) {
     const NavWorld* nav = engine().scenes().activeScene().FindData<NavWorld>();
     ASSERT_NE(nav, nullptr);
@@ -139,6 +159,19 @@ TEST_P(ShippedLevelTest, UnitsCanWalkEveryPathAndOnToTheTarget) {
         ASSERT_NE(node, nodes_.end());
         EXPECT_TRUE(std::isfinite(nav->PathLength(points.back().position, TargetSpot(**node))))
             << "the path's end is cut off from the target";
+    }
+}
+
+TEST(ShippedLevelRecords, EveryLevelNamesASceneThatShips) {
+    Resources resources;
+    for (int id = 100001; id <= 100037; ++id) {
+        SCOPED_TRACE(id);
+        const auto record =
+            nlohmann::json::parse(resources.LoadText("LevelData/" + std::to_string(id)));
+        EXPECT_EQ(record.at("id"), id);
+        const std::string scene = record.at("sceneName").get<std::string>();
+        EXPECT_TRUE(fs::is_regular_file(Resources::DefaultRoot() / "Scenes" / (scene + ".json")))
+            << scene;
     }
 }
 
