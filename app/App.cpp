@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "app/GameSetup.h"
 #include "app/ShowcaseScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -18,6 +19,13 @@
 #include "engine/ui/UiSystem.h"
 
 namespace rg::app {
+namespace {
+
+// The headless screen: a phone held upright, in pixels.
+constexpr int kHeadlessWidth = 1080;
+constexpr int kHeadlessHeight = 1920;
+
+}  // namespace
 
 App::App(const Options& options) : options_(options) {
     const uint64_t seed = options.seed.value_or(
@@ -33,7 +41,7 @@ App::App(const Options& options) : options_(options) {
         engine_->AddSystem(std::make_unique<RenderSystem>(std::make_unique<GlRenderDevice>()));
         engine_->AddSystem(std::make_unique<Audio>(AudioSettings{}));
     } else {
-        engine_->AddSystem(std::make_unique<Screen>());
+        engine_->AddSystem(std::make_unique<Screen>(kHeadlessWidth, kHeadlessHeight));
         engine_->AddSystem(std::make_unique<Input>());
         engine_->AddSystem(std::make_unique<RenderSystem>(std::make_unique<NullRenderDevice>()));
         AudioSettings silent;
@@ -42,7 +50,11 @@ App::App(const Options& options) : options_(options) {
     }
     engine_->AddSystem(std::make_unique<UiSystem>());
     engine_->GetSystem<Audio>()->AddGameClips();
-    showcase::Build(*engine_);
+    if (options.showcase) {
+        showcase::Build(*engine_);
+    } else {
+        InstallGame(*engine_, GameStart{.saveDir = options.saveDir, .level = options.level});
+    }
 }
 
 App::~App() {
