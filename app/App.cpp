@@ -3,8 +3,11 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <iostream>
+#include <limits>
 #include <thread>
 
+#include "app/AutoplayBot.h"
 #include "app/GameSetup.h"
 #include "app/ShowcaseScene.h"
 #include "engine/core/Engine.h"
@@ -54,6 +57,10 @@ App::App(const Options& options) : options_(options) {
         showcase::Build(*engine_);
     } else {
         InstallGame(*engine_, GameStart{.saveDir = options.saveDir, .level = options.level});
+        if (options.autoplay) {
+            bot_ = &engine_->AddSystem(
+                std::make_unique<AutoplayBot>(*engine_, options.levels, std::cout));
+        }
     }
 }
 
@@ -63,7 +70,8 @@ App::~App() {
 }
 
 bool App::Done(long frame) const {
-    return engine_->quitRequested() || (options_.frames && frame >= *options_.frames);
+    return engine_->quitRequested() || (options_.frames && frame >= *options_.frames) ||
+           (bot_ && bot_->finished());
 }
 
 int App::Run() {
@@ -72,14 +80,15 @@ int App::Run() {
     } else {
         RunHeadless();
     }
-    return 0;
+    return bot_ ? bot_->exitCode() : 0;
 }
 
 void App::RunHeadless() {
     // The fixed clock: every frame lasts exactly one period of the target rate.
     const double dt = 1.0 / options_.fps;
-    const long frames = options_.frames.value_or(1);
-    for (long i = 0; i < frames && !engine_->quitRequested(); ++i) {
+    // Without --frames a plain run shows one frame; the bot plays until it is done.
+    const long frames = options_.frames.value_or(bot_ ? std::numeric_limits<long>::max() : 1);
+    for (long i = 0; i < frames && !Done(i); ++i) {
         engine_->Frame(dt);
     }
 }
