@@ -3,8 +3,12 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <iostream>
+#include <limits>
 #include <thread>
 
+#include "app/AutoplayBot.h"
+#include "app/GameSetup.h"
 #include "app/ShowcaseScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -18,6 +22,13 @@
 #include "engine/ui/UiSystem.h"
 
 namespace rg::app {
+namespace {
+
+// The headless screen: a phone held upright, in pixels.
+constexpr int kHeadlessWidth = 1080;
+constexpr int kHeadlessHeight = 1920;
+
+}  // namespace
 
 App::App(const Options& options) : options_(options) {
     const uint64_t seed = options.seed.value_or(
@@ -33,7 +44,7 @@ App::App(const Options& options) : options_(options) {
         engine_->AddSystem(std::make_unique<RenderSystem>(std::make_unique<GlRenderDevice>()));
         engine_->AddSystem(std::make_unique<Audio>(AudioSettings{}));
     } else {
-        engine_->AddSystem(std::make_unique<Screen>());
+        engine_->AddSystem(std::make_unique<Screen>(kHeadlessWidth, kHeadlessHeight));
         engine_->AddSystem(std::make_unique<Input>());
         engine_->AddSystem(std::make_unique<RenderSystem>(std::make_unique<NullRenderDevice>()));
         AudioSettings silent;
@@ -42,7 +53,15 @@ App::App(const Options& options) : options_(options) {
     }
     engine_->AddSystem(std::make_unique<UiSystem>());
     engine_->GetSystem<Audio>()->AddGameClips();
-    showcase::Build(*engine_);
+    if (options.showcase) {
+        showcase::Build(*engine_);
+    } else {
+        InstallGame(*engine_, GameStart{.saveDir = options.saveDir, .level = options.level});
+        if (options.autoplay) {
+            bot_ = &engine_->AddSystem(
+                std::make_unique<AutoplayBot>(*engine_, options.levels, std::cout));
+        }
+    }
 }
 
 App::~App() {
@@ -51,7 +70,8 @@ App::~App() {
 }
 
 bool App::Done(long frame) const {
-    return engine_->quitRequested() || (options_.frames && frame >= *options_.frames);
+    return engine_->quitRequested() || (options_.frames && frame >= *options_.frames) ||
+           (bot_ && bot_->finished());
 }
 
 int App::Run() {
@@ -60,14 +80,15 @@ int App::Run() {
     } else {
         RunHeadless();
     }
-    return 0;
+    return bot_ ? bot_->exitCode() : 0;
 }
 
 void App::RunHeadless() {
     // The fixed clock: every frame lasts exactly one period of the target rate.
     const double dt = 1.0 / options_.fps;
-    const long frames = options_.frames.value_or(1);
-    for (long i = 0; i < frames && !engine_->quitRequested(); ++i) {
+    // Without --frames a plain run shows one frame; the bot plays until it is done.
+    const long frames = options_.frames.value_or(bot_ ? std::numeric_limits<long>::max() : 1);
+    for (long i = 0; i < frames && !Done(i); ++i) {
         engine_->Frame(dt);
     }
 }

@@ -12,6 +12,8 @@ class Window;
 
 namespace rg::app {
 
+class AutoplayBot;
+
 class App {
   public:
     /// Set up everything `options` asks for; throws PlatformError when the window or its
@@ -32,6 +34,7 @@ class App {
     bool Done(long frame) const;
 
     Options options_;
+    AutoplayBot* bot_ = nullptr;      // owned by the engine as a system; null without --autoplay
     std::unique_ptr<Window> window_;  // before the engine: its context outlives the renderer
     std::unique_ptr<Engine> engine_;
 };

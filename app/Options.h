@@ -18,6 +18,7 @@ struct Options {
     std::optional<long> frames;    // stop after this many frames
     std::string screenshot;        // write a PNG of the last frame here
     double fps = 60;               // target frame rate (headless: the fixed clock's rate)
+    bool showcase = false;         // show the renderer's look-check scene instead of the game
 };
 
 /// Parse the command line. Prints help or version and returns an exit code in `exitCode` when the

@@ -87,6 +87,8 @@ class TreeBuilder {
         for (const ComponentSpec& spec : node.components) {
             Component& c = object->AddComponent(spec.type->create());
             ReadInto(spec, c, anchor);
+            // Inside the construction scope this only records the flag; no hook runs yet.
+            c.SetEnabled(spec.enabled);
         }
         for (const OverrideSpec& o : node.overrides) {
             ApplyOverride(*object, o, anchor);

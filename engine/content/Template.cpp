@@ -66,9 +66,9 @@ ComponentSpec ParseComponent(const JsonDocument& doc, const Json& entry, const s
                            "expected {\"type\": ..., \"fields\": {...}}, found " + entry.dump());
     }
     for (const auto& [key, value] : entry.items()) {
-        if (key != "type" && key != "fields") {
+        if (key != "type" && key != "fields" && key != "enabled") {
             throw ContentError(doc.file(), doc.PosOf(JsonChild(pointer, key)), key,
-                               "unknown key in a component (expected type and fields)");
+                               "unknown key in a component (expected type, fields, enabled)");
         }
     }
     if (!entry.contains("type") || !entry["type"].is_string()) {
@@ -81,6 +81,13 @@ ComponentSpec ParseComponent(const JsonDocument& doc, const Json& entry, const s
                            "unknown component type \"" + typeName + "\"");
     }
     ComponentSpec spec{type, &doc, "", nullptr};
+    if (entry.contains("enabled")) {
+        if (!entry["enabled"].is_boolean()) {
+            throw ContentError(doc.file(), doc.PosOf(JsonChild(pointer, "enabled")), "enabled",
+                               "expected true or false, found " + entry["enabled"].dump());
+        }
+        spec.enabled = entry["enabled"].get<bool>();
+    }
     if (entry.contains("fields")) {
         spec.pointer = JsonChild(pointer, "fields");
         spec.fields = &entry["fields"];

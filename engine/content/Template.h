@@ -43,6 +43,7 @@ struct ComponentSpec {
     const JsonDocument* doc = nullptr;
     std::string pointer;  // of the "fields" object ("" when there is none)
     const Json* fields = nullptr;
+    bool enabled = true;  // false: the component starts disabled (its enable hook waits)
 };
 
 /// A change a node makes to an object inside its nested template.

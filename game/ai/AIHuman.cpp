@@ -111,7 +111,7 @@ void AIHuman::OnDie(HurtType hurtType) {
         dir = Vec3(random.Range(-0.5f, 0.5f), 1, random.Range(-0.5f, 0.5f));
     } else if (hurtType == HurtType::Bullet) {
         if (IAIBattle* links = battle()) {
-            dieForce = links->currentGunDieForce();
+            dieForce = links->currentGunDieForce().value_or(dieForce);
         }
     }
     if (ragdoll.get()) {

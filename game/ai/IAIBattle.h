@@ -3,6 +3,7 @@
 // (current node, containers, level scaling, the win), the player (alive, gun, hit points), the
 // windows (kill tips, coin counters) and the sound effects. The game wires the real classes in
 // through one object set on BattleAIController; a test wires a small stand-in.
+#include <optional>
 #include <vector>
 
 #include "engine/math/Types.h"
@@ -64,8 +65,8 @@ class IAIBattle {
     // The player.
     /// Return whether the player is dead.
     virtual bool playerIsDie() const = 0;
-    /// Return the die force of the gun in the player's hand.
-    virtual float currentGunDieForce() const = 0;
+    /// Return the die force of the gun in the player's hand, or nothing without one.
+    virtual std::optional<float> currentGunDieForce() const = 0;
     /// Change the player's hit points by `delta` (negative for a loss).
     virtual void ChangePlayerHp(int delta) = 0;
 

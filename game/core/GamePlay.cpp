@@ -35,7 +35,8 @@ void GamePlay::OnFirstFrame() {
     SceneStyleController::Instance().Init();
     // The rig's guns read the weapon data when they are made, so it loads before any level.
     PlayerDataManager::Instance().Init();
-    const int id = ReadLevelProgress(PlayerDataManager::Instance().store());
+    const int id =
+        startLevel ? *startLevel : ReadLevelProgress(PlayerDataManager::Instance().store());
     LevelController::Instance().EnterLevel(id);
 }
 

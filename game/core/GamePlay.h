@@ -2,6 +2,7 @@
 // The game host of the start scene: starts the game before its first frame, raises the shared
 // per-frame event, and hosts every stepped routine of the game flow (it outlives every level).
 #include <map>
+#include <optional>
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Multicast.h"
@@ -23,6 +24,9 @@ class GamePlay : public WF::MonoSingleton<GamePlay> {
     Multicast<> OnGameUpdate;
     /// Kept for the data model; the weapon data lives with the player data.
     std::map<WeaponType, GunItemData> gunDataDic;
+    /// The level to enter at start-up instead of the saved progress (the command line's choice);
+    /// the saved progress is left as it is.
+    std::optional<int> startLevel;
 
     /// Return the level to start with: the saved "LevelProgress" when it is a level id, else the
     /// first level (a stored value that is no level id is warned about and left alone).

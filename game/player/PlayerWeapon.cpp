@@ -1,8 +1,6 @@
 #include "game/player/PlayerWeapon.h"
 
 #include <array>
-#include <stdexcept>
-#include <string>
 
 #include "engine/core/Log.h"
 #include "game/player/Player.h"
@@ -49,7 +47,9 @@ void PlayerWeapon::InitWeapons() {
 void PlayerWeapon::ChangeWeapon(WeaponType type) {
     auto it = gunDic.find(type);
     if (it == gunDic.end()) {
-        throw std::invalid_argument("the rig has no " + std::string(WeaponTypeName(type)));
+        // A weapon button must not bring the game down: keep the gun in hand.
+        log::Error("the rig has no {}; the gun in hand stays", WeaponTypeName(type));
+        return;
     }
     Player* player = Player::Instance();
     PlayerFire* fire = player ? player->playerFire.get() : nullptr;

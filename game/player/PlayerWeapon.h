@@ -34,7 +34,7 @@ class PlayerWeapon : public Component, public IReset {
     void InitWeapons();
     /// Put the gun in hand away, take `type` out (loading its model on first use), settle the
     /// gate's Load reason for it and raise OnChangeWeapon. The weapon in hand is hidden and shown
-    /// again.
+    /// again. A weapon the rig has no gun for is logged as an error and changes nothing.
     void ChangeWeapon(WeaponType type);
     /// Reset every gun (full magazine, no reload).
     void Reset() override;

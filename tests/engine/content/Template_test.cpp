@@ -97,6 +97,23 @@ TEST_F(TemplateTest, CreationHooksRunParentsBeforeChildren) {
     EXPECT_EQ(TestHealth::created(), (std::vector<std::string>{"A", "B", "C", "D"}));
 }
 
+TEST_F(TemplateTest, ComponentWrittenDisabledIsCreatedButNotEnabled) {
+    Write("Box.json", R"({"name": "Box", "components": [{"type": "TestHealth", "enabled": false}],
+        "children": [{"name": "Lid", "components": [{"type": "TestHealth"}]}]})");
+    GameObject& box = Instantiate(*resources().LoadTemplate("Box"));
+    auto* shut = box.GetComponent<TestHealth>();
+    ASSERT_NE(shut, nullptr);
+    EXPECT_FALSE(shut->enabled());
+    EXPECT_FALSE(shut->isActiveAndEnabled());
+    EXPECT_TRUE(box.transform().Find("Lid")->gameObject().GetComponent<TestHealth>()->enabled());
+    // Its creation hook still runs, in tree order.
+    EXPECT_EQ(TestHealth::created(), (std::vector<std::string>{"Box", "Lid"}));
+
+    Write("Bad.json", R"({"components": [{"type": "TestHealth", "enabled": "no"}]})");
+    EXPECT_NE(LoadError("Bad").find("Bad.json:1:40: field 'enabled'"), std::string::npos)
+        << LoadError("Bad");
+}
+
 TEST_F(TemplateTest, NestedTemplateOverridesChangeOnlyThatInstance) {
     Write("Units/Soldier.json", kSoldier);
     Write("Squads/Pair.json", R"({"name": "Pair", "children": [

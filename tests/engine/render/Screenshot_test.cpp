@@ -65,8 +65,9 @@ class ScreenshotTest : public test::EngineTest {
                  ("railguard_showcase_" + std::to_string(getpid()) + ".png"))
                     .string();
         std::filesystem::remove(path_);
-        const std::string cmd = std::string(RG_BINARY_DIR) + "/app/railguard --screenshot " +
-                                path_ + " --frames 30 --fps 120";
+        const std::string cmd = std::string(RG_BINARY_DIR) +
+                                "/app/railguard --showcase --screenshot " + path_ +
+                                " --frames 30 --fps 120";
         exitCode_ = std::system(cmd.c_str());
         shot_ = Load(path_);
         std::filesystem::remove(path_);
@@ -164,7 +165,12 @@ TEST(ExecutableTest, FailuresAreReportedWithTheirExitCodes) {
          "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + exe + " --frames 1", 1,
          "x11 not available"},
         {"a screenshot needs a window", exe + " --headless --screenshot x.png", 2, "Usage"},
-        {"headless runs its frames and ends well", exe + " --headless --frames 5", 0, "silent"},
+        {"headless runs its frames and ends well",
+         exe + " --headless --frames 5 --save-dir " +
+             (std::filesystem::temp_directory_path() /
+              ("railguard_headless_" + std::to_string(getpid())))
+                 .string(),
+         0, "silent"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,6 +3,7 @@
 #include "engine/math/Rotation.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavWorld.h"
+#include "engine/nav/OffMeshLink.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/ai/AIBase.h"
@@ -181,6 +182,39 @@ TEST_F(NavMoverTest, ChaseStopsBelowStopDistanceAndReplansOnlyBeyondHalfAMeter) 
     EXPECT_LT(left, 4.3f);
     EXPECT_GT(left, 3.0f) << "stops at stopDistance, not at the target";
     EXPECT_TRUE(move.navMeshAgent->isStopped());
+}
+
+TEST_F(MoversTest, NavigationUnitCrossingAnOffMeshLinkKeepsTheLinkSpeed) {
+    for (const float x : {-6.0f, 6.0f}) {  // two floors with a 2 m gap between
+        GameObject& floor = engine().CreateObject("floor");
+        floor.SetLayer(kGroundLayer);
+        floor.transform().SetPosition({x, -0.5f, 0});
+        floor.AddComponent<BoxCollider>().SetSize({10, 1, 6});
+    }
+    GameObject& from = engine().CreateObject("jump start");
+    from.transform().SetPosition({-1.5f, 0, 0});
+    GameObject& to = engine().CreateObject("jump end");
+    to.transform().SetPosition({1.5f, 0, 0});
+    NavWorld::Build(engine().scenes().activeScene());
+    engine().CreateObject("link").AddComponent<OffMeshLink>().SetEnds(&from, &to);
+    AIBase& unit = Unit<AIBase, game::AINavmeshMove>(AICamp::Enemy, {-8, 0, 0}, false);
+    unit.gameObject().AddComponent<NavAgent>();
+    Frames(1);
+    auto& move = *unit.gameObject().GetComponent<game::AINavmeshMove>();
+    move.StartMove(Path({{-8, 0, 0}, {8, 0, 0}}));
+    bool crossed = false;
+    for (int i = 0; i < 60 * 10 && move.isMove; ++i) {
+        Frames(1);
+        if (move.navMeshAgent->isOnOffMeshLink()) {
+            crossed = true;
+        } else if (!crossed) {
+            EXPECT_EQ(move.currentSpeed, 3.0f);
+        }
+    }
+    ASSERT_TRUE(crossed);
+    EXPECT_EQ(move.currentSpeed, 9.0f);
+    EXPECT_EQ(move.navMeshAgent->speed(), 9.0f);
+    EXPECT_GT(unit.transform().position().x, 6.0f);
 }
 
 }  // namespace

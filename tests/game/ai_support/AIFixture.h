@@ -58,7 +58,7 @@ class TestBattle : public game::IAIBattle {
     void Win() override { ++wins; }
     game::Limit* limit() const override { return defended.get(); }
     bool playerIsDie() const override { return playerDead; }
-    float currentGunDieForce() const override { return gunDieForce; }
+    std::optional<float> currentGunDieForce() const override { return gunDieForce; }
     void ChangePlayerHp(int delta) override { playerHpChange += delta; }
     void AddKillCount(game::HurtType hurtType) override { kills.push_back(hurtType); }
     game::CoinWindows coinWindows() const override { return windows; }

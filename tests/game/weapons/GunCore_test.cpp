@@ -209,7 +209,8 @@ TEST_F(GunDataTest, MissingOrMismatchedWeaponDataIsReportedByName) {
         // A rig made anyway lacks the gun instead of failing half-built.
         MakeRig();
         EXPECT_FALSE(weapon().gunDic.contains(WeaponType::BuQiang));
-        EXPECT_THROW(weapon().ChangeWeapon(WeaponType::BuQiang), std::invalid_argument);
+        weapon().ChangeWeapon(WeaponType::BuQiang);
+        EXPECT_EQ(fire().currentGun, nullptr) << "nothing to take in hand";
         rifle_.bulletPower = [] { return 1.0f; };
     }
 }

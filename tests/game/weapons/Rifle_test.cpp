@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/Image.h"
 #include "game/player/RigFixture.h"
 #include "game/weapons/BuQiang.h"
 #include "game/weapons/BuQiangAimView.h"
@@ -179,6 +180,27 @@ TEST_F(RifleTest, CrosshairArmsSitAtTheirRestDistance) {
     EXPECT_EQ(crosshair().currentValue, crosshair().startValue);
     EXPECT_EQ(crosshair().aims[1]->anchoredPosition(), Vec2(crosshair().startValue, 0));
     EXPECT_EQ(crosshair().aims[3]->anchoredPosition(), Vec2(0, -crosshair().startValue));
+}
+
+TEST_F(RifleTest, HitMarksFlyOutAndFadeAndRestartOnTheNextHit) {
+    game::BuQiangAimView& view = crosshair();
+    ASSERT_EQ(view.hitTips.size(), 4u);
+    rifle_->OnHit();
+    const float start = view.startValue;
+    EXPECT_EQ(view.hitTips[0]->anchoredPosition(), Vec2(-start, -start));
+    EXPECT_EQ(view.hitTips[3]->anchoredPosition(), Vec2(start, -start));
+    auto alpha = [&](size_t i) {
+        return view.hitTips[i]->gameObject().GetComponent<Image>()->color.a;
+    };
+    EXPECT_EQ(alpha(1), 1.0f);
+    Seconds(0.15);
+    EXPECT_EQ(view.hitTips[1]->anchoredPosition(), Vec2(40, 40));
+    EXPECT_GT(alpha(1), 0.0f);
+    rifle_->OnHit();  // a new hit puts the marks back and starts over
+    EXPECT_EQ(view.hitTips[1]->anchoredPosition(), Vec2(start, start));
+    EXPECT_EQ(alpha(1), 1.0f);
+    Seconds(0.35);
+    EXPECT_EQ(alpha(2), 0.0f);
 }
 
 }  // namespace

@@ -1,0 +1,67 @@
+#include "app/GameSetup.h"
+
+#include <memory>
+
+#include "app/WindowedAIBattle.h"
+#include "engine/content/Instantiate.h"
+#include "engine/content/Resources.h"
+#include "engine/content/SceneFile.h"
+#include "engine/content/SceneLoading.h"
+#include "engine/core/Engine.h"
+#include "engine/nav/NavigationSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Haptics.h"
+#include "engine/save/SaveStore.h"
+#include "engine/tween/TweenSystem.h"
+#include "game/ai/AIRegistryLink.h"
+#include "game/ai/BattleAIController.h"
+#include "game/battle/BattleController.h"
+#include "game/battle/EngineWorld.h"
+#include "game/battle/PlayerRig.h"
+#include "game/core/GamePlay.h"
+#include "game/data/EngineSaveStore.h"
+#include "game/data/PlayerDataManager.h"
+#include "game/player/RigLinks.h"
+#include "game/scene/RenderStyleTarget.h"
+#include "game/scene/SceneStyleController.h"
+#include "game/ui/PlayUI.h"
+#include "game/ui/UIController.h"
+#include "game/ui/UIWindows.h"
+
+namespace rg::app {
+
+void InstallGame(Engine& engine, const GameStart& start) {
+    Resources& resources = engine.AddSystem(std::make_unique<Resources>());
+    SaveStore& save =
+        engine.AddSystem(start.saveDir.empty() ? std::make_unique<SaveStore>()
+                                               : std::make_unique<SaveStore>(start.saveDir));
+    engine.AddSystem(std::make_unique<PhysicsWorld>());
+    engine.AddSystem(std::make_unique<NavigationSystem>(engine));
+    engine.AddSystem(std::make_unique<TweenSystem>());
+    engine.AddSystem(std::make_unique<Haptics>());
+    InstallSceneLoader(engine, resources);
+
+    game::PlayerDataManager::Instance().SetStore(std::make_shared<game::EngineSaveStore>(save));
+    game::Battle::BattleLinks& links = game::Battle::BattleController::Instance().links;
+    links.player = std::make_shared<game::Battle::PlayerRig>(engine);
+    links.windows = std::make_shared<game::UI::UIWindows>();
+    links.ai = std::make_shared<game::AIRegistryLink>();
+    links.world = std::make_shared<game::Battle::EngineWorld>(engine);
+    game::BattleAIController::Instance().links = std::make_shared<WindowedAIBattle>();
+
+    InstantiateScene(*resources.LoadScene("Scenes/Start"));
+    game::GamePlay::Instance().startLevel = start.level;
+    game::Battle::InstallRigLinks(engine);
+    game::RigLinks::Ensure(engine).onHurt = [] {
+        using game::UI::WinName;
+        auto* hud = dynamic_cast<game::UI::PlayUI*>(
+            game::UI::UIController::Instance().TryGetUI(WinName::PlayUI));
+        if (hud) {
+            hud->OnHurt();
+        }
+    };
+    game::SceneStyleController::Instance().SetTarget(
+        std::make_shared<game::RenderStyleTarget>(engine));
+}
+
+}  // namespace rg::app

@@ -1,0 +1,26 @@
+#pragma once
+// Puts the game on an engine whose platform systems (screen, input, render, audio, interface) are
+// already there: the engine services the game needs, the links between the battle flow and the
+// parts it drives, and the start scene whose GamePlay starts the game before its first frame.
+#include <filesystem>
+#include <optional>
+
+namespace rg {
+class Engine;
+}  // namespace rg
+
+namespace rg::app {
+
+/// What the command line chose for the game's start-up.
+struct GameStart {
+    std::filesystem::path saveDir;  // save folder; empty: the default folder
+    std::optional<int> level;       // enter this level instead of the saved progress
+};
+
+/// Add the content, save, physics, navigation, tween and haptics services, connect the scene
+/// loader to the content service, link the battle flow to the rig, units, windows and world, and
+/// build the start scene "Scenes/Start". The game starts in the next frame. Throws ContentError
+/// when the start scene is broken.
+void InstallGame(Engine& engine, const GameStart& start);
+
+}  // namespace rg::app

@@ -1,0 +1,191 @@
+// The unit, target and breakable templates of the game's own content: each builds, carries the
+// parts the code relies on and behaves as a unit of its kind.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/anim/AnimationController.h"
+#include "engine/anim/AnimationControllerAsset.h"
+#include "engine/anim/Ragdoll.h"
+#include "engine/bt/BehaviorTree.h"
+#include "engine/content/Instantiate.h"
+#include "engine/content/Resources.h"
+#include "engine/nav/NavObstacle.h"
+#include "engine/nav/NavWorld.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/render/LineRenderer.h"
+#include "game/ai/AIAttackController.h"
+#include "game/ai/AIHuman.h"
+#include "game/ai/AIPig.h"
+#include "game/ai/AIRushMan.h"
+#include "game/ai/AISniper.h"
+#include "game/ai/AITypeName.h"
+#include "game/ai/BattleAIController.h"
+#include "game/ai/Enemy_Big.h"
+#include "game/ai/Enemy_Pa.h"
+#include "game/ai/tasks/BehaviorCtrl.h"
+#include "game/ai_support/AIFixture.h"
+#include "game/world/Qiang.h"
+#include "game/world/ResultCoin.h"
+
+namespace rg::test {
+namespace {
+
+using game::AIBase;
+using game::AIType;
+
+class UnitTemplatesTest : public AITest {
+  protected:
+    void SetUp() override {
+        AITest::SetUp();
+        resources().SetRoot(Resources::DefaultRoot());
+        PhysicsWorld::Of(engine());
+    }
+    std::set<std::string> StatesOf(const AIBase& unit) {
+        std::set<std::string> names;
+        for (const auto& layer : unit.animator->controller()->layers()) {
+            for (const auto& state : layer.states) {
+                names.insert(state.name);
+            }
+        }
+        return names;
+    }
+};
+
+TEST_F(UnitTemplatesTest, EveryFootUnitTemplateHasItsBodyParts) {
+    struct Case {
+        AIType type;
+        game::AICamp camp;
+        bool human;
+    };
+    const Case cases[] = {
+        {AIType::AI, game::AICamp::Enemy, true},
+        {AIType::AI_Big, game::AICamp::Enemy, true},
+        {AIType::Enemy_Big, game::AICamp::Enemy, true},
+        {AIType::Sniper, game::AICamp::Enemy, true},
+        {AIType::RushMan, game::AICamp::Enemy, true},
+        {AIType::Enemy_Pa, game::AICamp::Enemy, true},
+        {AIType::Friend, game::AICamp::Friend, true},
+        {AIType::AIPig, game::AICamp::Friend, false},
+        {AIType::Enemy_Shell, game::AICamp::Enemy, true},
+    };
+    for (const Case& c : cases) {
+        const std::string name(game::AITypeName(c.type));
+        AIBase* unit = registry().CreateAI(c.type);
+        ASSERT_NE(unit, nullptr) << name;
+        Frames(1);
+        EXPECT_EQ(unit->gameObject().layer(), 17) << name;
+        EXPECT_EQ(unit->aiCamp, c.camp) << name;
+        EXPECT_NE(unit->gameObject().GetComponent<Collider>(), nullptr)
+            << name << ": root collider";
+        int heads = 0;
+        int hitColliders = 0;
+        for (Collider* collider : unit->gameObject().GetComponentsInChildren<Collider>()) {
+            if (collider->gameObject().layer() == 20) {
+                ++hitColliders;
+                heads += collider->gameObject().name() == "head" ? 1 : 0;
+            }
+        }
+        EXPECT_GE(hitColliders, 2) << name;
+        EXPECT_EQ(heads, 1) << name;
+        ASSERT_TRUE(unit->animator.get()) << name;
+        const auto states = StatesOf(*unit);
+        for (const char* state : {"Idle", "Run", "Attack"}) {
+            EXPECT_TRUE(states.count(state)) << name << " lacks " << state;
+        }
+        EXPECT_NE(unit->aiMove.get(), nullptr) << name;
+        ASSERT_NE(unit->behaviorTree(), nullptr) << name;
+        EXPECT_NE(unit->behaviorTree()->instance(), nullptr) << name << ": its tree loads";
+        EXPECT_FALSE(unit->behaviorTree()->treeEnabled()) << name << " waits for the fight";
+        auto* human = dynamic_cast<game::AIHuman*>(unit);
+        EXPECT_EQ(human != nullptr, c.human) << name;
+        if (human) {
+            ASSERT_TRUE(human->ragdoll.get()) << name;
+            EXPECT_GE(human->ragdoll->muscles().size(), 3u) << name;
+        }
+    }
+}
+
+TEST_F(UnitTemplatesTest, TemplatesCarryTheClassesAndStatesTheirKindNeeds) {
+    AIBase* sniper = registry().CreateAI(AIType::Sniper);
+    AIBase* soldier = registry().CreateAI(AIType::AI);
+    AIBase* pa = registry().CreateAI(AIType::Enemy_Pa);
+    AIBase* big = registry().CreateAI(AIType::Enemy_Big);
+    AIBase* rush = registry().CreateAI(AIType::RushMan);
+    Frames(1);
+    auto* aiming = dynamic_cast<game::AISniper*>(sniper);
+    ASSERT_NE(aiming, nullptr);
+    ASSERT_NE(aiming->QiangKou.get(), nullptr);
+    EXPECT_FALSE(aiming->QiangKou->activeSelf()) << "the muzzle line shows only while aiming";
+    EXPECT_NE(aiming->lineRenderer.get(), nullptr);
+    EXPECT_NE(aiming->spine.get(), nullptr);
+    EXPECT_NE(aiming->weapon.get(), nullptr);
+    EXPECT_TRUE(StatesOf(*sniper).count("Aim"));
+    EXPECT_TRUE(StatesOf(*soldier).count("InMoto")) << "the motorbike driver";
+    EXPECT_NE(dynamic_cast<game::Enemy_Pa*>(pa), nullptr);
+    EXPECT_TRUE(StatesOf(*pa).count("StandUp"));
+    EXPECT_NE(dynamic_cast<game::Enemy_Big*>(big), nullptr);
+    auto* bomber = dynamic_cast<game::AIRushMan*>(rush);
+    ASSERT_NE(bomber, nullptr);
+    EXPECT_NE(bomber->boom.get(), nullptr);
+}
+
+TEST_F(UnitTemplatesTest, PigsIdleAndSwitchToTheWinTree) {
+    AIBase* pig = registry().CreateAI(AIType::AIPig);
+    Frames(1);
+    pig->behaviorTree()->EnableTree();
+    Frames(2);
+    EXPECT_EQ(pig->animator->currentState(), "Idle");
+    ASSERT_TRUE(pig->behaviorCtrl().SwitchBT(game::BehaviorName::FriendWin));
+    Frames(30);
+    EXPECT_EQ(pig->animator->currentState(), "Cheer");
+    EXPECT_TRUE(pig->behaviorCtrl().SwitchBT(game::BehaviorName::CloseEnemy));
+}
+
+TEST_F(UnitTemplatesTest, SoldierWalksItsPathToTheDefendedTargetAndAttacksIt) {
+    GameObject& floor = engine().CreateObject("Floor");
+    floor.SetLayer(kGroundLayer);
+    floor.transform().SetPosition({0, -0.5f, 0});
+    floor.AddComponent<BoxCollider>().SetSize({60, 1, 60});
+    NavWorld::Build(engine().scenes().activeScene());
+    GameObject& limit = Instantiate(*resources().LoadTemplate("Limit"));
+    limit.transform().SetPosition({0, 0, 12});
+    battle().defended = Ref<game::Limit>(limit.GetComponent<game::Limit>());
+    EXPECT_EQ(limit.layer(), 19);
+
+    AIBase* soldier = registry().CreateAI(AIType::AI);
+    soldier->aIMovePathData.pathPoints = {{0, Vec3(0, 0, -12), 0}, {1, Vec3(0, 0, -4), 0}};
+    Frames(1);
+    registry().AIStart();
+    for (int i = 0; i < 60 * 15 && battle().playerHpChange == 0; ++i) {
+        Frames(1);
+    }
+    EXPECT_LT(battle().playerHpChange, 0) << "the soldier reached the target and hit it";
+    EXPECT_EQ(soldier->aiAttackController().attackTarget.get(), battle().defended.get());
+    EXPECT_LT(glm::distance(soldier->transform().position(), limit.transform().position()), 3.5f);
+}
+
+TEST_F(UnitTemplatesTest, WallCoinTargetAndCoinEffectBuild) {
+    GameObject& wall = Instantiate(*resources().LoadTemplate("World/Wall"));
+    auto* qiang = wall.GetComponent<game::Qiang>();
+    ASSERT_NE(qiang, nullptr);
+    EXPECT_EQ(wall.transform().childCount(), 13u);
+    EXPECT_EQ(qiang->hp, 65.0f);
+    EXPECT_NE(wall.GetComponent<NavObstacle>(), nullptr);
+    EXPECT_EQ(wall.transform().GetChild(0).GetChild(0).gameObject().layer(), 18)
+        << "bricks are damageable props";
+    GameObject& target = Instantiate(*resources().LoadTemplate("World/CoinTarget"));
+    auto* coin = target.GetComponent<game::ResultCoin>();
+    ASSERT_NE(coin, nullptr);
+    EXPECT_EQ(target.layer(), 18);
+    coin->Hurt(1, RaycastHit{});
+    EXPECT_TRUE(coin->BrokenObj->activeSelf());
+    EXPECT_NE(resources().LoadTemplate("GetCoin"), nullptr);
+    EXPECT_NE(resources().LoadTemplate("AI/FlyCoin"), nullptr);
+}
+
+}  // namespace
+}  // namespace rg::test
