@@ -1,0 +1,193 @@
+// The level generator as a program: the committed scenes are its output, a broken blueprint is
+// named with its file and position and changes no file, bad arguments exit 2.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace rg {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string output;
+};
+
+ToolRun Levelgen(const std::string& args) {
+    const std::string command = std::string(RG_BINARY_DIR) + "/tools/levelgen " + args + " 2>&1";
+    ToolRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    std::array<char, 512> buffer{};
+    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) {
+        run.output.append(buffer.data(), n);
+    }
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A small valid level: a fight, then the end.
+constexpr const char* kGood = R"({
+  "id": 100002, "scene": "Small", "floor": [-10, -10, 10, 40],
+  "nodes": [ { "at": [0, 4, 0], "kind": "fight" }, { "at": [5, 4, 20], "yaw": 30, "kind": "end" } ],
+  "spawners": [ { "type": "AI", "node": 0, "path": [[0, 0, 30], [0, 0, 12, 2]] } ]
+})";
+
+class LevelgenTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() /
+                ("rg-levelgen-" + std::to_string(getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "levels");
+        fs::create_directories(root_ / "content");
+    }
+    void TearDown() override { fs::remove_all(root_); }
+    void WriteBlueprint(const std::string& name, const std::string& text) {
+        std::ofstream(root_ / "levels" / name) << text;
+    }
+    std::string Args() const {
+        return "--blueprints " + (root_ / "levels").string() + " --content " +
+               (root_ / "content").string();
+    }
+    fs::path root_;
+};
+
+TEST_F(LevelgenTest, CommittedScenesAndRecordsAreTheBlueprintsOutput) {
+    const ToolRun run = Levelgen("--check");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
+TEST_F(LevelgenTest, WritesSceneAndRecordAndCheckSeesAStaleFile) {
+    WriteBlueprint("Small.json", kGood);
+    ASSERT_EQ(Levelgen(Args()).exitCode, 0);
+    const fs::path scene = root_ / "content" / "Scenes" / "Small.json";
+    EXPECT_EQ(ReadAll(root_ / "content" / "LevelData" / "100002.json"),
+              "{\n  \"id\": 100002,\n  \"sceneName\": \"Small\"\n}\n");
+    const std::string written = ReadAll(scene);
+    EXPECT_NE(written.find("\"LevelAISpawner\""), std::string::npos);
+    EXPECT_EQ(Levelgen("--check " + Args()).exitCode, 0);
+
+    std::ofstream(scene) << "{}";
+    const ToolRun stale = Levelgen("--check " + Args());
+    EXPECT_EQ(stale.exitCode, 1);
+    EXPECT_NE(stale.output.find("Small.json: differs from its blueprint"), std::string::npos)
+        << stale.output;
+    EXPECT_EQ(ReadAll(scene), "{}") << "--check writes nothing";
+    ASSERT_EQ(Levelgen(Args()).exitCode, 0);
+    EXPECT_EQ(ReadAll(scene), written);
+}
+
+TEST_F(LevelgenTest, BrokenBlueprintIsNamedWithItsPositionAndNothingIsWritten) {
+    struct Case {
+        const char* text;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"{\"id\": 100003, \"scene\": \"B\",\n \"flor\": []}",
+         "B.json:2:2: field 'flor': unknown key"},
+        {"{\"id\": 100040, \"scene\": \"B\"}", "field 'id': a level id lies from 100001 to 100037"},
+        {"{\"id\": 100003, \"scene\": \"../B\", \"floor\": [0, 0, 1, 1]}", "field 'scene'"},
+        {R"({"id": 100003, "scene": "B", "floor": [0, 0, 10, 10],
+             "nodes": [{"at": [0, 4, 0], "kind": "fight"}, {"at": [0, 4, 5], "kind": "path"}]})",
+         "the last node, and only it, is the end node"},
+        {R"({"id": 100003, "scene": "B", "floor": [0, 0, 10, 10],
+             "nodes": [{"at": [0, 4, 0], "kind": "path"}, {"at": [0, 4, 5], "kind": "end"}]})",
+         "the first node is where the level's fight begins"},
+        {R"({"id": 100003, "scene": "B", "floor": [0, 0, 10, 10],
+             "nodes": [{"at": [0, 4, 0], "kind": "fight"}, {"at": [0, 4, 0], "kind": "end"}]})",
+         "a node needs room from the one before it"},
+        {R"({"id": 100003, "scene": "B", "floor": [0, 0, 10, 10],
+             "nodes": [{"at": [0, 4, 0], "kind": "fight"}, {"at": [0, 4, 5], "kind": "end"}],
+             "spawners": [{"type": "AI", "node": 2, "path": [[0, 0, 9]]}]})",
+         "field 'node': no node 2 in this level"},
+        {R"({"id": 100003, "scene": "B", "floor": [0, 0, 10, 10],
+             "nodes": [{"at": [0, 4, 0], "kind": "fight"}, {"at": [0, 4, 5], "kind": "end"}],
+             "spawners": [{"type": "Tank", "node": 0, "path": [[0, 0, 9]]}]})",
+         "field 'type': no unit type \"Tank\""},
+        {R"({"id": 100003, "scene": "B", "floor": [0, 0, 10, 10],
+             "nodes": [{"at": [0, 4, 0], "kind": "fight"}, {"at": [0, 4, 5], "kind": "end"}],
+             "spawners": [{"type": "AI", "node": 0, "path": [[0, 0]]}]})",
+         "field 'path': expected 3 or 4 numbers"},
+        {R"({"id": 100003, "scene": "B", "floor": [0, 0, 10, 10],
+             "nodes": [{"at": [0, 4, 0], "kind": "fight"}, {"at": [0, 4, 5], "kind": "end"}],
+             "spawners": [{"type": "AI", "node": 1, "path": [[0, 0, 9]]}]})",
+         "the end node has no fight"},
+        {"{\"id\": 100003,\n \"scene\": }", "B.json:2:11: malformed JSON"},
+        {R"({"id": 100003, "scene": "B", "base": "Nope"})", "field 'base': no blueprint \"Nope\""},
+        {R"({"id": 100003, "scene": "B", "base": "A", "nodes": []})",
+         "field 'nodes': the layout comes from the base blueprint"},
+        {R"({"id": 100003, "scene": "B", "base": "A", "mirror": 1})",
+         "field 'mirror': expected true or false"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        fs::remove_all(root_ / "content");
+        fs::create_directories(root_ / "content");
+        WriteBlueprint("A.json", kGood);
+        WriteBlueprint("B.json", c.text);
+        const ToolRun run = Levelgen(Args());
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.output.find(c.mentions), std::string::npos) << run.output;
+        EXPECT_TRUE(fs::is_empty(root_ / "content"))
+            << "the good blueprint's files wait for the broken one";
+    }
+}
+
+TEST_F(LevelgenTest, LevelOnABaseTakesItsLayoutMirroredWithItsOwnSpawners) {
+    WriteBlueprint("Small.json", kGood);
+    WriteBlueprint("Flip.json", R"({"id": 100004, "scene": "Flip", "base": "Small", "mirror": true,
+        "spawners": [{"type": "Sniper", "node": 0, "path": [[-3, 0, 30]]}]})");
+    ASSERT_EQ(Levelgen(Args()).exitCode, 0);
+    const auto scene = nlohmann::json::parse(ReadAll(root_ / "content" / "Scenes" / "Flip.json"));
+    std::map<std::string, nlohmann::json> roots;
+    for (const auto& root : scene["roots"]) {
+        roots[root["name"].get<std::string>()] = root;
+    }
+    const auto& end = roots["Nodes"]["children"][1];
+    EXPECT_EQ(end["position"], nlohmann::json({-5, 4, 20}));
+    EXPECT_EQ(end["rotation"], nlohmann::json({0, -30, 0}));
+    const auto& spawners = roots["Spawners"]["children"];
+    ASSERT_EQ(spawners.size(), 1u);
+    EXPECT_EQ(spawners[0]["components"][0]["fields"]["aiType"], 4)
+        << "its own Sniper, not the base's AI";
+    EXPECT_EQ(roots["EndBox"]["rotation"], nlohmann::json({0, 150, 0}));
+}
+
+TEST_F(LevelgenTest, TwoBlueprintsOfOneLevelAreRefused) {
+    WriteBlueprint("A.json", kGood);
+    WriteBlueprint("B.json", kGood);
+    const ToolRun run = Levelgen(Args());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find("level 100002 is also made by"), std::string::npos) << run.output;
+}
+
+TEST_F(LevelgenTest, BadArgumentsExitTwoWithUsage) {
+    for (const std::string& args :
+         {std::string("--no-such-flag"), "--blueprints " + (root_ / "none").string()}) {
+        SCOPED_TRACE(args);
+        const ToolRun run = Levelgen(args);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.output.find("usage: levelgen"), std::string::npos) << run.output;
+    }
+}
+
+}  // namespace
+}  // namespace rg

@@ -1,0 +1,184 @@
+// The shipped level scenes as the game meets them: markers the battle flow can walk, paths stored
+// as the editor derivation gives them, a reward box that waits to open, and ground the units can
+// walk from every path point to the defended target.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "engine/anim/AnimationController.h"
+#include "engine/content/Instantiate.h"
+#include "engine/content/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Rotation.h"
+#include "engine/nav/NavWorld.h"
+#include "game/level/LevelAISpawner.h"
+#include "game/level/LevelNodeSpawner.h"
+#include "support/EngineFixture.h"
+
+namespace rg::game {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every generated level scene in the content folder ("Level01", ...).
+std::vector<std::string> LevelScenes() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(Resources::DefaultRoot() / "Scenes")) {
+        const std::string stem = entry.path().stem().string();
+        if (stem.rfind("Level", 0) == 0 && entry.path().extension() == ".json") {
+            names.push_back(stem);
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class ShippedLevelTest : public rg::test::EngineTest,
+                         public ::testing::WithParamInterface<std::string> {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        resources_ = &engine().AddSystem(std::make_unique<Resources>());
+        InstantiateScene(*resources_->LoadScene("Scenes/" + GetParam()));
+        for (LevelNodeSpawner* node : engine().FindAll<LevelNodeSpawner>()) {
+            nodes_.push_back(node);
+        }
+        std::sort(nodes_.begin(), nodes_.end(),
+                  [](const LevelNodeSpawner* a, const LevelNodeSpawner* b) {
+                      return a->CompareTo(*b) < 0;
+                  });
+    }
+    // Where the battle flow puts the defended target of node `n`: six ahead on the ground.
+    Vec3 TargetSpot(const LevelNodeSpawner& n) const {
+        const Vec3 p = n.transform().position();
+        const Vec3 f = n.transform().forward();
+        return {p.x + 6 * f.x, 0, p.z + 6 * f.z};
+    }
+
+    Resources* resources_ = nullptr;
+    std::vector<LevelNodeSpawner*> nodes_;
+};
+
+TEST_P(ShippedLevelTest, NodesRunFromAFightToOneEndNode) {
+    ASSERT_GE(nodes_.size(), 2u);
+    for (size_t i = 0; i < nodes_.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(nodes_[i]->index, static_cast<int>(i)) << "the flow walks list positions";
+        EXPECT_EQ(nodes_[i]->isEnd, i + 1 == nodes_.size());
+        EXPECT_FALSE(nodes_[i]->isPath && nodes_[i]->isEnd);
+        EXPECT_FALSE(nodes_[i]->Complete);
+    }
+    EXPECT_FALSE(nodes_.front()->isPath) << "the level's fight begins at node 0";
+}
+
+TEST_P(ShippedLevelTest, StoredPathsAreWhatTheEditorDerivationGives) {
+    const std::vector<LevelAISpawner*> spawners = engine().FindAll<LevelAISpawner>();
+    ASSERT_FALSE(spawners.empty());
+    for (LevelAISpawner* spawner : spawners) {
+        SCOPED_TRACE(spawner->gameObject().name());
+        const GameData::AIMovePathData stored = spawner->aiMovePathData;
+        DerivePath(*spawner);
+        EXPECT_EQ(stored.pathPoints, spawner->aiMovePathData.pathPoints);
+        EXPECT_FALSE(stored.pathPoints.empty());
+        EXPECT_GT(spawner->aiCount, 0);
+        const bool fights = std::any_of(
+            nodes_.begin(), nodes_.end(),
+            [&](const LevelNodeSpawner* n) { return n->index == spawner->nodeIndex && !n->isEnd; });
+        EXPECT_TRUE(fights) << "node " << spawner->nodeIndex << " is no node the player fights at";
+    }
+}
+
+TEST_P(ShippedLevelTest, RewardBoxWaitsToOpenAndFacesTheEndNode) {
+    GameObject* box = engine().Find("EndBox");
+    ASSERT_NE(box, nullptr);
+    auto* animator = box->GetComponent<AnimationController>();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_FALSE(animator->enabled()) << "the box opens only when the closing sequence enables it";
+    // The closing flight ends at (0.05, 4, 7) in the box's space: in front of the box, toward the
+    // player, high above the floor.
+    const Transform& t = box->transform();
+    const Vec3 flightEnd = t.position() + t.rotation() * Vec3(0.05f, 4, 7);
+    const Vec3 end = nodes_.back()->transform().position();
+    EXPECT_LT(glm::distance(flightEnd, end), glm::distance(t.position(), end));
+    EXPECT_GT(flightEnd.y, 3.0f);
+}
+
+TEST_P(ShippedLevelTest, EndNodePigsAllStandOnTheFloor) {
+    const GameObject* floor = engine().Find("Floor");
+    ASSERT_NE(floor, nullptr);
+    const Vec3 centre = floor->transform().position();
+    const Vec3 half = 0.5f * floor->transform().localScale();
+    const LevelNodeSpawner& end = *nodes_.back();
+    const Vec3 target = TargetSpot(end);
+    const Vec3 f =
+        glm::normalize(Vec3(end.transform().forward().x, 0, end.transform().forward().z));
+    const Vec3 right(f.z, 0, -f.x);
+    for (int k = 0; k < 150; k += 1) {  // the most pigs the end node lines up
+        const float back = float(k / 4 + 1) * 1.5f;
+        const float side = float(k % 4) * 2 - 3;
+        const Vec3 pig = target - back * f - side * right;
+        EXPECT_LT(std::abs(pig.x - centre.x), half.x) << "pig " << k;
+        EXPECT_LT(std::abs(pig.z - centre.z), half.z) << "pig " << k;
+    }
+}
+
+TEST_P(ShippedLevelTest, UnitsCanWalkEveryPathAndOnToTheTarget) {
+    const NavWorld* nav = engine().scenes().activeScene().FindData<NavWorld>();
+    ASSERT_NE(nav, nullptr);
+    ASSERT_TRUE(nav->hasMesh());
+    for (const LevelNodeSpawner* node : nodes_) {
+        if (!node->isPath) {
+            Vec3 onMesh;
+            EXPECT_TRUE(nav->NearestPoint(TargetSpot(*node), onMesh, Vec3(0.5f, 1, 0.5f)))
+                << "no ground where node " << node->index << "'s target stands";
+        }
+    }
+    for (LevelAISpawner* spawner : engine().FindAll<LevelAISpawner>()) {
+        SCOPED_TRACE(spawner->gameObject().name());
+        const auto& points = spawner->aiMovePathData.pathPoints;
+        for (size_t k = 0; k < points.size(); ++k) {
+            Vec3 onMesh;
+            ASSERT_TRUE(nav->NearestPoint(points[k].position, onMesh, Vec3(0.6f, 1.5f, 0.6f)))
+                << "point " << k;
+            if (k > 0) {
+                EXPECT_TRUE(
+                    std::isfinite(nav->PathLength(points[k - 1].position, points[k].position)))
+                    << "no walk from point " << k - 1 << " to " << k;
+            }
+        }
+        if (spawner->aiType == AIType::Sniper) {
+            continue;  // snipers shoot from where their path ends
+        }
+        const auto node =
+            std::find_if(nodes_.begin(), nodes_.end(),
+                         [&](const LevelNodeSpawner* n) { return n->index == spawner->nodeIndex; });
+        ASSERT_NE(node, nodes_.end());
+        EXPECT_TRUE(std::isfinite(nav->PathLength(points.back().position, TargetSpot(**node))))
+            << "the path's end is cut off from the target";
+    }
+}
+
+TEST(ShippedLevelRecords, EveryLevelNamesASceneThatShips) {
+    Resources resources;
+    for (int id = 100001; id <= 100037; ++id) {
+        SCOPED_TRACE(id);
+        const auto record =
+            nlohmann::json::parse(resources.LoadText("LevelData/" + std::to_string(id)));
+        EXPECT_EQ(record.at("id"), id);
+        const std::string scene = record.at("sceneName").get<std::string>();
+        EXPECT_TRUE(fs::is_regular_file(Resources::DefaultRoot() / "Scenes" / (scene + ".json")))
+            << scene;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelTest, ::testing::ValuesIn(LevelScenes()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return info.param;
+                         });
+
+}  // namespace
+}  // namespace rg::game

@@ -1,0 +1,755 @@
+// The level generator: reads the compact level blueprints (tools/levels/*.json) and writes each
+// level's scene (content/Scenes/<scene>.json) and record (content/LevelData/<id>.json).
+//
+// A blueprint names the floor, pillars, blocks (cover, walls, platforms), props, the nodes the
+// player stops at or passes through, and the spawners with their walking paths. The generator
+// adds what every level needs: the ground collider on layer 4 under the floor and every block so
+// the navigation mesh builds, a post under each node the player stops at, the navigation mesh
+// and the reward box "EndBox" ahead of the end node, facing back at it. Each spawner's path
+// record is computed here from its points exactly as the level editor would store it (point 0 at
+// the spawner, ids in child order, world positions, the point sizes as ranges), so nothing
+// derives paths while the game runs.
+//
+// The output is deterministic: the same blueprints always give byte-identical files. `--check`
+// writes nothing and exits 1 when a committed file differs from what the blueprints give.
+// Exit codes: 0 done, 1 a broken blueprint or (with --check) a stale file, 2 bad arguments.
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+#include <sstream>
+
+#include "engine/content/ContentError.h"
+#include "engine/content/JsonDocument.h"
+#include "engine/content/ResourcePath.h"
+#include "engine/content/Resources.h"
+#include "game/ai/AITypeName.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Out = nlohmann::ordered_json;
+using rg::ContentError;
+using rg::Json;
+using rg::JsonDocument;
+
+constexpr int kGroundLayer = 4;        // the layer the navigation mesh and the floor ray use
+constexpr float kEyeHeight = 1.7f;     // metres from a post's top up to the player's camera
+constexpr float kEndBoxDistance = 14;  // metres from the end node to the reward box
+constexpr int kFirstLevel = 100001;
+constexpr int kLastLevel = 100037;
+
+// ---------------------------------------------------------------------------------------------
+// Reading a blueprint: every value is checked where it is read, and an error names the file, the
+// line and column of the offending key and the field.
+
+class Reader {
+  public:
+    Reader(const JsonDocument& doc, const std::string& file) : doc_(doc), file_(file) {}
+
+    [[noreturn]] void Fail(const std::string& pointer, const std::string& field,
+                           const std::string& message) const {
+        throw ContentError(file_, doc_.PosOf(pointer), field, message);
+    }
+
+    const Json& At(const std::string& pointer) const {
+        return doc_.root().at(Json::json_pointer(pointer));
+    }
+
+    // Refuse any key of the object at `pointer` that is not in `known`.
+    void OnlyKeys(const std::string& pointer, std::initializer_list<const char*> known) const {
+        const Json& object = At(pointer);
+        if (!object.is_object()) {
+            Fail(pointer, Field(pointer), "expected an object");
+        }
+        for (const auto& item : object.items()) {
+            if (std::none_of(known.begin(), known.end(),
+                             [&](const char* k) { return item.key() == k; })) {
+                Fail(pointer + "/" + item.key(), item.key(), "unknown key");
+            }
+        }
+    }
+
+    bool Has(const std::string& pointer, const char* key) const {
+        return At(pointer).contains(key);
+    }
+
+    float Number(const std::string& pointer, const char* key) const {
+        const Json& v = Value(pointer, key);
+        if (!v.is_number()) {
+            Fail(pointer + "/" + key, key, "expected a number, found " + v.dump());
+        }
+        return v.get<float>();
+    }
+    float Number(const std::string& pointer, const char* key, float fallback) const {
+        return Has(pointer, key) ? Number(pointer, key) : fallback;
+    }
+    float NonNegative(const std::string& pointer, const char* key, float fallback) const {
+        float v = Number(pointer, key, fallback);
+        if (v < 0) {
+            Fail(pointer + "/" + key, key, "must not be negative");
+        }
+        return v;
+    }
+    int Int(const std::string& pointer, const char* key) const {
+        const Json& v = Value(pointer, key);
+        if (!v.is_number_integer()) {
+            Fail(pointer + "/" + key, key, "expected a whole number, found " + v.dump());
+        }
+        return v.get<int>();
+    }
+    bool Bool(const std::string& pointer, const char* key) const {
+        const Json& v = Value(pointer, key);
+        if (!v.is_boolean()) {
+            Fail(pointer + "/" + key, key, "expected true or false, found " + v.dump());
+        }
+        return v.get<bool>();
+    }
+    std::string String(const std::string& pointer, const char* key) const {
+        const Json& v = Value(pointer, key);
+        if (!v.is_string()) {
+            Fail(pointer + "/" + key, key, "expected a string, found " + v.dump());
+        }
+        return v.get<std::string>();
+    }
+    // An array of `n` numbers, or of `n` or `n + 1` when `optionalLast` (a path point's range).
+    std::vector<float> Numbers(const std::string& pointer, const std::string& field, size_t n,
+                               bool optionalLast = false) const {
+        const Json& v = At(pointer);
+        const bool sizeOk = v.is_array() && (v.size() == n || (optionalLast && v.size() == n + 1));
+        if (!sizeOk ||
+            std::any_of(v.begin(), v.end(), [](const Json& e) { return !e.is_number(); })) {
+            Fail(pointer, field,
+                 "expected " + std::to_string(n) +
+                     (optionalLast ? " or " + std::to_string(n + 1) : "") + " numbers, found " +
+                     v.dump());
+        }
+        std::vector<float> out;
+        for (const Json& e : v) {
+            out.push_back(e.get<float>());
+        }
+        return out;
+    }
+    size_t ArraySize(const std::string& pointer, const char* key, bool required) const {
+        if (!Has(pointer, key)) {
+            if (required) {
+                Fail(pointer, key, std::string("missing \"") + key + "\"");
+            }
+            return 0;
+        }
+        const Json& v = At(pointer + "/" + key);
+        if (!v.is_array()) {
+            Fail(pointer + "/" + key, key, "expected an array");
+        }
+        return v.size();
+    }
+
+  private:
+    const Json& Value(const std::string& pointer, const char* key) const {
+        if (!Has(pointer, key)) {
+            Fail(pointer, key, std::string("missing \"") + key + "\"");
+        }
+        return At(pointer + "/" + key);
+    }
+    static std::string Field(const std::string& pointer) {
+        return pointer.substr(pointer.rfind('/') + 1);
+    }
+
+    const JsonDocument& doc_;
+    std::string file_;
+};
+
+struct Vec3 {
+    float x = 0, y = 0, z = 0;
+};
+
+Vec3 ToVec3(const std::vector<float>& v) {
+    return {v[0], v[1], v[2]};
+}
+
+// The horizontal facing of a yaw in degrees (yaw 0 looks along +z, 90 along +x).
+Vec3 Forward(float yawDegrees) {
+    const float r = yawDegrees * 3.14159265358979f / 180.0f;
+    return {std::sin(r), 0, std::cos(r)};
+}
+
+enum class NodeKind { Fight, Path, End };
+
+struct Node {
+    Vec3 at;
+    float yaw = 0, pitch = 0;
+    NodeKind kind = NodeKind::Fight;
+};
+
+struct PathPoint {
+    Vec3 at;
+    float range = 0;
+};
+
+struct Spawner {
+    rg::game::AIType type{};
+    std::optional<rg::game::AIType> passenger;  // set for car spawners
+    int count = 1;
+    float delay = 0;
+    int node = 0;
+    std::vector<PathPoint> path;
+};
+
+struct Block {
+    Vec3 at;    // centre of the bottom face
+    Vec3 size;  // metres
+    float yaw = 0;
+    std::string material;
+    std::string mesh;
+};
+
+struct Prop {
+    std::string templatePath;
+    Vec3 at;
+    float yaw = 0;
+};
+
+struct Blueprint {
+    int id = 0;
+    std::string scene;
+    float fogStart = 30, fogEnd = 170;
+    float floorMinX = 0, floorMinZ = 0, floorMaxX = 0, floorMaxZ = 0;
+    std::vector<Block> blocks;  // pillars and blocks alike, in blueprint order
+    std::vector<Prop> props;
+    std::vector<Node> nodes;
+    std::vector<Spawner> spawners;
+};
+
+bool SafeName(const std::string& s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+    });
+}
+
+void ReadBlocks(const Reader& r, const char* key, const std::string& material,
+                const std::string& mesh, Blueprint& bp) {
+    const size_t n = r.ArraySize("", key, false);
+    for (size_t i = 0; i < n; ++i) {
+        const std::string p = std::string("/") + key + "/" + std::to_string(i);
+        r.OnlyKeys(p, {"at", "size", "yaw", "material", "mesh"});
+        Block b;
+        b.at = ToVec3(r.Numbers(p + "/at", "at", 3));
+        b.size = ToVec3(r.Numbers(p + "/size", "size", 3));
+        if (b.size.x <= 0 || b.size.y <= 0 || b.size.z <= 0) {
+            r.Fail(p + "/size", "size", "every side must be positive");
+        }
+        b.yaw = r.Number(p, "yaw", 0);
+        b.material = r.Has(p, "material") ? r.String(p, "material") : material;
+        b.mesh = r.Has(p, "mesh") ? r.String(p, "mesh") : mesh;
+        if (b.mesh != "Box" && b.mesh != "Cylinder") {
+            r.Fail(p + "/mesh", "mesh", "expected \"Box\" or \"Cylinder\"");
+        }
+        bp.blocks.push_back(b);
+    }
+}
+
+rg::game::AIType UnitType(const Reader& r, const std::string& pointer, const char* key) {
+    const std::string name = r.String(pointer, key);
+    std::optional<rg::game::AIType> type = rg::game::AITypeFromName(name);
+    if (!type) {
+        r.Fail(pointer + "/" + key, key, "no unit type \"" + name + "\"");
+    }
+    return *type;
+}
+
+// The level's ground, architecture, props and nodes, as the blueprint gives them.
+void ReadGeometry(const Reader& r, Blueprint& bp) {
+    if (!r.Has("", "floor")) {
+        r.Fail("", "floor", "missing \"floor\"");
+    }
+    std::vector<float> floor = r.Numbers("/floor", "floor", 4);
+    bp.floorMinX = floor[0];
+    bp.floorMinZ = floor[1];
+    bp.floorMaxX = floor[2];
+    bp.floorMaxZ = floor[3];
+    if (bp.floorMaxX <= bp.floorMinX || bp.floorMaxZ <= bp.floorMinZ) {
+        r.Fail("/floor", "floor", "expected [minX, minZ, maxX, maxZ] with min < max");
+    }
+    ReadBlocks(r, "pillars", "zhuZi", "Box", bp);
+    ReadBlocks(r, "blocks", "zhuZi", "Box", bp);
+
+    for (size_t i = 0, n = r.ArraySize("", "props", false); i < n; ++i) {
+        const std::string p = "/props/" + std::to_string(i);
+        r.OnlyKeys(p, {"template", "at", "yaw"});
+        Prop prop;
+        prop.templatePath = r.String(p, "template");
+        if (std::string why = rg::CheckResourcePath(prop.templatePath); !why.empty()) {
+            r.Fail(p + "/template", "template", why);
+        }
+        prop.at = ToVec3(r.Numbers(p + "/at", "at", 3));
+        prop.yaw = r.Number(p, "yaw", 0);
+        bp.props.push_back(prop);
+    }
+
+    const size_t nodeCount = r.ArraySize("", "nodes", true);
+    for (size_t i = 0; i < nodeCount; ++i) {
+        const std::string p = "/nodes/" + std::to_string(i);
+        r.OnlyKeys(p, {"at", "yaw", "pitch", "kind"});
+        Node node;
+        node.at = ToVec3(r.Numbers(p + "/at", "at", 3));
+        node.yaw = r.Number(p, "yaw", 0);
+        node.pitch = r.Number(p, "pitch", 0);
+        const std::string kind = r.String(p, "kind");
+        if (kind == "fight") {
+            node.kind = NodeKind::Fight;
+        } else if (kind == "path") {
+            node.kind = NodeKind::Path;
+        } else if (kind == "end") {
+            node.kind = NodeKind::End;
+        } else {
+            r.Fail(p + "/kind", "kind", "expected \"fight\", \"path\" or \"end\"");
+        }
+        // The level starts by fighting at node 0 and ends on arriving at its one end node.
+        if (i == 0 && node.kind != NodeKind::Fight) {
+            r.Fail(p + "/kind", "kind", "the first node is where the level's fight begins");
+        }
+        if ((node.kind == NodeKind::End) != (i + 1 == nodeCount)) {
+            r.Fail(p + "/kind", "kind", "the last node, and only it, is the end node");
+        }
+        if (i > 0) {
+            const Vec3& prev = bp.nodes.back().at;
+            if (std::abs(prev.x - node.at.x) + std::abs(prev.y - node.at.y) +
+                    std::abs(prev.z - node.at.z) <
+                1) {
+                r.Fail(p + "/at", "at", "a node needs room from the one before it to travel");
+            }
+        }
+        bp.nodes.push_back(node);
+    }
+    if (nodeCount < 2) {
+        r.Fail("/nodes", "nodes", "a level needs a fight node and an end node");
+    }
+}
+
+// Turn the whole layout over the x = 0 plane: a mirrored copy plays as a new level.
+void Mirror(Blueprint& bp) {
+    const auto flip = [](Vec3& v) { v.x = -v.x; };
+    std::swap(bp.floorMinX, bp.floorMaxX);
+    bp.floorMinX = -bp.floorMinX;
+    bp.floorMaxX = -bp.floorMaxX;
+    for (Block& b : bp.blocks) {
+        flip(b.at);
+        b.yaw = -b.yaw;
+    }
+    for (Prop& p : bp.props) {
+        flip(p.at);
+        p.yaw = -p.yaw;
+    }
+    for (Node& n : bp.nodes) {
+        flip(n.at);
+        n.yaw = -n.yaw;
+    }
+}
+
+void ReadSpawners(const Reader& r, Blueprint& bp) {
+    const size_t nodeCount = bp.nodes.size();
+    for (size_t i = 0, n = r.ArraySize("", "spawners", false); i < n; ++i) {
+        const std::string p = "/spawners/" + std::to_string(i);
+        r.OnlyKeys(p, {"type", "passenger", "count", "delay", "node", "range", "path"});
+        Spawner s;
+        s.type = UnitType(r, p, "type");
+        if (r.Has(p, "passenger")) {
+            s.passenger = UnitType(r, p, "passenger");
+        }
+        s.count = r.Has(p, "count") ? r.Int(p, "count") : 1;
+        if (s.count < 1) {
+            r.Fail(p + "/count", "count", "a spawner makes at least one unit");
+        }
+        s.delay = r.NonNegative(p, "delay", 0);
+        s.node = r.Int(p, "node");
+        if (s.node < 0 || static_cast<size_t>(s.node) >= nodeCount) {
+            r.Fail(p + "/node", "node", "no node " + std::to_string(s.node) + " in this level");
+        }
+        if (bp.nodes[static_cast<size_t>(s.node)].kind == NodeKind::End) {
+            r.Fail(p + "/node", "node", "the end node has no fight: its units would never be met");
+        }
+        const float range = r.NonNegative(p, "range", 1);
+        const size_t points = r.ArraySize(p, "path", true);
+        if (points == 0) {
+            r.Fail(p + "/path", "path", "a path starts at the spawner: give at least one point");
+        }
+        for (size_t k = 0; k < points; ++k) {
+            const std::string pp = p + "/path/" + std::to_string(k);
+            std::vector<float> v = r.Numbers(pp, "path", 3, true);
+            PathPoint point{ToVec3(v), v.size() == 4 ? v[3] : range};
+            if (point.range < 0) {
+                r.Fail(pp, "path", "a point's range must not be negative");
+            }
+            s.path.push_back(point);
+        }
+        bp.spawners.push_back(s);
+    }
+}
+
+// A blueprint either lays out its own level or takes the layout of a "base" blueprint in the
+// same folder (optionally mirrored) and adds its own spawners, so later levels reuse the
+// arenas of earlier ones with new fights.
+Blueprint ReadBlueprint(const fs::path& file, bool asBase = false) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string name = file.string();
+    JsonDocument doc = JsonDocument::Parse(text.str(), name);
+    Reader r(doc, name);
+    r.OnlyKeys("", {"id", "scene", "base", "mirror", "fog", "floor", "pillars", "blocks", "props",
+                    "nodes", "spawners"});
+
+    Blueprint bp;
+    bp.id = r.Int("", "id");
+    if (bp.id < kFirstLevel || bp.id > kLastLevel) {
+        r.Fail("/id", "id", "a level id lies from 100001 to 100037");
+    }
+    bp.scene = r.String("", "scene");
+    if (!SafeName(bp.scene)) {
+        r.Fail("/scene", "scene", "a scene name is letters, digits and '_'");
+    }
+    if (r.Has("", "fog")) {
+        std::vector<float> fog = r.Numbers("/fog", "fog", 2);
+        if (fog[0] < 0 || fog[1] <= fog[0]) {
+            r.Fail("/fog", "fog", "expected [start, end] metres with start < end");
+        }
+        bp.fogStart = fog[0];
+        bp.fogEnd = fog[1];
+    }
+    if (r.Has("", "base")) {
+        if (asBase) {
+            r.Fail("/base", "base", "a base blueprint lays out its own level");
+        }
+        for (const char* own : {"floor", "pillars", "blocks", "props", "nodes"}) {
+            if (r.Has("", own)) {
+                r.Fail(std::string("/") + own, own, "the layout comes from the base blueprint");
+            }
+        }
+        const std::string baseName = r.String("", "base");
+        const fs::path baseFile = file.parent_path() / (baseName + ".json");
+        if (!SafeName(baseName) || !fs::is_regular_file(baseFile)) {
+            r.Fail("/base", "base", "no blueprint \"" + baseName + "\" beside this one");
+        }
+        const Blueprint base = ReadBlueprint(baseFile, true);
+        const Blueprint own = bp;
+        bp = base;
+        bp.id = own.id;
+        bp.scene = own.scene;
+        if (r.Has("", "fog")) {
+            bp.fogStart = own.fogStart;
+            bp.fogEnd = own.fogEnd;
+        }
+        bp.spawners.clear();
+        if (r.Has("", "mirror") && r.Bool("", "mirror")) {
+            Mirror(bp);
+        }
+    } else {
+        if (r.Has("", "mirror")) {
+            r.Fail("/mirror", "mirror", "only a level on a base blueprint is mirrored");
+        }
+        ReadGeometry(r, bp);
+    }
+    ReadSpawners(r, bp);
+    return bp;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing a scene.
+
+// Numbers are written rounded to the millimetre, so the files read well and never depend on the
+// last bits of a float.
+double Round(float v) {
+    const double r = std::round(static_cast<double>(v) * 1000.0) / 1000.0;
+    return r == 0 ? 0.0 : r;  // no "-0"
+}
+Out Array(const Vec3& v) {
+    return Out::array({Round(v.x), Round(v.y), Round(v.z)});
+}
+Out Array(float x, float y, float z) {
+    return Array(Vec3{x, y, z});
+}
+
+Out Component(const std::string& type, Out fields = Out::object()) {
+    Out c = {{"type", type}};
+    if (!fields.empty()) {
+        c["fields"] = std::move(fields);
+    }
+    return c;
+}
+
+// A solid piece of the level: drawn with a shared material and a ground collider, so it blocks
+// bullets and walkers and the navigation mesh takes it in.
+Out Solid(const std::string& name, const Block& b) {
+    Out o = {{"name", name},
+             {"layer", kGroundLayer},
+             {"position", Array(b.at.x, b.at.y + b.size.y / 2, b.at.z)}};
+    if (b.yaw != 0) {
+        o["rotation"] = Array(0, b.yaw, 0);
+    }
+    o["scale"] = Array(b.size);
+    Out components = Out::array();
+    components.push_back(Component("MeshRenderer", {{"mesh", b.mesh}, {"material", b.material}}));
+    if (b.mesh == "Box") {
+        components.push_back(Component("BoxCollider"));
+    } else {
+        // A unit cylinder mesh spans radius 0.5 and height 1 before the object's scale.
+        components.push_back(Component("CylinderCollider", {{"radius", 0.5}, {"height", 1}}));
+    }
+    o["components"] = std::move(components);
+    return o;
+}
+
+Out Group(const std::string& name, Out children) {
+    Out o = {{"name", name}};
+    if (!children.empty()) {
+        o["children"] = std::move(children);
+    }
+    return o;
+}
+
+Out NodeObject(size_t index, const Node& node) {
+    Out fields = {{"index", static_cast<int>(index)}};
+    if (node.kind == NodeKind::End) {
+        fields["isEnd"] = true;
+    }
+    if (node.kind == NodeKind::Path) {
+        fields["isPath"] = true;
+    }
+    return {{"name", "Node" + std::to_string(index)},
+            {"position", Array(node.at)},
+            {"rotation", Array(node.pitch, node.yaw, 0)},
+            {"components", Out::array({Component("LevelNodeSpawner", fields)})}};
+}
+
+// A spawner sits at its first path point, unturned and unscaled, so each point's world position
+// is the spawner's plus the point's local offset. Its stored path lists the points in child order.
+Out SpawnerObject(size_t index, const Spawner& s) {
+    const Vec3 origin = s.path.front().at;
+    Out points = Out::array();
+    Out children = Out::array();
+    for (size_t k = 0; k < s.path.size(); ++k) {
+        const PathPoint& p = s.path[k];
+        points.push_back(
+            {{"id", static_cast<int>(k)}, {"position", Array(p.at)}, {"range", Round(p.range)}});
+        const Vec3 local =
+            k == 0 ? Vec3{} : Vec3{p.at.x - origin.x, p.at.y - origin.y, p.at.z - origin.z};
+        children.push_back(
+            {{"name", "Point" + std::to_string(k)},
+             {"position", Array(local)},
+             {"components", Out::array({Component("Point", {{"size", Round(p.range)}})})}});
+    }
+    const int id = static_cast<int>(index) + 1;
+    Out fields = {{"id", id},
+                  {"delay", Round(s.delay)},
+                  {"aiCount", s.count},
+                  {"aiType", static_cast<int>(s.type)},  // unit kinds are stored by value
+                  {"aiMovePathData", {{"id", id}, {"pathPoints", std::move(points)}}},
+                  {"nodeIndex", s.node}};
+    if (s.passenger) {
+        fields["passengerAIType"] = static_cast<int>(*s.passenger);
+    }
+    return {{"name", "Spawner" + std::to_string(index)},
+            {"position", Array(origin)},
+            {"components",
+             Out::array({Component(s.passenger ? "CarAISpawner" : "LevelAISpawner", fields)})},
+            {"children", std::move(children)}};
+}
+
+Out SceneOf(const Blueprint& bp) {
+    Out roots = Out::array();
+
+    Block floor{{(bp.floorMinX + bp.floorMaxX) / 2, -1, (bp.floorMinZ + bp.floorMaxZ) / 2},
+                {bp.floorMaxX - bp.floorMinX, 1, bp.floorMaxZ - bp.floorMinZ},
+                0,
+                "dimian",
+                "Box"};
+    roots.push_back(Solid("Floor", floor));
+    roots.push_back(
+        {{"name", "Navigation"},
+         {"components",
+          Out::array({Component("NavigationMesh", {{"cellSize", 0.25}, {"cellHeight", 0.1}})})}});
+
+    Out solids = Out::array();
+    for (size_t i = 0; i < bp.blocks.size(); ++i) {
+        solids.push_back(Solid("Block" + std::to_string(i), bp.blocks[i]));
+    }
+    // The player stands on a post at every node where the fight stops the travel.
+    for (size_t i = 0; i < bp.nodes.size(); ++i) {
+        const Node& n = bp.nodes[i];
+        if (n.kind != NodeKind::Path && n.at.y - kEyeHeight > 0.1f) {
+            Block post{
+                {n.at.x, 0, n.at.z}, {2.4f, n.at.y - kEyeHeight, 2.4f}, n.yaw, "zhuZi", "Box"};
+            solids.push_back(Solid("Post" + std::to_string(i), post));
+        }
+    }
+    roots.push_back(Group("Architecture", std::move(solids)));
+
+    Out props = Out::array();
+    for (size_t i = 0; i < bp.props.size(); ++i) {
+        const Prop& p = bp.props[i];
+        Out o = {{"template", p.templatePath},
+                 {"name", "Prop" + std::to_string(i)},
+                 {"position", Array(p.at)}};
+        if (p.yaw != 0) {
+            o["rotation"] = Array(0, p.yaw, 0);
+        }
+        props.push_back(std::move(o));
+    }
+    roots.push_back(Group("Props", std::move(props)));
+
+    Out nodes = Out::array();
+    for (size_t i = 0; i < bp.nodes.size(); ++i) {
+        nodes.push_back(NodeObject(i, bp.nodes[i]));
+    }
+    roots.push_back(Group("Nodes", std::move(nodes)));
+
+    Out spawners = Out::array();
+    for (size_t i = 0; i < bp.spawners.size(); ++i) {
+        spawners.push_back(SpawnerObject(i, bp.spawners[i]));
+    }
+    roots.push_back(Group("Spawners", std::move(spawners)));
+
+    // The reward box stands on the floor ahead of the end node with its front (+z) toward the
+    // player, so the closing camera flight ends in front of it looking back at it.
+    const Node& end = bp.nodes.back();
+    const Vec3 f = Forward(end.yaw);
+    roots.push_back(
+        {{"template", "World/EndBox"},
+         {"name", "EndBox"},
+         {"position", Array(end.at.x + f.x * kEndBoxDistance, 0, end.at.z + f.z * kEndBoxDistance)},
+         {"rotation", Array(0, std::fmod(end.yaw + 180.0f, 360.0f), 0)}});
+
+    Out settings = {{"ambient", Out::array({96, 96, 110, 255})},
+                    {"fog",
+                     {{"enabled", true},
+                      {"color", Out::array({255, 255, 255, 255})},
+                      {"start", Round(bp.fogStart)},
+                      {"end", Round(bp.fogEnd)}}}};
+    return {{"kind", "scene"}, {"settings", std::move(settings)}, {"roots", std::move(roots)}};
+}
+
+Out RecordOf(const Blueprint& bp) {
+    return {{"id", bp.id}, {"sceneName", bp.scene}};
+}
+
+// ---------------------------------------------------------------------------------------------
+
+struct OutputFile {
+    fs::path path;
+    std::string text;
+};
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Write through a temporary file and a rename, so an interrupted run never leaves half a scene.
+void WriteAtomically(const OutputFile& out) {
+    fs::create_directories(out.path.parent_path());
+    fs::path temp = out.path;
+    temp += ".tmp";
+    {
+        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
+        file << out.text;
+        if (!file) {
+            throw std::runtime_error("cannot write " + temp.string());
+        }
+    }
+    fs::rename(temp, out.path);
+}
+
+constexpr const char* kUsage = "usage: levelgen [--blueprints DIR] [--content DIR] [--check]";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Write the level scenes and records from their blueprints", "levelgen"};
+    const fs::path defaultContent = rg::Resources::DefaultRoot();
+    std::string blueprints = (defaultContent.parent_path() / "tools" / "levels").string();
+    std::string content = defaultContent.string();
+    bool check = false;
+    app.add_option("--blueprints", blueprints, "Folder of level blueprints")->capture_default_str();
+    app.add_option("--content", content, "Content folder to write into")->capture_default_str();
+    app.add_flag("--check", check, "Write nothing; exit 1 if a committed file differs");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::cerr << e.what() << "\n" << kUsage << "\n";
+        return 2;
+    }
+    std::error_code ec;
+    if (!fs::is_directory(blueprints, ec) || !fs::is_directory(content, ec)) {
+        std::cerr << "levelgen: no folder at "
+                  << (fs::is_directory(blueprints, ec) ? content : blueprints) << "\n"
+                  << kUsage << "\n";
+        return 2;
+    }
+
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(blueprints)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".json") {
+            files.push_back(entry.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+
+    // Read every blueprint before writing anything: one broken blueprint changes no file.
+    std::vector<OutputFile> outputs;
+    std::map<int, std::string> ids;
+    std::set<std::string> scenes;
+    int problems = 0;
+    for (const fs::path& file : files) {
+        try {
+            Blueprint bp = ReadBlueprint(file);
+            if (!ids.emplace(bp.id, file.string()).second) {
+                throw ContentError(
+                    file.string(), {}, "id",
+                    "level " + std::to_string(bp.id) + " is also made by " + ids[bp.id]);
+            }
+            if (!scenes.insert(bp.scene).second) {
+                throw ContentError(file.string(), {}, "scene",
+                                   "scene \"" + bp.scene + "\" is made by another blueprint");
+            }
+            outputs.push_back(
+                {fs::path(content) / "Scenes" / (bp.scene + ".json"), SceneOf(bp).dump(1) + "\n"});
+            outputs.push_back({fs::path(content) / "LevelData" / (std::to_string(bp.id) + ".json"),
+                               RecordOf(bp).dump(2) + "\n"});
+        } catch (const ContentError& e) {
+            std::cerr << e.what() << "\n";
+            ++problems;
+        }
+    }
+    if (problems > 0) {
+        std::cerr << "levelgen: " << problems << " broken blueprint(s); nothing written\n";
+        return 1;
+    }
+
+    int stale = 0;
+    for (const OutputFile& out : outputs) {
+        const bool same = fs::exists(out.path) && ReadAll(out.path) == out.text;
+        if (check) {
+            if (!same) {
+                std::cout << out.path.string() << ": differs from its blueprint; run levelgen\n";
+                ++stale;
+            }
+        } else if (!same) {
+            WriteAtomically(out);
+        }
+    }
+    std::cout << "levelgen: " << files.size() << " blueprints, " << outputs.size() << " files "
+              << (check ? (stale ? "stale: " + std::to_string(stale) : std::string("up to date"))
+                        : std::string("written"))
+              << "\n";
+    return stale ? 1 : 0;
+}
