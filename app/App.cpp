@@ -3,12 +3,16 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <fstream>
 #include <iostream>
 #include <limits>
 #include <thread>
 
 #include "app/AutoplayBot.h"
 #include "app/GameSetup.h"
+#include "app/ScratchFolder.h"
+#include "app/Script.h"
+#include "app/ScriptRunner.h"
 #include "app/ShowcaseScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -31,7 +35,28 @@ constexpr int kHeadlessHeight = 1920;
 }  // namespace
 
 App::App(const Options& options) : options_(options) {
-    const uint64_t seed = options.seed.value_or(
+    std::optional<Script> script;
+    GameStart start{.saveDir = options.saveDir, .level = options.level};
+    if (!options.script.empty()) {
+        script = LoadScript(options.script);
+        if (script->level) {
+            start.level = script->level;
+        }
+        if (start.saveDir.empty()) {
+            scriptSave_ = std::make_unique<ScratchFolder>("railguard-script-");
+            start.saveDir = scriptSave_->path();
+        }
+        WriteInitialSave(*script, start.saveDir);
+        if (!options.snapshots.empty()) {
+            auto file = std::make_unique<std::ofstream>(options.snapshots, std::ios::trunc);
+            if (!*file) {
+                throw std::runtime_error("cannot write the snapshots to " + options.snapshots);
+            }
+            snapshotFile_ = std::move(file);
+        }
+    }
+    const std::optional<uint64_t> chosenSeed = script && script->seed ? script->seed : options.seed;
+    const uint64_t seed = chosenSeed.value_or(
         static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     rg::log::Info("railguard {} starting, seed {}", RG_VERSION, seed);
     if (!options.headless) {
@@ -56,8 +81,12 @@ App::App(const Options& options) : options_(options) {
     if (options.showcase) {
         showcase::Build(*engine_);
     } else {
-        InstallGame(*engine_, GameStart{.saveDir = options.saveDir, .level = options.level});
-        if (options.autoplay) {
+        InstallGame(*engine_, start);
+        if (script) {
+            std::ostream& out = snapshotFile_ ? *snapshotFile_ : std::cout;
+            script_ = &engine_->AddSystem(
+                std::make_unique<ScriptRunner>(*engine_, std::move(*script), out));
+        } else if (options.autoplay) {
             bot_ = &engine_->AddSystem(
                 std::make_unique<AutoplayBot>(*engine_, options.levels, std::cout));
         }
@@ -71,7 +100,7 @@ App::~App() {
 
 bool App::Done(long frame) const {
     return engine_->quitRequested() || (options_.frames && frame >= *options_.frames) ||
-           (bot_ && bot_->finished());
+           (bot_ && bot_->finished()) || (script_ && script_->finished());
 }
 
 int App::Run() {
@@ -80,14 +109,18 @@ int App::Run() {
     } else {
         RunHeadless();
     }
+    if (script_) {
+        return script_->exitCode();
+    }
     return bot_ ? bot_->exitCode() : 0;
 }
 
 void App::RunHeadless() {
     // The fixed clock: every frame lasts exactly one period of the target rate.
     const double dt = 1.0 / options_.fps;
-    // Without --frames a plain run shows one frame; the bot plays until it is done.
-    const long frames = options_.frames.value_or(bot_ ? std::numeric_limits<long>::max() : 1);
+    // Without --frames a plain run shows one frame; the bot and a script run until they are done.
+    const long frames =
+        options_.frames.value_or(bot_ || script_ ? std::numeric_limits<long>::max() : 1);
     for (long i = 0; i < frames && !Done(i); ++i) {
         engine_->Frame(dt);
     }

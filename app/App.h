@@ -1,6 +1,7 @@
 #pragma once
 // The running program: the engine with its platform, render and interface systems, windowed or
 // headless, and the frame loop.
+#include <iosfwd>
 #include <memory>
 
 #include "app/Options.h"
@@ -13,6 +14,8 @@ class Window;
 namespace rg::app {
 
 class AutoplayBot;
+class ScriptRunner;
+class ScratchFolder;
 
 class App {
   public:
@@ -34,7 +37,10 @@ class App {
     bool Done(long frame) const;
 
     Options options_;
+    std::unique_ptr<ScratchFolder> scriptSave_;  // a scripted run's fresh save folder
+    std::unique_ptr<std::ostream> snapshotFile_;
     AutoplayBot* bot_ = nullptr;      // owned by the engine as a system; null without --autoplay
+    ScriptRunner* script_ = nullptr;  // owned by the engine as a system; null without --script
     std::unique_ptr<Window> window_;  // before the engine: its context outlives the renderer
     std::unique_ptr<Engine> engine_;
 };

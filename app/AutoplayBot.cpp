@@ -15,13 +15,13 @@
 #include "game/data/PlayerDataManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFire.h"
-#include "game/weapons/GunBase.h"
 #include "game/ui/LoseUI.h"
 #include "game/ui/MainUI.h"
 #include "game/ui/PlayUI.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WeaponUpgradeItem.h"
 #include "game/ui/WinUI.h"
+#include "game/weapons/GunBase.h"
 
 namespace rg::app {
 namespace {

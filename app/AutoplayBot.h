@@ -45,6 +45,8 @@ class AutoplayBot : public FrameSystem {
 
     /// Play the fight for one frame: pick a target, drag onto it and hold to fire.
     void Fight(const Time& time);
+    /// Lift the bot's finger (another driver of the touch takes over).
+    void LetGo() { finger_.Release(); }
 
   private:
     void OnMainMenu();

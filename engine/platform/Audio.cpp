@@ -125,6 +125,7 @@ Audio::Loaded* Audio::Find(const AudioClip& clip) {
 
 bool Audio::PlayOneShot(const AudioClip& clip, float volume) {
     ++playCount_;
+    ++playsByClip_[clip.name];
     if (!device_) {
         return true;
     }

@@ -2,6 +2,7 @@
 // Sound output on SDL2_mixer: one-shots on free channels, so a playing sound is never cut. With
 // no sound device (or when asked to be silent) playback is counted and nothing is heard.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,6 +40,8 @@ class Audio : public FrameSystem {
     bool PlayOneShot(const AudioClip& clip, float volume = 1.0f);
     /// Return the number of one-shots started since the output opened.
     uint64_t playCount() const { return playCount_; }
+    /// Return the one-shots started since the output opened, by clip name.
+    const std::map<std::string, uint64_t, std::less<>>& playsByClip() const { return playsByClip_; }
     /// Return the number of channels playing now (0 without a device).
     int playingCount() const;
 
@@ -48,6 +51,7 @@ class Audio : public FrameSystem {
 
     bool device_ = false;
     uint64_t playCount_ = 0;
+    std::map<std::string, uint64_t, std::less<>> playsByClip_;
     std::vector<std::unique_ptr<Loaded>> clips_;
 };
 

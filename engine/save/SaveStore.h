@@ -42,6 +42,9 @@ class SaveStore : public FrameSystem {
     /// write failed or `record` is not an object (nothing is stored then).
     bool SaveRecord(const std::string& key, const Json& record);
 
+    /// Return every stored key and value (a JSON object).
+    const Json& values() const { return values_; }
+
     /// Return whether the last write reached the disk.
     bool lastWriteSucceeded() const { return lastWriteSucceeded_; }
 

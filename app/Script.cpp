@@ -1,0 +1,310 @@
+#include "app/Script.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/content/ContentError.h"
+#include "engine/save/SaveStore.h"
+#include "game/data/WeaponType.h"
+
+namespace rg::app {
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+struct KeyName {
+    const char* name;
+    Key key;
+};
+constexpr KeyName kKeys[] = {
+    {"A", Key::A},           {"Q", Key::Q},      {"Escape", Key::Escape}, {"Space", Key::Space},
+    {"Return", Key::Return}, {"F11", Key::F11},  {"F12", Key::F12},       {"Left", Key::Left},
+    {"Right", Key::Right},   {"Up", Key::Up},    {"Down", Key::Down},     {"1", Key::Digit1},
+    {"2", Key::Digit2},      {"3", Key::Digit3},
+};
+
+class Reader {
+  public:
+    explicit Reader(const JsonDocument& doc) : doc_(doc) {}
+
+    [[noreturn]] void Fail(const std::string& pointer, const std::string& field,
+                           const std::string& message) const {
+        throw ContentError(doc_.file(), doc_.PosOf(pointer), field, message);
+    }
+
+    double Number(const Json& v, const std::string& pointer, const std::string& field) const {
+        if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0) {
+            Fail(pointer, field, "must be a number of 0 or more, not " + v.dump());
+        }
+        return v.get<double>();
+    }
+
+    long Frames(const Json& v, const std::string& pointer, const std::string& field) const {
+        if (!v.is_number_integer() || v.get<long long>() < 0) {
+            Fail(pointer, field, "must be a whole number of frames of 0 or more, not " + v.dump());
+        }
+        return static_cast<long>(v.get<long long>());
+    }
+
+    Vec2 Pair(const Json& v, const std::string& pointer, const std::string& field) const {
+        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
+            Fail(pointer, field, "must be two numbers [x, y] in pixels, not " + v.dump());
+        }
+        return Vec2(v[0].get<float>(), v[1].get<float>());
+    }
+
+    std::string String(const Json& v, const std::string& pointer, const std::string& field) const {
+        if (!v.is_string()) {
+            Fail(pointer, field, "must be a string, not " + v.dump());
+        }
+        return v.get<std::string>();
+    }
+
+    ScriptCondition Condition(const Json& v, const std::string& pointer,
+                              const std::string& field) const {
+        const std::string text = String(v, pointer, field);
+        ScriptCondition c;
+        c.text = text;
+        const auto window = [&](const std::string& name) -> std::optional<game::UI::WinName> {
+            using game::UI::WinName;
+            for (WinName w : {WinName::MainUI, WinName::PlayUI, WinName::WinUI, WinName::LoseUI}) {
+                const char* names[] = {"MainUI", "PlayUI", "WinUI", "LoseUI"};
+                if (name == names[static_cast<int>(w)]) {
+                    return w;
+                }
+            }
+            return std::nullopt;
+        };
+        if (text.rfind("window:", 0) == 0) {
+            if (auto w = window(text.substr(7))) {
+                c.kind = ScriptCondition::Kind::Window;
+                c.window = *w;
+                return c;
+            }
+        } else if (text.rfind("node:", 0) == 0) {
+            const std::string k = text.substr(5);
+            if (!k.empty() && k.size() < 6 &&
+                k.find_first_not_of("0123456789") == std::string::npos) {
+                c.kind = ScriptCondition::Kind::Node;
+                c.node = std::stoi(k);
+                return c;
+            }
+        } else if (text == "enemies:0") {
+            c.kind = ScriptCondition::Kind::NoEnemies;
+            return c;
+        }
+        Fail(pointer, field,
+             "unknown condition \"" + text +
+                 "\" (window:MainUI, window:PlayUI, window:WinUI, window:LoseUI, node:K, "
+                 "enemies:0)");
+    }
+
+    std::string ClickName(const Json& v, const std::string& pointer) const {
+        const std::string name = String(v, pointer, "click");
+        static const char* const kFixed[] = {"MainUI.start", "WinUI.next", "LoseUI.restart"};
+        for (const char* fixed : kFixed) {
+            if (name == fixed) {
+                return name;
+            }
+        }
+        for (const char* prefix : {"MainUI.upgrade.", "PlayUI.weapon."}) {
+            const std::string p = prefix;
+            if (name.rfind(p, 0) == 0 && game::WeaponTypeFromName(name.substr(p.size()))) {
+                return name;
+            }
+        }
+        Fail(pointer, "click",
+             "unknown button \"" + name +
+                 "\" (MainUI.start, MainUI.upgrade.<Weapon>, PlayUI.weapon.<Weapon>, WinUI.next, "
+                 "LoseUI.restart; weapons BuQiang, JiaTeLin, RPG)");
+    }
+
+    ScriptStep Step(const Json& v, const std::string& pointer) const {
+        if (!v.is_object() || v.empty()) {
+            Fail(pointer, "", "a step must be an object such as {\"wait\": 10}");
+        }
+        ScriptStep s;
+        s.text = v.dump();
+        const auto only = [&](std::initializer_list<const char*> allowed) {
+            for (const auto& [key, value] : v.items()) {
+                bool known = false;
+                for (const char* a : allowed) {
+                    known = known || key == a;
+                }
+                if (!known) {
+                    Fail(JsonChild(pointer, key), key, "is not a field of this step");
+                }
+            }
+        };
+        const auto child = [&](const char* key) { return JsonChild(pointer, key); };
+        const auto timeout = [&]() {
+            if (!v.contains("timeout")) {
+                Fail(pointer, "timeout", "is required (seconds before the run fails)");
+            }
+            return FramesOf(Number(v["timeout"], child("timeout"), "timeout"));
+        };
+        if (v.contains("wait")) {
+            only({"wait"});
+            s.kind = ScriptStep::Kind::Wait;
+            s.frames = Frames(v["wait"], child("wait"), "wait");
+        } else if (v.contains("wait_seconds")) {
+            only({"wait_seconds"});
+            s.kind = ScriptStep::Kind::Wait;
+            s.frames = FramesOf(Number(v["wait_seconds"], child("wait_seconds"), "wait_seconds"));
+        } else if (v.contains("wait_until")) {
+            only({"wait_until", "timeout"});
+            s.kind = ScriptStep::Kind::WaitUntil;
+            s.condition = Condition(v["wait_until"], child("wait_until"), "wait_until");
+            s.frames = timeout();
+        } else if (v.contains("autoplay_until")) {
+            only({"autoplay_until", "timeout"});
+            s.kind = ScriptStep::Kind::AutoplayUntil;
+            s.condition = Condition(v["autoplay_until"], child("autoplay_until"), "autoplay_until");
+            s.frames = timeout();
+        } else if (v.contains("click")) {
+            only({"click"});
+            s.kind = ScriptStep::Kind::Click;
+            s.name = ClickName(v["click"], child("click"));
+        } else if (v.contains("press")) {
+            only({"press"});
+            s.kind = ScriptStep::Kind::Press;
+            s.point = Pair(v["press"], child("press"), "press");
+        } else if (v.contains("move")) {
+            only({"move"});
+            s.kind = ScriptStep::Kind::Move;
+            s.point = Pair(v["move"], child("move"), "move");
+        } else if (v.contains("release")) {
+            only({"release"});
+            if (v["release"] != Json(true)) {
+                Fail(child("release"), "release", "must be true");
+            }
+            s.kind = ScriptStep::Kind::Release;
+        } else if (v.contains("aim")) {
+            only({"aim"});
+            if (v["aim"] != Json("nearest")) {
+                Fail(child("aim"), "aim", "must be \"nearest\"");
+            }
+            s.kind = ScriptStep::Kind::Aim;
+        } else if (v.contains("key")) {
+            only({"key"});
+            s.kind = ScriptStep::Kind::Key;
+            const std::string name = String(v["key"], child("key"), "key");
+            bool found = false;
+            for (const KeyName& k : kKeys) {
+                if (name == k.name) {
+                    s.key = k.key;
+                    found = true;
+                }
+            }
+            if (!found) {
+                Fail(child("key"), "key",
+                     "unknown key \"" + name +
+                         "\" (A, Q, Escape, Space, Return, F11, F12, Left, Right, Up, Down, 1, 2, "
+                         "3)");
+            }
+        } else if (v.contains("snapshot")) {
+            only({"snapshot"});
+            s.kind = ScriptStep::Kind::Snapshot;
+            s.name = String(v["snapshot"], child("snapshot"), "snapshot");
+        } else {
+            Fail(pointer, v.begin().key(),
+                 "unknown step (wait, wait_seconds, wait_until, click, press, move, release, "
+                 "aim, autoplay_until, key, snapshot)");
+        }
+        return s;
+    }
+
+  private:
+    const JsonDocument& doc_;
+};
+
+}  // namespace
+
+long FramesOf(double seconds) {
+    // A hair below a whole frame still counts as that frame: 0.5 s is 30 frames, not 31.
+    return static_cast<long>(std::ceil(seconds / kFrameSeconds - 1e-6));
+}
+
+Script ParseScript(const std::string& text, const std::string& file) {
+    const JsonDocument doc = JsonDocument::Parse(text, file);
+    const Reader r(doc);
+    const Json& root = doc.root();
+    if (!root.is_object()) {
+        r.Fail("", "", "a script must be a JSON object with \"steps\"");
+    }
+    Script script;
+    script.file = file;
+    for (const auto& [key, value] : root.items()) {
+        const std::string pointer = JsonChild("", key);
+        if (key == "level") {
+            if (!value.is_number_integer() || value.get<long long>() < 100001 ||
+                value.get<long long>() > 100037) {
+                r.Fail(pointer, key,
+                       "must be a level id from 100001 to 100037, not " + value.dump());
+            }
+            script.level = value.get<int>();
+        } else if (key == "seed") {
+            if (!value.is_number_integer() || value.get<long long>() < 0) {
+                r.Fail(pointer, key, "must be a whole number of 0 or more, not " + value.dump());
+            }
+            script.seed = value.get<uint64_t>();
+        } else if (key == "save") {
+            if (!value.is_object()) {
+                r.Fail(pointer, key, "must be an object of key -> int or record");
+            }
+            for (const auto& [saveKey, saveValue] : value.items()) {
+                if (!saveValue.is_number_integer() && !saveValue.is_object()) {
+                    r.Fail(JsonChild(pointer, saveKey), saveKey,
+                           "a saved value must be an int or a record, not " + saveValue.dump());
+                }
+            }
+            script.save = value;
+        } else if (key == "steps") {
+            if (!value.is_array()) {
+                r.Fail(pointer, key, "must be a list of steps");
+            }
+            for (size_t i = 0; i < value.size(); ++i) {
+                script.steps.push_back(r.Step(value[i], JsonChild(pointer, i)));
+            }
+        } else {
+            r.Fail(pointer, key, "is not a script field (level, seed, save, steps)");
+        }
+    }
+    if (!root.contains("steps")) {
+        r.Fail("", "steps", "is required");
+    }
+    return script;
+}
+
+Script LoadScript(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw ContentError(path, {}, "", "cannot read the script file");
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParseScript(text.str(), path);
+}
+
+void WriteInitialSave(const Script& script, const std::filesystem::path& folder) {
+    if (script.save.empty()) {
+        return;
+    }
+    SaveStore store(folder);
+    if (std::filesystem::exists(store.file())) {
+        throw ContentError(script.file, {}, "save",
+                           "the save folder already holds " + store.file().string() +
+                               "; a script's save content needs a fresh folder");
+    }
+    for (const auto& [key, value] : script.save.items()) {
+        const bool written =
+            value.is_object() ? store.SaveRecord(key, value) : store.SaveInt(key, value.get<int>());
+        if (!written) {
+            throw ContentError(script.file, {}, "save",
+                               "cannot write the save content to " + store.file().string());
+        }
+    }
+}
+
+}  // namespace rg::app

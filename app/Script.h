@@ -1,0 +1,71 @@
+#pragma once
+// A scripted run read from its JSON file: the start-up choices (level, seed, initial save) and
+// the steps that drive the game: waits, conditions, clicks, touches, aiming, autoplay, keys and
+// snapshots. The format is described in docs/scripting.md.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/content/JsonDocument.h"
+#include "engine/math/Types.h"
+#include "engine/platform/Input.h"
+#include "game/ui/WinName.h"
+
+namespace rg::app {
+
+/// Something a step can wait for.
+struct ScriptCondition {
+    enum class Kind { Window, Node, NoEnemies };
+    Kind kind = Kind::Window;
+    game::UI::WinName window = game::UI::WinName::MainUI;  // Window: this window is on screen
+    int node = 0;                                          // Node: this node reached
+    std::string text;                                      // as written in the script
+};
+
+/// One step of a script.
+struct ScriptStep {
+    enum class Kind {
+        Wait,           // `frames` frames
+        WaitUntil,      // `condition`, failing after `frames` frames
+        Click,          // the button `name`
+        Press,          // touch 0 down at `point`
+        Move,           // touch 0 dragged by `point`
+        Release,        // touch 0 up
+        Aim,            // view onto the nearest live enemy
+        AutoplayUntil,  // the bot plays until `condition`, failing after `frames` frames
+        Key,            // `key` pressed
+        Snapshot,       // a snapshot labelled `name`
+    };
+    Kind kind = Kind::Wait;
+    long frames = 0;
+    ScriptCondition condition;
+    std::string name;
+    Vec2 point{0, 0};
+    Key key = Key::A;
+    std::string text;  // the step as written, for messages
+};
+
+/// A whole script.
+struct Script {
+    std::string file;
+    std::optional<int> level;
+    std::optional<uint64_t> seed;
+    Json save = Json::object();  // key -> int or record
+    std::vector<ScriptStep> steps;
+};
+
+/// Frames of 1/60 s in `seconds`, rounded up.
+long FramesOf(double seconds);
+
+/// Read the script in `text`; `file` names it in errors. Throws ContentError naming the file,
+/// the line and column and what is wrong.
+Script ParseScript(const std::string& text, const std::string& file);
+/// Read the script file at `path` (a missing file is a ContentError too).
+Script LoadScript(const std::string& path);
+/// Write the script's initial save content into the save file of `folder`. A folder that already
+/// holds a save file is refused with a ContentError: a player's save is never overwritten.
+void WriteInitialSave(const Script& script, const std::filesystem::path& folder);
+
+}  // namespace rg::app

@@ -1,0 +1,60 @@
+#pragma once
+// Plays a script's steps, one or more per frame, before the input system reads its queue: waits
+// count frames, conditions are tested on the state the previous frames left, clicks are a press
+// and a release on the button's centre, and snapshots are written as one JSON line each.
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "app/BotFinger.h"
+#include "app/Script.h"
+#include "engine/core/FrameSystem.h"
+
+namespace rg {
+class Engine;
+}  // namespace rg
+
+namespace rg::app {
+
+class AutoplayBot;
+
+class ScriptRunner : public FrameSystem {
+  public:
+    /// Frames an aim step drags at most before it gives up on settling.
+    static constexpr long kAimFrames = 180;
+
+    /// Run `script` on `engine` (which holds the input system), writing snapshots to `out`.
+    ScriptRunner(Engine& engine, Script script, std::ostream& out);
+    ~ScriptRunner() override;
+
+    int order() const override { return -150; }  // before the input system applies its queue
+    void BeginFrame(const Time& time) override;
+
+    /// Return whether the run has ended (every step done, or one failed).
+    bool finished() const { return exitCode_.has_value(); }
+    /// Return 0 when every step ran, 1 when a step failed.
+    int exitCode() const { return exitCode_.value_or(0); }
+
+  private:
+    /// Run the current step for this frame; true when it is done.
+    bool RunStep(const ScriptStep& step, const Time& time);
+    bool Holds(const ScriptCondition& condition) const;
+    bool Click(const std::string& name, const Time& time);
+    bool Aim(const Time& time);
+    void Fail(const ScriptStep& step, const std::string& why);
+
+    Engine& engine_;
+    Script script_;
+    std::ostream& out_;
+    BotFinger finger_;
+    std::unique_ptr<AutoplayBot> bot_;
+    std::stringstream botLines_;
+    size_t next_ = 0;
+    bool stepBegun_ = false;
+    uint64_t stepFrame_ = 0;  // the frame the current step began in
+    std::optional<int> exitCode_;
+};
+
+}  // namespace rg::app
