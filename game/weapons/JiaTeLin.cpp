@@ -71,6 +71,11 @@ void JiaTeLin::Fire(std::optional<Vec3> targetPos) {
     Haptics::Of(engine).Vibrate();
 }
 
+void JiaTeLin::Reset() {
+    GunBaseT::Reset();
+    aim->Reset();
+}
+
 void JiaTeLin::CancelHold() {
     GunBaseT::CancelHold();
     isOnHold = false;

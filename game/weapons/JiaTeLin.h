@@ -39,6 +39,8 @@ class JiaTeLin : public GunBaseT<JiaTeLinAim> {
     /// One firing attempt: spins the barrel up and, past the top spin, sends a jittered bullet.
     void Fire(std::optional<Vec3> targetPos) override;
     void CancelHold() override;
+    /// The gun core's reset, and the recoil table starts over at its first entry.
+    void Reset() override;
     /// Turn the barrel about its own x axis by the spin times this frame's time.
     void RotateQiangGuan();
 };

@@ -142,8 +142,11 @@ TEST_F(GatlingTest, RecoilKicksByTheNextEntryAndWrapsAndAnEmptyTableGivesNone) {
         EXPECT_NEAR(glm::length(viewOffset() - expected), 0, 0.05f);
     }
 
+    EXPECT_EQ(gun_->aim->index, 1);
+    weapon().Reset();
+    EXPECT_EQ(gun_->aim->index, 0) << "a reset starts the table over";
+
     gun_->aim->offsets.clear();
-    gun_->aim->index = 0;
     const Vec3 still = viewOffset();
     gun_->rotateSpeed = 300;
     gun_->Fire(Vec3(0, 0, 50));
