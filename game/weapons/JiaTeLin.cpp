@@ -61,10 +61,10 @@ void JiaTeLin::Fire(std::optional<Vec3> targetPos) {
             direction[axis] += random.Range(-kJitter, kJitter);
         }
     }
-    // The bullet faces the jittered direction; its speed is that direction times the muzzle
+    // The bullet faces the jittered direction and moves at that direction times the muzzle
     // speed as it stands, so a jittered shot is a hair faster or slower than 200.
-    GameObject& bullet = SpawnBullet(bulletTemplate.path, from, glm::normalize(direction), 0);
-    LaunchBullet(bullet, direction * kMuzzleSpeed);
+    SpawnBullet(bulletTemplate.path, from, glm::normalize(direction),
+                glm::length(direction) * kMuzzleSpeed);
     aim->OnFire();
     RotateQiangGuan();
     GunBase::Fire(targetPos);
