@@ -1,6 +1,8 @@
 #include "game/weapons/GunFactory.h"
 
 #include "game/weapons/BuQiang.h"
+#include "game/weapons/JiaTeLin.h"
+#include "game/weapons/RPG.h"
 
 namespace rg::game {
 
@@ -11,8 +13,11 @@ std::unique_ptr<GunBase> MakeGun(WeaponType type) {
             gun = std::make_unique<BuQiang>();
             break;
         case WeaponType::JiaTeLin:
+            gun = std::make_unique<JiaTeLin>();
+            break;
         case WeaponType::RPG:
-            return nullptr;
+            gun = std::make_unique<RPG>();
+            break;
     }
     gun->Init();
     return gun;

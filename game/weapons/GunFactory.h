@@ -6,8 +6,8 @@
 
 namespace rg::game {
 
-/// Build the gun of `type` from the player data, or return null for a weapon this build has no
-/// gun for yet. Throws when the player data has no entry for it.
+/// Build the gun of `type` from the player data. Throws when the player data has no entry for
+/// it or gives it an aim of another kind.
 std::unique_ptr<GunBase> MakeGun(WeaponType type);
 
 }  // namespace rg::game

@@ -261,5 +261,17 @@ TEST_F(PlayUITest, TheFightStartAndEndShowAndHideTheWeaponControls) {
     EXPECT_TRUE(hud.loadingContentObj->activeSelf());
 }
 
+TEST_F(PlayUITest, HitsAndKillsReachTheHudOnceItExists) {
+    UI::UIWindows::OnHurt();  // before the first battle: nothing to show, nothing fails
+    UI::UIWindows::AddKillCount(HurtType::Head);
+    MakeRig();
+    UI::PlayUI& hud = OpenHud();
+    UI::UIWindows::OnHurt();
+    Seconds(0.1);
+    EXPECT_GT(hud.hurtImage->color.a, 0.0f);
+    UI::UIWindows::AddKillCount(HurtType::Head);
+    EXPECT_EQ(hud.killTipTools.currentCount, 1);
+}
+
 }  // namespace
 }  // namespace rg::game::test

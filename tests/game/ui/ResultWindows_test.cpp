@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "game/standins/FlowFixture.h"
+#include "game/ui/UIWindows.h"
 #include "game/ui/WinUI.h"
 #include "game/ui/WindowFixture.h"
 
@@ -116,6 +118,41 @@ TEST_F(WinUITest, TheRewardFlies30CoinsThatAreGoneOnceTheyArrive) {
     Seconds(1.3);
     EXPECT_EQ(win.transform().childCount(), before);
     EXPECT_EQ(coins().value(), 0);  // the icons pay nothing
+}
+
+}  // namespace
+}  // namespace rg::game::test
+
+namespace rg::game::test {
+namespace {
+
+class ResultButtonsTest : public WindowTest {};
+
+TEST_F(ResultButtonsTest, RetryEntersTheSameLevelAgainAndNextTheFollowingOne) {
+    struct Case {
+        UI::WinName window;
+        const char* button;
+        int entered;
+    };
+    for (const Case c : {Case{UI::WinName::LoseUI, "RestartButton", 100001},
+                         Case{UI::WinName::WinUI, "NextButton", 100002}}) {
+        Restart();
+        Journal journal;
+        auto& battle = Battle::BattleController::Instance();
+        battle.links.player = std::make_shared<RigStandIn>(journal);
+        battle.links.windows = std::make_shared<UI::UIWindows>();
+        battle.links.ai = std::make_shared<AIStandIn>(journal);
+        battle.links.world = std::make_shared<WorldStandIn>(journal);
+        // The host of the flow's routines, kept from starting the game on its own.
+        engine().CreateObject(GamePlay::kObjectName).AddComponent<GamePlay>().SetEnabled(false);
+
+        UI::UIBase& window = windows().Open(c.window);
+        Seconds(3);  // the win window's button has popped in by now
+        Tap(Child(window, c.button));
+        EXPECT_EQ(battle.currentLevel.id, c.entered) << c.button;
+        EXPECT_NE(std::find(journal.begin(), journal.end(), "AI cleared"), journal.end());
+        EXPECT_NE(std::find(journal.begin(), journal.end(), "rig reset"), journal.end());
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/Instantiate.h"
 #include "game/ui/UISafeArea.h"
 #include "game/ui/WindowFixture.h"
 
@@ -167,6 +168,33 @@ TEST_F(WindowManagerTest, TheSafeAreaMovesOnlyTheTopEdgeDownByHalfTheCutOut) {
         EXPECT_EQ(rect.offsetMin(), Vec2(0, 0)) << c.safeHeight;
         engine().DestroyImmediate(o);
     }
+}
+
+}  // namespace
+}  // namespace rg::game::test
+
+namespace rg::game::test {
+namespace {
+
+class ShippedWindowsTest : public WindowTest {};
+
+TEST_F(ShippedWindowsTest, EveryWindowOpensOnTheStartScenesCanvas) {
+    engine().DestroyImmediate(canvas_->gameObject());
+    InstantiateScene(*resources_->LoadScene("Scenes/Start"));
+    GameObject* root = engine().Find(UI::UIController::kRootName);
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(root->GetComponent<Canvas>(), nullptr);
+    for (UI::WinName name :
+         {UI::WinName::MainUI, UI::WinName::PlayUI, UI::WinName::WinUI, UI::WinName::LoseUI}) {
+        UI::UIBase& window = windows().Open(name);
+        EXPECT_EQ(window.transform().parent(), &root->transform());
+        EXPECT_EQ(window.gameObject().name(), UI::UIController::NameOf(name));
+    }
+    // The battle display's touch area covers the whole screen.
+    auto& view = *windows().GetUI(UI::WinName::PlayUI).transform().Find("ControllerView");
+    const auto corners = view.gameObject().GetComponent<RectTransform>()->screenCorners();
+    EXPECT_EQ(corners[0], Vec2(0, 0));
+    EXPECT_EQ(corners[2], Vec2(kWidth, kHeight));
 }
 
 }  // namespace
