@@ -35,6 +35,10 @@ constexpr int kTapGap = 6;
 constexpr float kMaxDragStep = 40;
 // Game seconds on one target before the bot tries another (it may stand behind cover).
 constexpr double kTargetPatience = 6;
+// Game seconds the bot stays on a result window before it reads it and moves on.
+constexpr double kResultSettle = 1;
+// Another target must be this much closer (in threat distance) to take over.
+constexpr float kSwitchShare = 0.6f;
 // The finger goes back to the hold point once it has drifted this far, in pixels.
 constexpr float kMaxDrift = 250;
 
@@ -54,6 +58,20 @@ T* Window(WinName name) {
 int Coins() {
     const auto& data = game::PlayerDataManager::Instance().playerData;
     return data ? data->Coin.value() : 0;
+}
+
+// A unit's distance from the eye, shortened for those that run at the player to blow up and
+// lengthened for the heavy ones that soak up many shots.
+float ThreatDistance(const game::AIBase& unit, const Vec3& eye) {
+    const float distance = glm::length(view::AimPointOf(unit) - eye);
+    const std::string type = unit.typeName();
+    if (type == "AIRushMan") {
+        return distance * 0.3f;
+    }
+    if (type == "Enemy_Big") {
+        return distance * 1.5f;
+    }
+    return distance;
 }
 
 bool Contains(const std::vector<Ref<game::AIBase>>& refs, const game::AIBase* unit) {
@@ -88,6 +106,7 @@ void AutoplayBot::BeginFrame(const Time& time) {
     switch (*window) {
         case WinName::MainUI:
             reported_ = false;
+            resultSince_.reset();
             OnMainMenu();
             if (inLevel_) {
                 levelStart_ = time.time;
@@ -120,12 +139,10 @@ void AutoplayBot::OnMainMenu() {
     if (!menu || cooldown_ > 0) {
         return;
     }
-    // Spend on every upgrade the balance covers, rifle first, then start.
-    for (const auto* item : {menu->weaponUpgradeItem1.get(), menu->weaponUpgradeItem2.get(),
-                             menu->weaponUpgradeItem3.get()}) {
-        if (item && TapIfClickable(item->button.get())) {
-            return;
-        }
+    // The bot fights with the rifle, so the coins go to the rifle's upgrades; then start.
+    if (const auto* rifle = menu->weaponUpgradeItem1.get();
+        rifle && TapIfClickable(rifle->button.get())) {
+        return;
     }
     if (TapIfClickable(menu->startButton.get())) {
         inLevel_ = true;
@@ -152,12 +169,11 @@ void AutoplayBot::CountKills() {
 
 game::AIBase* AutoplayBot::PickTarget(const Time& time) {
     game::AIBase* current = target_.get();
-    if (current && !current->isDie() && time.time - targetSince_ > kTargetPatience) {
-        skipped_.emplace_back(current);
+    if (current && (current->isDie() || time.time - targetSince_ > kTargetPatience)) {
+        if (!current->isDie()) {
+            skipped_.emplace_back(current);
+        }
         current = nullptr;
-    }
-    if (current && !current->isDie()) {
-        return current;
     }
     const Camera* camera = Camera::Main();
     if (!camera) {
@@ -165,23 +181,34 @@ game::AIBase* AutoplayBot::PickTarget(const Time& time) {
     }
     const Vec3 eye = camera->transform().position();
     game::AIBase* best = nullptr;
-    float bestDistance = 0;
+    float bestScore = 0;
+    float currentScore = 0;
     for (game::AIBase* unit : view::LiveEnemies()) {
         if (Contains(skipped_, unit)) {
             continue;
         }
-        const float d = glm::length(view::AimPointOf(*unit) - eye);
-        if (!best || d < bestDistance) {
-            best = unit;
-            bestDistance = d;
+        const float score = ThreatDistance(*unit, eye);
+        if (unit == current) {
+            currentScore = score;
         }
+        if (!best || score < bestScore) {
+            best = unit;
+            bestScore = score;
+        }
+    }
+    // Stay on the current target unless another is clearly more urgent: every switch costs the
+    // rifle its settling time.
+    if (current && !Contains(skipped_, current) && bestScore > kSwitchShare * currentScore) {
+        return current;
     }
     if (!best) {
         skipped_.clear();  // every enemy was tried: start the round again
         best = view::NearestEnemy(eye);
     }
-    target_ = Ref<game::AIBase>(best);
-    targetSince_ = time.time;
+    if (best != current) {
+        target_ = Ref<game::AIBase>(best);
+        targetSince_ = time.time;
+    }
     return best;
 }
 
@@ -229,8 +256,15 @@ void AutoplayBot::Report(bool won, const Time& time) {
 void AutoplayBot::OnWin(const Time& time) {
     finger_.Release();
     auto* win = Window<game::UI::WinUI>(WinName::WinUI);
-    if (!win || !view::Clickable(win->nextButton.get())) {
-        return;  // the window is still counting up: coins land before the line is written
+    if (!resultSince_) {
+        resultSince_ = time.time;
+    }
+    // The window counts up, and the reward box flies and pays out (its camera is up meanwhile)
+    // for a while after the win: the line is written, and next pressed, once all has landed.
+    const bool boxPaying = game::Battle::BattleController::Instance().cloneCamera.get();
+    if (!win || !view::Clickable(win->nextButton.get()) || boxPaying ||
+        time.time - *resultSince_ < kResultSettle) {
+        return;
     }
     if (!reported_) {
         Report(true, time);
@@ -247,7 +281,11 @@ void AutoplayBot::OnWin(const Time& time) {
 void AutoplayBot::OnLose(const Time& time) {
     finger_.Release();
     auto* lose = Window<game::UI::LoseUI>(WinName::LoseUI);
-    if (!lose || !view::Clickable(lose->restartButton.get())) {
+    if (!resultSince_) {
+        resultSince_ = time.time;
+    }
+    if (!lose || !view::Clickable(lose->restartButton.get()) ||
+        time.time - *resultSince_ < kResultSettle) {
         return;
     }
     if (!reported_) {

@@ -68,6 +68,7 @@ class AutoplayBot : public FrameSystem {
     int kills_ = 0;
     double levelStart_ = 0;                   // game seconds at the start press
     bool inLevel_ = false;                    // between the start press and the result
+    std::optional<double> resultSince_;       // game seconds when the result window came up
     bool reported_ = false;                   // this result window's line is written
     std::vector<Ref<game::AIBase>> watched_;  // enemies seen alive, until they die or go
     Ref<game::AIBase> target_;

@@ -30,7 +30,7 @@ using game::UI::UIController;
 using game::UI::WinName;
 
 // The aim is on target once the view's centre is this close to the enemy's chest.
-constexpr float kOnTargetDegrees = 1.0f;
+constexpr float kOnTargetDegrees = 0.5f;
 constexpr float kAimDragStep = 40;  // pixels per frame at most
 
 Input& InputOf(Engine& engine) {

@@ -1,0 +1,40 @@
+#pragma once
+// Runs the game executable on a script in a fresh folder and reads back its exit code, its
+// output and its snapshots, one JSON object per snapshot step.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/content/JsonDocument.h"
+
+namespace rg::test {
+
+/// What one run of the executable left.
+struct GameRun {
+    int exitCode = -1;
+    std::string output;                 // stdout and stderr together
+    std::map<std::string, Json> shots;  // snapshots by label
+    std::vector<std::string> labels;    // in the order they were taken
+    std::filesystem::path saveDir;
+};
+
+class ScenarioTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// GameRun `railguard --headless --script` on `script` (a JSON text) with a save folder of
+    /// this test; `extra` goes on the command line.
+    GameRun RunScript(const std::string& script, const std::string& extra = "");
+    /// GameRun the executable with `arguments` (the save folder of this test is added).
+    GameRun RunGame(const std::string& arguments);
+    /// Return the save file this test's runs wrote, parsed (an empty object without one).
+    Json SavedValues() const;
+
+    std::filesystem::path dir_;
+};
+
+}  // namespace rg::test

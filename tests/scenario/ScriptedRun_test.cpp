@@ -1,0 +1,207 @@
+// Scripted runs of the real game through the executable: every step goes through the same
+// touches and clicks a player makes, and the snapshots tell what the game did with them.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+
+#include "ScenarioFixture.h"
+
+namespace rg::test {
+namespace {
+
+using ScriptedRunTest = ScenarioTest;
+
+const char* const kStartFight = R"(
+  { "wait_until": "window:MainUI", "timeout": 5 },
+  { "click": "MainUI.start" },
+  { "wait_until": "window:PlayUI", "timeout": 5 })";
+
+std::string Steps(const std::string& steps, const std::string& head = R"("seed": 1)") {
+    return "{ " + head + R"(, "steps": [ )" + steps + " ] }";
+}
+
+TEST_F(ScriptedRunTest, MenuShowsLevelOneAndSpendsCoinsOnlyWhenTheyCover) {
+    const GameRun run = RunScript(Steps(R"(
+      { "wait_until": "window:MainUI", "timeout": 5 },
+      { "snapshot": "menu" },
+      { "click": "MainUI.upgrade.BuQiang" },
+      { "snapshot": "upgraded" },
+      { "click": "MainUI.upgrade.BuQiang" },
+      { "snapshot": "refused" },
+      { "click": "MainUI.start" },
+      { "wait_until": "window:PlayUI", "timeout": 5 },
+      { "snapshot": "play" })",
+                                        R"("seed": 1, "save": { "coin_count": 600 })"));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_EQ(run.labels, (std::vector<std::string>{"menu", "upgraded", "refused", "play"}));
+
+    const Json& menu = run.shots.at("menu");
+    EXPECT_EQ(menu["window"], "MainUI");
+    EXPECT_EQ(menu["level"]["id"], 100001);
+    EXPECT_EQ(menu["ui"]["MainUI"]["levelText"], "Level 1");
+    EXPECT_EQ(menu["ui"]["MainUI"]["countText"], "600");
+    EXPECT_EQ(menu["ui"]["MainUI"]["upgrades"]["BuQiang"]["priceText"], "500");
+    EXPECT_EQ(menu["ui"]["MainUI"]["upgrades"]["BuQiang"]["interactable"], true);
+    EXPECT_EQ(menu["fire"]["limitFire"], true) << "nothing fires while the menu is up";
+
+    const Json& upgraded = run.shots.at("upgraded");
+    EXPECT_EQ(upgraded["coins"], 100);
+    EXPECT_EQ(upgraded["guns"]["BuQiang"]["level"], 2);
+    EXPECT_EQ(upgraded["save"]["Weapon_BuQiang"]["level"], 2);
+    EXPECT_EQ(upgraded["save"]["coin_count"], 100);
+    EXPECT_EQ(upgraded["sounds"]["LevelUpBtn"], 1);
+    EXPECT_EQ(upgraded["ui"]["MainUI"]["upgrades"]["BuQiang"]["interactable"], false);
+
+    const Json& refused = run.shots.at("refused");
+    EXPECT_EQ(refused["coins"], 100) << "a disabled button ignores the click";
+    EXPECT_EQ(refused["guns"]["BuQiang"]["level"], 2);
+
+    const Json& play = run.shots.at("play");
+    EXPECT_EQ(play["window"], "PlayUI");
+    EXPECT_EQ(play["fire"]["limitFire"], false);
+    EXPECT_EQ(play["fire"]["currentGun"], "BuQiang");
+    EXPECT_EQ(play["ui"]["PlayUI"]["levelTitleText"], menu["ui"]["MainUI"]["levelText"]);
+}
+
+TEST_F(ScriptedRunTest, AimedRifleKillsAndClearedNodeMovesTheRigOn) {
+    std::string aimAndShoot;
+    // One aim settles the view once; aiming every frame keeps it on a walking enemy.
+    for (int i = 0; i < 200; ++i) {
+        aimAndShoot += R"(, { "aim": "nearest" }, { "wait": 1 })";
+    }
+    const GameRun run = RunScript(Steps(std::string(kStartFight) + R"(, { "wait_seconds": 2 },
+      { "aim": "nearest" }, { "snapshot": "aimed" })" +
+                                        aimAndShoot + R"(,
+      { "snapshot": "shot" }, { "release": true },
+      { "autoplay_until": "node:2", "timeout": 90 },
+      { "snapshot": "node2" })"));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    const Json& aimed = run.shots.at("aimed");
+    EXPECT_EQ(aimed["fire"]["isHold"], true) << "the aim drags with the finger down on the HUD";
+    EXPECT_NE(aimed["player"]["moveOffset"], Json::array({0.0, 0.0, 0.0}));
+
+    const Json& shot = run.shots.at("shot");
+    EXPECT_GT(shot["scores"]["killScore"].get<int>(), 0) << "the rifle killed nobody";
+    EXPECT_EQ(shot["level"]["nodeIndex"], 0);
+    EXPECT_LT(shot["player"]["fieldOfView"].get<double>(), 60.0) << "the rifle zooms in a hold";
+
+    // Node 1 is a path node the rig passes through; node 2 is the next fight.
+    const Json& node2 = run.shots.at("node2");
+    EXPECT_EQ(node2["level"]["nodeIndex"], 2);
+    EXPECT_EQ(node2["level"]["isPath"], false);
+    EXPECT_EQ(node2["fire"]["limitReason"], Json::array());
+    const Json& nodes = node2["ui"]["PlayUI"]["nodes"];
+    ASSERT_FALSE(nodes.empty());
+    EXPECT_EQ(nodes[0]["state"], "Complete");
+    EXPECT_EQ(nodes.back()["state"], "End");
+}
+
+TEST_F(ScriptedRunTest, WonLevelShowsScoresSavesProgressAndNextOpensLevelTwo) {
+    const GameRun run = RunScript(Steps(std::string(kStartFight) + R"(,
+      { "autoplay_until": "window:WinUI", "timeout": 120 },
+      { "wait_seconds": 8 },
+      { "snapshot": "win" },
+      { "click": "WinUI.next" },
+      { "wait_until": "window:MainUI", "timeout": 10 },
+      { "snapshot": "next" })"));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    const Json& win = run.shots.at("win");
+    EXPECT_EQ(win["window"], "WinUI");
+    EXPECT_EQ(win["save"]["LevelProgress"], 100002);
+    const Json& ui = win["ui"]["WinUI"];
+    EXPECT_EQ(ui["nextInteractable"], true);
+    EXPECT_EQ(ui["killScoreText"], std::to_string(win["scores"]["killScore"].get<int>()));
+    EXPECT_GT(win["scores"]["levelScore"].get<int>(), 0);
+    EXPECT_EQ(win["coins"], win["save"]["coin_count"]);
+    EXPECT_GT(win["coins"].get<int>(), 0) << "the win paid nothing";
+
+    const Json& next = run.shots.at("next");
+    EXPECT_EQ(next["level"]["id"], 100002);
+    EXPECT_EQ(next["ui"]["MainUI"]["levelText"], "Level 2");
+    EXPECT_EQ(next["coins"], win["coins"]);
+}
+
+TEST_F(ScriptedRunTest, LossShowsLoseWindowAndRestartEntersTheSameLevelAgain) {
+    const GameRun run = RunScript(Steps(std::string(kStartFight) + R"(,
+      { "wait_until": "window:LoseUI", "timeout": 300 },
+      { "snapshot": "lost" },
+      { "wait_seconds": 2 },
+      { "click": "LoseUI.restart" },
+      { "wait_until": "window:MainUI", "timeout": 10 },
+      { "snapshot": "again" })"));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const Json& lost = run.shots.at("lost");
+    EXPECT_EQ(lost["player"]["isDie"], true);
+    EXPECT_EQ(lost["ui"]["LoseUI"], Json::object());
+    EXPECT_FALSE(lost["save"].contains("LevelProgress")) << "a loss saves no progress";
+    const Json& again = run.shots.at("again");
+    EXPECT_EQ(again["level"]["id"], 100001);
+    EXPECT_EQ(again["player"]["hp"], 10);
+    EXPECT_EQ(again["player"]["isDie"], false);
+}
+
+TEST_F(ScriptedRunTest, LevelAndSavedProgressChooseTheStartLevel) {
+    struct Case {
+        const char* head;
+        int level;
+    };
+    const Case cases[] = {
+        {R"("seed": 1, "level": 100003)", 100003},
+        {R"("seed": 1, "save": { "LevelProgress": 100002 })", 100002},
+        {R"("seed": 1, "level": 100001, "save": { "LevelProgress": 100003 })", 100001},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.head);
+        std::filesystem::remove_all(dir_ / "save");
+        const GameRun run = RunScript(Steps(R"({ "wait_until": "window:MainUI", "timeout": 5 },
+          { "snapshot": "menu" })",
+                                            c.head));
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run.shots.at("menu")["level"]["id"], c.level);
+    }
+}
+
+TEST_F(ScriptedRunTest, BrokenScriptsAndFailedStepsGiveTheirExitCodes) {
+    struct Case {
+        const char* name;
+        std::string script;
+        int exitCode;
+        const char* says;  // a regular expression the output must match
+    };
+    const Case cases[] = {
+        {"not JSON", "{ \"steps\": [ }", 2, R"(script\.json:1:\d+)"},
+        {"unknown step", Steps(R"({ "jump": 3 })"), 2, R"(unknown step)"},
+        {"unknown button", Steps(R"({ "click": "MainUI.quit" })"), 2,
+         R"(1:\d+: field 'click'.*unknown button "MainUI\.quit")"},
+        {"unknown weapon", Steps(R"({ "click": "PlayUI.weapon.Sword" })"), 2, "unknown button"},
+        {"unknown condition", Steps(R"({ "wait_until": "window:Shop", "timeout": 1 })"), 2,
+         "unknown condition"},
+        {"missing timeout", Steps(R"({ "wait_until": "window:MainUI" })"), 2, "timeout"},
+        {"saved string", Steps(R"({ "wait": 1 })", R"("save": { "coin_count": "lots" })"), 2,
+         "int or a record"},
+        {"level out of range", Steps(R"({ "wait": 1 })", R"("level": 7)"), 2, "level id"},
+        {"timed out", Steps(R"({ "wait_until": "window:WinUI", "timeout": 0.5 })"), 1,
+         R"(step 1 .* failed: "window:WinUI" did not hold in time)"},
+        {"button not shown", Steps(R"({ "click": "WinUI.next" })"), 1, "is not on screen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir_ / "save");
+        const GameRun run = RunScript(c.script);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+        EXPECT_TRUE(std::regex_search(run.output, std::regex(c.says))) << run.output;
+    }
+}
+
+TEST_F(ScriptedRunTest, ScriptSaveContentNeverOverwritesAnExistingSave) {
+    std::ofstream(dir_ / "save" / "save.json") << R"({ "coin_count": 77 })";
+    const GameRun run = RunScript(Steps(R"({ "wait": 1 })", R"("save": { "coin_count": 5 })"));
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_EQ(SavedValues()["coin_count"], 77);
+}
+
+}  // namespace
+}  // namespace rg::test
