@@ -107,6 +107,26 @@ TEST_P(ShippedLevelTest, RewardBoxWaitsToOpenAndFacesTheEndNode) {
     EXPECT_GT(flightEnd.y, 3.0f);
 }
 
+// The view turns at most 30 degrees from its rest either way (yaw and pitch), so every place a
+// unit ends its path must lie inside that cone from its node, or it can never be shot.
+TEST_P(ShippedLevelTest, EveryPathEndsWhereThePlayerCanTurnToAim) {
+    constexpr float kReach = 28;  // degrees, with a margin for the unit's spread
+    for (LevelAISpawner* spawner : engine().FindAll<LevelAISpawner>()) {
+        SCOPED_TRACE(spawner->gameObject().name());
+        const auto node =
+            std::find_if(nodes_.begin(), nodes_.end(),
+                         [&](const LevelNodeSpawner* n) { return n->index == spawner->nodeIndex; });
+        ASSERT_NE(node, nodes_.end());
+        const Vec3 rest = EulerFromQuat((*node)->transform().rotation());
+        const Vec3 d = spawner->aiMovePathData.pathPoints.back().position + Vec3(0, 1.2f, 0) -
+                       (*node)->transform().position();
+        const float yaw = glm::degrees(std::atan2(d.x, d.z));
+        const float pitch = glm::degrees(std::atan2(-d.y, std::hypot(d.x, d.z)));
+        EXPECT_LE(std::abs(WrapDegrees180(yaw - rest.y)), kReach) << "yaw " << yaw;
+        EXPECT_LE(std::abs(WrapDegrees180(pitch - rest.x)), kReach) << "pitch " << pitch;
+    }
+}
+
 TEST_P(ShippedLevelTest, EndNodePigsAllStandOnTheFloor) {
     const GameObject* floor = engine().Find("Floor");
     ASSERT_NE(floor, nullptr);
