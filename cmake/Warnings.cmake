@@ -8,6 +8,11 @@ add_library(rg_sanitize INTERFACE)
 if(RG_SANITIZE)
   target_compile_options(rg_sanitize INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                -fno-sanitize-recover=undefined)
+  # g++ 12's flow analysis reports false "may be used uninitialized" inside libstdc++ (std::regex,
+  # std::function) once the sanitizers instrument the code; the release build keeps the warning.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(rg_sanitize INTERFACE -Wno-maybe-uninitialized)
+  endif()
   target_link_options(rg_sanitize INTERFACE -fsanitize=address,undefined)
 endif()
 
