@@ -3,6 +3,7 @@
 
 #include <regex>
 #include <sstream>
+#include <vector>
 
 #include "ScenarioFixture.h"
 
@@ -11,8 +12,8 @@ namespace {
 
 using AutoplayTest = ScenarioTest;
 
-TEST_F(AutoplayTest, WinsTheFirstLevelAndPlaysTheSameTwice) {
-    const std::string args = "--headless --autoplay --levels 1 --seed 1";
+TEST_F(AutoplayTest, WinsTheFirstThreeLevelsSavesThemAndPlaysTheSameTwice) {
+    const std::string args = "--headless --autoplay --levels 3 --seed 1";
     const GameRun first = RunGame(args);
     ASSERT_EQ(first.exitCode, 0) << first.output;
     const Json saved = SavedValues();
@@ -21,14 +22,21 @@ TEST_F(AutoplayTest, WinsTheFirstLevelAndPlaysTheSameTwice) {
     EXPECT_EQ(second.exitCode, 0);
     EXPECT_EQ(first.output, second.output) << "the same seed played differently";
 
-    const std::regex line(R"(level (\d+) (won|lost) (\d+\.\d\d) s kills (\d+) coins (\d+))");
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(first.output, m, line)) << first.output;
-    EXPECT_EQ(m[1], "100001");
-    EXPECT_EQ(m[2], "won");
-    EXPECT_GT(std::stoi(m[4]), 0);
-    EXPECT_EQ(saved["LevelProgress"], 100002);
-    EXPECT_EQ(saved["coin_count"], std::stoi(m[5])) << "the coins shown are the coins saved";
+    const std::regex line(R"(level (\d+) (won|lost) (\d+\.\d\d) s kills (\d+) coins (\d+)\n)");
+    std::vector<std::smatch> lines;
+    for (auto it = std::sregex_iterator(first.output.begin(), first.output.end(), line);
+         it != std::sregex_iterator(); ++it) {
+        lines.push_back(*it);
+    }
+    ASSERT_EQ(lines.size(), 3u) << first.output;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i][1], std::to_string(100001 + i));
+        EXPECT_EQ(lines[i][2], "won");
+        EXPECT_GT(std::stoi(lines[i][4]), 0);
+    }
+    EXPECT_EQ(saved["LevelProgress"], 100004);
+    EXPECT_EQ(saved["coin_count"], std::stoi(lines.back()[5]))
+        << "the coins shown are the coins saved";
 }
 
 }  // namespace
