@@ -1,7 +1,7 @@
 // The bot playing the real game through the executable, headless, on a fixed seed.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cstdio>
 #include <sstream>
 #include <vector>
 
@@ -22,21 +22,29 @@ TEST_F(AutoplayTest, WinsTheFirstThreeLevelsSavesThemAndPlaysTheSameTwice) {
     EXPECT_EQ(second.exitCode, 0);
     EXPECT_EQ(first.output, second.output) << "the same seed played differently";
 
-    const std::regex line(R"(level (\d+) (won|lost) (\d+\.\d\d) s kills (\d+) coins (\d+)\n)");
-    std::vector<std::smatch> lines;
-    for (auto it = std::sregex_iterator(first.output.begin(), first.output.end(), line);
-         it != std::sregex_iterator(); ++it) {
-        lines.push_back(*it);
+    struct Line {
+        int level = 0;
+        char result[8] = {};
+        double seconds = 0;
+        int kills = 0, coins = 0;
+    };
+    std::vector<Line> lines;
+    std::istringstream output(first.output);
+    for (std::string text; std::getline(output, text);) {
+        Line l;
+        if (std::sscanf(text.c_str(), "level %d %7s %lf s kills %d coins %d", &l.level, l.result,
+                        &l.seconds, &l.kills, &l.coins) == 5) {
+            lines.push_back(l);
+        }
     }
     ASSERT_EQ(lines.size(), 3u) << first.output;
     for (size_t i = 0; i < lines.size(); ++i) {
-        EXPECT_EQ(lines[i][1], std::to_string(100001 + i));
-        EXPECT_EQ(lines[i][2], "won");
-        EXPECT_GT(std::stoi(lines[i][4]), 0);
+        EXPECT_EQ(lines[i].level, static_cast<int>(100001 + i));
+        EXPECT_STREQ(lines[i].result, "won");
+        EXPECT_GT(lines[i].kills, 0);
     }
     EXPECT_EQ(saved["LevelProgress"], 100004);
-    EXPECT_EQ(saved["coin_count"], std::stoi(lines.back()[5]))
-        << "the coins shown are the coins saved";
+    EXPECT_EQ(saved["coin_count"], lines.back().coins) << "the coins shown are the coins saved";
 }
 
 }  // namespace
