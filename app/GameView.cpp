@@ -17,8 +17,9 @@
 namespace rg::app::view {
 namespace {
 
-// Soldiers stand about 1.9 m tall: aim at the chest.
-constexpr float kChestHeight = 1.1f;  // metres above the unit's origin
+// Soldiers stand about 1.9 m tall: aim at the shoulders, above the swinging arms, where the
+// rifle rests on one body part long enough to fire.
+constexpr float kAimHeight = 1.55f;  // metres above the unit's origin
 // A share of the remaining turn taken per frame, so the view settles without overshooting.
 constexpr float kTurnGain = 0.6f;
 
@@ -92,7 +93,7 @@ game::AIBase* NearestEnemy(const Vec3& from) {
 }
 
 Vec3 AimPointOf(const game::AIBase& unit) {
-    return unit.transform().position() + Vec3(0, kChestHeight, 0);
+    return unit.transform().position() + Vec3(0, kAimHeight, 0);
 }
 
 Vec2 DragTowards(const Vec3& target, float maxStep) {

@@ -1,8 +1,9 @@
 // The bot playing the real game through the executable, headless, on a fixed seed.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cstdio>
 #include <sstream>
+#include <vector>
 
 #include "ScenarioFixture.h"
 
@@ -11,8 +12,8 @@ namespace {
 
 using AutoplayTest = ScenarioTest;
 
-TEST_F(AutoplayTest, WinsTheFirstLevelAndPlaysTheSameTwice) {
-    const std::string args = "--headless --autoplay --levels 1 --seed 1";
+TEST_F(AutoplayTest, WinsTheFirstThreeLevelsSavesThemAndPlaysTheSameTwice) {
+    const std::string args = "--headless --autoplay --levels 3 --seed 1";
     const GameRun first = RunGame(args);
     ASSERT_EQ(first.exitCode, 0) << first.output;
     const Json saved = SavedValues();
@@ -21,14 +22,29 @@ TEST_F(AutoplayTest, WinsTheFirstLevelAndPlaysTheSameTwice) {
     EXPECT_EQ(second.exitCode, 0);
     EXPECT_EQ(first.output, second.output) << "the same seed played differently";
 
-    const std::regex line(R"(level (\d+) (won|lost) (\d+\.\d\d) s kills (\d+) coins (\d+))");
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(first.output, m, line)) << first.output;
-    EXPECT_EQ(m[1], "100001");
-    EXPECT_EQ(m[2], "won");
-    EXPECT_GT(std::stoi(m[4]), 0);
-    EXPECT_EQ(saved["LevelProgress"], 100002);
-    EXPECT_EQ(saved["coin_count"], std::stoi(m[5])) << "the coins shown are the coins saved";
+    struct Line {
+        int level = 0;
+        char result[8] = {};
+        double seconds = 0;
+        int kills = 0, coins = 0;
+    };
+    std::vector<Line> lines;
+    std::istringstream output(first.output);
+    for (std::string text; std::getline(output, text);) {
+        Line l;
+        if (std::sscanf(text.c_str(), "level %d %7s %lf s kills %d coins %d", &l.level, l.result,
+                        &l.seconds, &l.kills, &l.coins) == 5) {
+            lines.push_back(l);
+        }
+    }
+    ASSERT_EQ(lines.size(), 3u) << first.output;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].level, static_cast<int>(100001 + i));
+        EXPECT_STREQ(lines[i].result, "won");
+        EXPECT_GT(lines[i].kills, 0);
+    }
+    EXPECT_EQ(saved["LevelProgress"], 100004);
+    EXPECT_EQ(saved["coin_count"], lines.back().coins) << "the coins shown are the coins saved";
 }
 
 }  // namespace

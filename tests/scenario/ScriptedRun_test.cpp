@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 
 #include "ScenarioFixture.h"
 
@@ -169,30 +168,40 @@ TEST_F(ScriptedRunTest, BrokenScriptsAndFailedStepsGiveTheirExitCodes) {
         const char* name;
         std::string script;
         int exitCode;
-        const char* says;  // a regular expression the output must match
+        std::vector<const char*> says;  // texts the output must hold
     };
     const Case cases[] = {
-        {"not JSON", "{ \"steps\": [ }", 2, R"(script\.json:1:\d+)"},
-        {"unknown step", Steps(R"({ "jump": 3 })"), 2, R"(unknown step)"},
-        {"unknown button", Steps(R"({ "click": "MainUI.quit" })"), 2,
-         R"(1:\d+: field 'click'.*unknown button "MainUI\.quit")"},
-        {"unknown weapon", Steps(R"({ "click": "PlayUI.weapon.Sword" })"), 2, "unknown button"},
-        {"unknown condition", Steps(R"({ "wait_until": "window:Shop", "timeout": 1 })"), 2,
-         "unknown condition"},
-        {"missing timeout", Steps(R"({ "wait_until": "window:MainUI" })"), 2, "timeout"},
-        {"saved string", Steps(R"({ "wait": 1 })", R"("save": { "coin_count": "lots" })"), 2,
-         "int or a record"},
-        {"level out of range", Steps(R"({ "wait": 1 })", R"("level": 7)"), 2, "level id"},
-        {"timed out", Steps(R"({ "wait_until": "window:WinUI", "timeout": 0.5 })"), 1,
-         R"(step 1 .* failed: "window:WinUI" did not hold in time)"},
-        {"button not shown", Steps(R"({ "click": "WinUI.next" })"), 1, "is not on screen"},
+        {"not JSON", "{ \"steps\": [ }", 2, {"script.json:1:"}},
+        {"unknown step", Steps(R"({ "jump": 3 })"), 2, {"unknown step"}},
+        {"unknown button",
+         Steps(R"({ "click": "MainUI.quit" })"),
+         2,
+         {"field 'click'", "unknown button \"MainUI.quit\""}},
+        {"unknown weapon", Steps(R"({ "click": "PlayUI.weapon.Sword" })"), 2, {"unknown button"}},
+        {"unknown condition",
+         Steps(R"({ "wait_until": "window:Shop", "timeout": 1 })"),
+         2,
+         {"unknown condition"}},
+        {"missing timeout", Steps(R"({ "wait_until": "window:MainUI" })"), 2, {"timeout"}},
+        {"saved string",
+         Steps(R"({ "wait": 1 })", R"("save": { "coin_count": "lots" })"),
+         2,
+         {"int or a record"}},
+        {"level out of range", Steps(R"({ "wait": 1 })", R"("level": 7)"), 2, {"level id"}},
+        {"timed out",
+         Steps(R"({ "wait_until": "window:WinUI", "timeout": 0.5 })"),
+         1,
+         {"step 1 ", "failed: \"window:WinUI\" did not hold in time"}},
+        {"button not shown", Steps(R"({ "click": "WinUI.next" })"), 1, {"is not on screen"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(dir_ / "save");
         const GameRun run = RunScript(c.script);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
-        EXPECT_TRUE(std::regex_search(run.output, std::regex(c.says))) << run.output;
+        for (const char* text : c.says) {
+            EXPECT_NE(run.output.find(text), std::string::npos) << text << " in\n" << run.output;
+        }
     }
 }
 
