@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/content/ContentChecker.h"
 #include "engine/core/Engine.h"
 #include "game/level/LevelAISpawner.h"
 #include "game/level/LevelController.h"
@@ -145,6 +146,32 @@ TEST_F(MarkerTest, PathIsDerivedFromChildPoints) {
               (std::vector<GameData::PathPoint>{
                   {0, Vec3(10, 0, 0), 1}, {1, Vec3(10, 0, 5), 2.5f}, {2, Vec3(12, 0, 9), 4}}))
         << "the first point sits on the spawner";
+}
+
+}  // namespace
+}  // namespace rg::game
+
+namespace rg::game {
+namespace {
+
+TEST(LevelRecordCheckTest, LevelCheckerReadsRecordsAndWeaponDataWithTheGamesRules) {
+    const auto root = std::filesystem::path(::testing::TempDir()) / "flow-content-check";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "LevelData");
+    std::ofstream(root / "LevelData" / "100001.json") << R"({"id": 100001, "sceneName": "A"})";
+    std::ofstream(root / "LevelData" / "100002.json") << "{\"id\": 100002,\n\"sceneName\": 7}";
+    std::ofstream(root / "LevelData" / "Level3.json") << R"({"id": 100003, "sceneName": "C"})";
+    std::ofstream(root / "GunData.json") << R"({"gunDataDic": {}})";
+    const ContentReport report = CheckContent(root);
+    std::string all;
+    for (const ContentError& e : report.problems) {
+        all += std::string(e.what()) + "\n";
+    }
+    EXPECT_EQ(report.problems.size(), 3u) << all;
+    EXPECT_NE(all.find("LevelData/100002.json:2:1: field 'sceneName'"), std::string::npos) << all;
+    EXPECT_NE(all.find("LevelData/Level3"), std::string::npos) << all;
+    EXPECT_NE(all.find("no entry for weapon"), std::string::npos) << all;
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace
