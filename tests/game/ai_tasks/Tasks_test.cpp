@@ -276,10 +276,12 @@ TEST_F(TasksTest, UnitActionTasksCallTheirUnit) {
 
     Write("GetCoin.json", R"({"kind": "template", "name": "GetCoin"})");
     auto& pig = Unit<game::AIPig>(AICamp::Friend);
+    const Ref<game::AIPig> pigRef(&pig);
     Run(pig, R"({"task": "ChangeToCoin"})");
     Frames(1);
-    EXPECT_TRUE(pig.isToCoin);
-    EXPECT_FALSE(registry().Contains(pig));
+    EXPECT_FALSE(pigRef.get()) << "the pig turned into a coin and vanished";
+    EXPECT_EQ(battle().goldSounds, 1);
+    EXPECT_EQ(registry().list.size(), 2u) << "only the bomber and the walker are left";
 }
 
 TEST_F(TasksTest, SwitchBTReplacesTheTreeByTheNamedExternalOne) {
