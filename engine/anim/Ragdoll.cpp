@@ -212,14 +212,14 @@ void Ragdoll::EnsureJoints() {
 
 void Ragdoll::BuildJoint(Rigidbody& parent, Rigidbody& child) {
     const RagdollJoint defaults;
-    const RagdollJoint* spec = child.gameObject().GetComponent<RagdollJoint>();
-    if (!spec) {
-        spec = &defaults;
+    const RagdollJoint* joint = child.gameObject().GetComponent<RagdollJoint>();
+    if (!joint) {
+        joint = &defaults;
     }
     const Vec3 axis =
-        glm::length(spec->axis()) > 1e-6f ? glm::normalize(spec->axis()) : Vec3(0, 1, 0);
+        glm::length(joint->axis()) > 1e-6f ? glm::normalize(joint->axis()) : Vec3(0, 1, 0);
     // Bullet twists a cone about the frame's x axis and turns a hinge about its z axis.
-    const Vec3 frameAxis = spec->kind() == JointKind::Hinge ? Vec3(0, 0, 1) : Vec3(1, 0, 0);
+    const Vec3 frameAxis = joint->kind() == JointKind::Hinge ? Vec3(0, 0, 1) : Vec3(1, 0, 0);
     btTransform inChild(ToBt(FromTo(frameAxis, axis)), btVector3(0, 0, 0));
     btTransform inParent =
         PoseOf(parent.transform()).inverse() * PoseOf(child.transform()) * inChild;
@@ -227,14 +227,14 @@ void Ragdoll::BuildJoint(Rigidbody& parent, Rigidbody& child) {
     btRigidBody& b = *child.body();
     const float rad = glm::pi<float>() / 180.0f;
     std::unique_ptr<btTypedConstraint> constraint;
-    if (spec->kind() == JointKind::Hinge) {
+    if (joint->kind() == JointKind::Hinge) {
         auto hinge = std::make_unique<btHingeConstraint>(a, b, inParent, inChild);
-        hinge->setLimit(spec->lowLimit() * rad, spec->highLimit() * rad);
+        hinge->setLimit(joint->lowLimit() * rad, joint->highLimit() * rad);
         constraint = std::move(hinge);
     } else {
         auto cone = std::make_unique<btConeTwistConstraint>(a, b, inParent, inChild);
-        cone->setLimit(spec->swingLimit() * rad, spec->swingLimit() * rad,
-                       spec->twistLimit() * rad);
+        cone->setLimit(joint->swingLimit() * rad, joint->swingLimit() * rad,
+                       joint->twistLimit() * rad);
         constraint = std::move(cone);
     }
     joints_.push_back({&parent, &child, std::move(constraint)});

@@ -84,11 +84,11 @@ class TreeBuilder {
             anchor = Anchor{object, nullptr};
         }
         ApplyProperties(*object, node.properties);
-        for (const ComponentSpec& spec : node.components) {
-            Component& c = object->AddComponent(spec.type->create());
-            ReadInto(spec, c, anchor);
+        for (const ComponentSpec& entrySpec : node.components) {
+            Component& c = object->AddComponent(entrySpec.type->create());
+            ReadInto(entrySpec, c, anchor);
             // Inside the construction scope this only records the flag; no hook runs yet.
-            c.SetEnabled(spec.enabled);
+            c.SetEnabled(entrySpec.enabled);
         }
         for (const OverrideSpec& o : node.overrides) {
             ApplyOverride(*object, o, anchor);
@@ -125,12 +125,12 @@ class TreeBuilder {
     }
 
   private:
-    void ReadInto(const ComponentSpec& spec, Component& c, Anchor anchor) {
-        if (!spec.fields) {
+    void ReadInto(const ComponentSpec& entrySpec, Component& c, Anchor anchor) {
+        if (!entrySpec.fields) {
             return;
         }
         std::vector<PendingReference> refs;
-        ReadFields(*spec.type, c, *spec.fields, *spec.doc, spec.pointer, &refs);
+        ReadFields(*entrySpec.type, c, *entrySpec.fields, *entrySpec.doc, entrySpec.pointer, &refs);
         for (PendingReference& r : refs) {
             references_.push_back({std::move(r), anchor});
         }

@@ -80,22 +80,22 @@ ComponentSpec ParseComponent(const JsonDocument& doc, const Json& entry, const s
         throw ContentError(doc.file(), doc.PosOf(JsonChild(pointer, "type")), "type",
                            "unknown component type \"" + typeName + "\"");
     }
-    ComponentSpec spec{type, &doc, "", nullptr};
+    ComponentSpec entrySpec{type, &doc, "", nullptr};
     if (entry.contains("enabled")) {
         if (!entry["enabled"].is_boolean()) {
             throw ContentError(doc.file(), doc.PosOf(JsonChild(pointer, "enabled")), "enabled",
                                "expected true or false, found " + entry["enabled"].dump());
         }
-        spec.enabled = entry["enabled"].get<bool>();
+        entrySpec.enabled = entry["enabled"].get<bool>();
     }
     if (entry.contains("fields")) {
-        spec.pointer = JsonChild(pointer, "fields");
-        spec.fields = &entry["fields"];
+        entrySpec.pointer = JsonChild(pointer, "fields");
+        entrySpec.fields = &entry["fields"];
         std::unique_ptr<Component> scratch = type->create();
-        ReadFields(*type, *scratch, *spec.fields, doc, spec.pointer, &links.references,
+        ReadFields(*type, *scratch, *entrySpec.fields, doc, entrySpec.pointer, &links.references,
                    &links.resourceUses);
     }
-    return spec;
+    return entrySpec;
 }
 
 OverrideSpec ParseOverride(const JsonDocument& doc, const Json& entry, const std::string& pointer,

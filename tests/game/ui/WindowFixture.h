@@ -90,7 +90,7 @@ class WindowTest : public rg::test::EngineTest {
     UI::UIController& windows() { return UI::UIController::Instance(); }
     Observable<int>& coins() { return PlayerDataManager::Instance().playerData->Coin; }
 
-    /// Make the level `id` current with one marker per spec, in order.
+    /// Make the level `id` current with one marker per entry, in order.
     void SetLevel(int id, const std::vector<MarkerSpec>& nodes) {
         auto& level = Battle::BattleController::Instance().currentLevel;
         level.id = id;
