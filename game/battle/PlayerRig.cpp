@@ -33,6 +33,8 @@ Transform& PlayerRig::EnsureCreated(Transform& holder) {
     if (Player* existing = Player::Instance()) {
         return existing->transform();
     }
+    // A weapon the data cannot build fails here with its name, not inside a creation hook.
+    PlayerWeapon::CheckWeaponData();
     Resources* resources = engine_.GetSystem<Resources>();
     if (!resources) {
         throw std::logic_error("no resource service to create the player rig from");

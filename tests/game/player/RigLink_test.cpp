@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "game/battle/BattleController.h"
+#include "game/battle/PlayerRig.h"
 #include "game/data/PlayerDataManager.h"
-#include "game/player/PlayerRigLink.h"
 #include "game/player/RigFixture.h"
 #include "game/weapons/GunBase.h"
 
@@ -19,23 +21,25 @@ class RigLinkTest : public RigTest {
         RigTest::SetUp();
         game::PlayerDataManager::ResetInstance();
         game::PlayerDataManager::Instance().Init();
-        game::InstallRigLinks(engine());
+        game::Battle::InstallRigLinks(engine());
+        rig_.emplace(engine());
         links_->onLose = [this] { ++losses_; };  // no level runs here
     }
     void TearDown() override {
         RigTest::TearDown();
         game::PlayerDataManager::ResetInstance();
     }
-    game::PlayerRigLink link_;
+    game::Battle::PlayerRig& link() { return *rig_; }
+    std::optional<game::Battle::PlayerRig> rig_;
 };
 
 TEST_F(RigLinkTest, RifleTakesItsTuningFromThePlayerDataAndItsUpgrades) {
     GameObject& holder = engine().CreateObject("Player");
-    Transform& rig = link_.EnsureCreated(holder.transform());
-    EXPECT_EQ(&link_.EnsureCreated(holder.transform()), &rig) << "made once";
+    Transform& rig = link().EnsureCreated(holder.transform());
+    EXPECT_EQ(&link().EnsureCreated(holder.transform()), &rig) << "made once";
     EXPECT_EQ(rig.parent(), &holder.transform());
 
-    link_.TakeRifle();
+    link().TakeRifle();
     game::GunBase& rifle = *fire().currentGun;
     game::GunInfo& info =
         *game::PlayerDataManager::Instance().playerGunData->gunDataDic[WeaponType::BuQiang];
@@ -52,18 +56,18 @@ TEST_F(RigLinkTest, RifleTakesItsTuningFromThePlayerDataAndItsUpgrades) {
 
 TEST_F(RigLinkTest, FlowMovesTheGateAndTheView) {
     GameObject& holder = engine().CreateObject("Player");
-    link_.EnsureCreated(holder.transform());
-    link_.TakeRifle();
-    link_.SetChangeNodeLimit(true);
+    link().EnsureCreated(holder.transform());
+    link().TakeRifle();
+    link().SetChangeNodeLimit(true);
     EXPECT_TRUE(fire().limitFire());
-    link_.SetChangeNodeLimit(false);
+    link().SetChangeNodeLimit(false);
     EXPECT_FALSE(fire().limitFire());
-    link_.SetLimitMove(true);
+    link().SetLimitMove(true);
     EXPECT_TRUE(game::Player::Instance()->playerViewMove->limitMove);
-    link_.SetFireLastBullet(true);
+    link().SetFireLastBullet(true);
     EXPECT_TRUE(fire().fireLastBullet);
     game::Player::Instance()->ChangeHp(-11);
-    EXPECT_TRUE(link_.isDie());
+    EXPECT_TRUE(link().isDie());
     EXPECT_EQ(losses_, 1);
 }
 
