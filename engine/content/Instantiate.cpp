@@ -147,7 +147,8 @@ class TreeBuilder {
             return;
         }
         for (const auto& c : target->components()) {
-            if (std::type_index(typeid(*c)) == o.component.type->type) {
+            const Component& existing = *c;  // typeid of a named reference has no side effects
+            if (std::type_index(typeid(existing)) == o.component.type->type) {
                 ReadInto(o.component, *c, anchor);
                 return;
             }
