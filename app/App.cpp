@@ -151,10 +151,11 @@ void App::RunHeadless() {
 }
 
 void App::LogFrame(FrameRecord record) {
-    const auto* render = engine_->GetSystem<RenderSystem>();
+    auto* render = engine_->GetSystem<RenderSystem>();
     const auto* ui = engine_->GetSystem<UiSystem>();
     record.units = options_.showcase ? 0 : LiveUnits();
     record.draws = render ? render->device().stats().drawCalls : 0;
+    record.meshes = render ? render->device().stats().meshes : 0;
     record.renderMs = render ? render->lastRenderMs() : 0;
     record.uiMs = ui ? ui->lastRenderMs() : 0;
     frameLog_->Write(record);

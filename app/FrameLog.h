@@ -12,6 +12,7 @@ struct FrameRecord {
     double frameMs = 0;    // update + render + ui + present
     int units = 0;         // live registered units
     int draws = 0;         // draw calls issued by the render device
+    int meshes = 0;        // mesh instances drawn (after culling, every camera)
     double renderMs = 0;   // the 3D render step (cameras, culling, submission)
     double uiMs = 0;       // the interface's render step
     double presentMs = 0;  // the buffer swap (the driver finishes the frame there)

@@ -142,16 +142,20 @@ void main() {
         if (a < 0.0) a += 6.2831853;
         if (a > amount * 6.2831853) discard;
     }
-    vec2 p = (vUv - 0.5) * vSize;
-    float half_ = 0.5 * min(vSize.x, vSize.y);
-    float dist = -1.0;
-    if (shape == 1) dist = box(p, 0.5 * vSize, 0.25 * min(vSize.x, vSize.y));
-    if (shape == 2) dist = length(p) - half_;
-    if (shape == 3) dist = abs(length(p) - 0.8 * half_) - 0.2 * half_;
-    float coverage = clamp(0.5 - dist, 0.0, 1.0);
     vec4 c = vColor;
-    if (shape == 4) c *= texture(uTex, vUv);
-    frag = vec4(c.rgb, c.a * coverage);
+    if (shape == 4) {
+        c *= texture(uTex, vUv);
+    } else if (shape != 0) {
+        vec2 p = (vUv - 0.5) * vSize;
+        float half_ = 0.5 * min(vSize.x, vSize.y);
+        float dist;
+        if (shape == 1) dist = box(p, 0.5 * vSize, 0.25 * min(vSize.x, vSize.y));
+        else if (shape == 2) dist = length(p) - half_;
+        else dist = abs(length(p) - 0.8 * half_) - 0.2 * half_;
+        c.a *= clamp(0.5 - dist, 0.0, 1.0);
+    }
+    if (c.a <= 0.0) discard;  // nothing to blend (the empty parts of texts and round shapes)
+    frag = c;
 })";
 
 constexpr const char* kPostVertex = R"(#version 330 core
@@ -297,6 +301,7 @@ struct GlRenderDevice::Gl {
 
     // Scratch kept frame to frame.
     std::vector<Instance> instances;
+    std::vector<std::pair<float, size_t>> order;  // opaque meshes by distance
     std::vector<LineVertex> lineVertices;
     std::vector<SpriteVertex> spriteVertices;
     struct SpriteRun {
@@ -550,15 +555,23 @@ void GlRenderDevice::DrawMeshes(const CameraView& view, const Mat4& viewProj,
             batches.push_back({k / 2, k % 2 == 1, next[k], counts[k]});
         }
     }
-    for (const MeshDraw& m : meshes) {
-        const float det = glm::determinant(glm::mat3(m.model));
-        if (det != 0.0f && m.color.a >= 1.0f) {
-            instances[next[BatchKey(m, det < 0)]++] = MakeInstance(m);
-        }
-    }
     const auto distance = [&](size_t i) {
         return glm::length(Vec3(meshes[i].model[3]) - view.position);
     };
+    // Near to far within each batch, so the depth test spares the shading of hidden surfaces.
+    auto& order = gl_->order;
+    order.clear();
+    for (size_t i = 0; i < meshes.size(); ++i) {
+        const MeshDraw& m = meshes[i];
+        if (m.color.a >= 1.0f && glm::determinant(glm::mat3(m.model)) != 0.0f) {
+            order.push_back({distance(i), i});
+        }
+    }
+    std::sort(order.begin(), order.end());
+    for (const auto& [d, i] : order) {
+        const MeshDraw& m = meshes[i];
+        instances[next[BatchKey(m, glm::determinant(glm::mat3(m.model)) < 0)]++] = MakeInstance(m);
+    }
     std::stable_sort(seeThrough.begin(), seeThrough.end(),
                      [&](size_t a, size_t b) { return distance(a) > distance(b); });
     const size_t firstSeeThroughBatch = batches.size();
