@@ -25,27 +25,27 @@ layout(location = 6) in mat3 iNormalMat;
 layout(location = 9) in vec4 iColor;
 layout(location = 10) in float iLit;
 uniform mat4 uViewProj;
-out vec3 vNormal;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform float uAmbient;
 out vec3 vWorld;
 flat out vec4 vColor;
-flat out float vLit;
 void main() {
     vec4 w = iModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
-    vNormal = iNormalMat * aNormal;
-    vColor = iColor;
-    vLit = iLit;
+    // Faces are flat, so the light is worked out once per corner, not per pixel.
+    vec3 c = iColor.rgb;
+    if (iLit > 0.5) {
+        float d = max(dot(normalize(iNormalMat * aNormal), -uLightDir), 0.0);
+        c *= uAmbient + (1.0 - uAmbient) * d * uLightColor;
+    }
+    vColor = vec4(c, iColor.a);
     gl_Position = uViewProj * w;
 })";
 
 constexpr const char* kSceneFragment = R"(#version 330 core
-in vec3 vNormal;
 in vec3 vWorld;
 flat in vec4 vColor;
-flat in float vLit;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform float uAmbient;
 uniform int uFog;
 uniform vec3 uFogColor;
 uniform float uFogStart;
@@ -54,10 +54,6 @@ uniform vec3 uCameraPos;
 out vec4 frag;
 void main() {
     vec3 c = vColor.rgb;
-    if (vLit > 0.5) {
-        float d = max(dot(normalize(vNormal), -uLightDir), 0.0);
-        c *= uAmbient + (1.0 - uAmbient) * d * uLightColor;
-    }
     if (uFog == 1) {
         float dist = length(vWorld - uCameraPos);
         float f = clamp((uFogEnd - dist) / max(uFogEnd - uFogStart, 1e-4), 0.0, 1.0);
