@@ -44,6 +44,7 @@ class UnitTemplatesTest : public AITest {
         resources().SetRoot(Resources::DefaultRoot());
         PhysicsWorld::Of(engine());
     }
+    double FirstHitOnTheTarget(AIType type, double* stoodUp = nullptr);
     std::set<std::string> StatesOf(const AIBase& unit) {
         std::set<std::string> names;
         for (const auto& layer : unit.animator->controller()->layers()) {
@@ -145,27 +146,48 @@ TEST_F(UnitTemplatesTest, PigsIdleAndSwitchToTheWinTree) {
     EXPECT_TRUE(pig->behaviorCtrl().SwitchBT(game::BehaviorName::CloseEnemy));
 }
 
-TEST_F(UnitTemplatesTest, SoldierWalksItsPathToTheDefendedTargetAndAttacksIt) {
+/// A foot unit of `type` walks its path on a flat floor; the defended target appears a second
+/// later (when the player arrives, after the node's units have spawned), 16 units further on.
+/// Return the game time of the unit's first hit on the target, or -1.
+double UnitTemplatesTest::FirstHitOnTheTarget(AIType type, double* stoodUp) {
     GameObject& floor = engine().CreateObject("Floor");
     floor.SetLayer(kGroundLayer);
     floor.transform().SetPosition({0, -0.5f, 0});
     floor.AddComponent<BoxCollider>().SetSize({60, 1, 60});
     NavWorld::Build(engine().scenes().activeScene());
+    AIBase* unit = registry().CreateAI(type);
+    unit->aIMovePathData.pathPoints = {{0, Vec3(0, 0, -12), 0}, {1, Vec3(0, 0, -4), 0}};
+    Frames(1);
+    registry().AIStart();
+    Frames(60);
     GameObject& limit = Instantiate(*resources().LoadTemplate("Limit"));
     limit.transform().SetPosition({0, 0, 12});
     battle().defended = Ref<game::Limit>(limit.GetComponent<game::Limit>());
     EXPECT_EQ(limit.layer(), 19);
-
-    AIBase* soldier = registry().CreateAI(AIType::AI);
-    soldier->aIMovePathData.pathPoints = {{0, Vec3(0, 0, -12), 0}, {1, Vec3(0, 0, -4), 0}};
-    Frames(1);
-    registry().AIStart();
-    for (int i = 0; i < 60 * 15 && battle().playerHpChange == 0; ++i) {
+    for (int i = 0; i < 60 * 20 && battle().playerHpChange == 0; ++i) {
         Frames(1);
+        if (stoodUp && *stoodUp < 0 && unit->animator->currentState() == "StandUp") {
+            *stoodUp = engine().time().time;
+        }
     }
-    EXPECT_LT(battle().playerHpChange, 0) << "the soldier reached the target and hit it";
-    EXPECT_EQ(soldier->aiAttackController().attackTarget.get(), battle().defended.get());
-    EXPECT_LT(glm::distance(soldier->transform().position(), limit.transform().position()), 3.5f);
+    if (battle().playerHpChange == 0) {
+        return -1;
+    }
+    EXPECT_EQ(unit->aiAttackController().attackTarget.get(), battle().defended.get());
+    EXPECT_LT(glm::distance(unit->transform().position(), limit.transform().position()), 3.5f);
+    return engine().time().time;
+}
+
+TEST_F(UnitTemplatesTest, SoldierWalksItsPathToTheDefendedTargetAndAttacksIt) {
+    EXPECT_GT(FirstHitOnTheTarget(AIType::AI), 0) << "the soldier never hit the target";
+}
+
+TEST_F(UnitTemplatesTest, CrawlerCrawlsToTheDefendedTargetStandsUpAndAttacksIt) {
+    double stoodUp = -1;
+    const double hit = FirstHitOnTheTarget(AIType::Enemy_Pa, &stoodUp);
+    ASSERT_GT(hit, 0) << "the crawler never hit the target";
+    ASSERT_GE(stoodUp, 0) << "no stand-up before the attack";
+    EXPECT_NEAR(hit - stoodUp, 2.0, 2.5 / 60) << "the first hit comes 1 s + attackTimer later";
 }
 
 TEST_F(UnitTemplatesTest, WallCoinTargetAndCoinEffectBuild) {
