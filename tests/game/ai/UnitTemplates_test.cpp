@@ -29,11 +29,14 @@
 #include "game/ai/BattleAIController.h"
 #include "game/ai/Enemy_Big.h"
 #include "game/ai/Enemy_Pa.h"
+#include "game/ai/FuTouAI.h"
 #include "game/ai/VehicleBase.h"
 #include "game/ai/tasks/BehaviorCtrl.h"
 #include "game/ai_support/AIFixture.h"
+#include "game/world/ExplosionGoods.h"
 #include "game/world/Qiang.h"
 #include "game/world/ResultCoin.h"
+#include "game/world/ThrowableItem.h"
 
 namespace rg::test {
 namespace {
@@ -76,6 +79,7 @@ TEST_F(UnitTemplatesTest, EveryFootUnitTemplateHasItsBodyParts) {
         {AIType::Friend, game::AICamp::Friend, true},
         {AIType::AIPig, game::AICamp::Friend, false},
         {AIType::Enemy_Shell, game::AICamp::Enemy, true},
+        {AIType::FuTouAI, game::AICamp::Enemy, false},
     };
     for (const Case& c : cases) {
         const std::string name(game::AITypeName(c.type));
@@ -120,6 +124,7 @@ TEST_F(UnitTemplatesTest, TemplatesCarryTheClassesAndStatesTheirKindNeeds) {
     AIBase* pa = registry().CreateAI(AIType::Enemy_Pa);
     AIBase* big = registry().CreateAI(AIType::Enemy_Big);
     AIBase* rush = registry().CreateAI(AIType::RushMan);
+    AIBase* axe = registry().CreateAI(AIType::FuTouAI);
     Frames(1);
     auto* aiming = dynamic_cast<game::AISniper*>(sniper);
     ASSERT_NE(aiming, nullptr);
@@ -135,7 +140,17 @@ TEST_F(UnitTemplatesTest, TemplatesCarryTheClassesAndStatesTheirKindNeeds) {
     EXPECT_NE(dynamic_cast<game::Enemy_Big*>(big), nullptr);
     auto* bomber = dynamic_cast<game::AIRushMan*>(rush);
     ASSERT_NE(bomber, nullptr);
-    EXPECT_NE(bomber->boom.get(), nullptr);
+    ASSERT_NE(bomber->boom.get(), nullptr);
+    EXPECT_NE(bomber->boom->GetComponent<game::ExplosionGoods>(), nullptr)
+        << "the rusher's bomb is the explosive his tree sets off";
+    EXPECT_EQ(bomber->boom->layer(), 18) << "shots and blasts can set the bomb off";
+    auto* axeMan = dynamic_cast<game::FuTouAI*>(axe);
+    ASSERT_NE(axeMan, nullptr);
+    for (const ObjectRef& gear : {axeMan->maoZi, axeMan->fuTou}) {
+        ASSERT_NE(gear.get(), nullptr);
+        EXPECT_NE(gear->GetComponent<game::ThrowableItem>(), nullptr) << gear->name();
+        EXPECT_FALSE(gear->GetComponent<Collider>()->enabled()) << gear->name() << " is carried";
+    }
 }
 
 TEST_F(UnitTemplatesTest, PigsIdleAndSwitchToTheWinTree) {
