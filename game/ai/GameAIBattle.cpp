@@ -97,6 +97,14 @@ void GameAIBattle::ChangePlayerHp(int delta) {
     }
 }
 
+std::optional<Vec3> GameAIBattle::playerPosition() const {
+    const Player* player = Player::Instance();
+    if (!player) {
+        return std::nullopt;
+    }
+    return player->transform().position();
+}
+
 void GameAIBattle::AddCoins(int coins) {
     if (PlayerData* data = PlayerDataManager::Instance().playerData.get()) {
         data->Coin.Set(data->Coin.value() + coins);
