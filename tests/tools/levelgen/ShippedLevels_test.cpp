@@ -15,6 +15,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Rotation.h"
 #include "engine/nav/NavWorld.h"
+#include "game/ai/VehicleKinds.h"
 #include "game/level/LevelAISpawner.h"
 #include "game/level/LevelNodeSpawner.h"
 #include "support/EngineFixture.h"
@@ -160,6 +161,16 @@ TEST_P(ShippedLevelTest, UnitsCanWalkEveryPathAndOnToTheTarget) {
     for (LevelAISpawner* spawner : engine().FindAll<LevelAISpawner>()) {
         SCOPED_TRACE(spawner->gameObject().name());
         const auto& points = spawner->aiMovePathData.pathPoints;
+        if (IsFlyingVehicleType(spawner->aiType)) {
+            // It flies; a balloon lands where its path ends, on ground the level has there.
+            Vec3 onMesh;
+            if (spawner->aiType == AIType::Ballon) {
+                EXPECT_TRUE(
+                    nav->NearestPoint(points.back().position, onMesh, Vec3(0.6f, 0.3f, 0.6f)))
+                    << "the balloon lands on no ground";
+            }
+            continue;
+        }
         for (size_t k = 0; k < points.size(); ++k) {
             Vec3 onMesh;
             ASSERT_TRUE(nav->NearestPoint(points[k].position, onMesh, Vec3(0.6f, 1.5f, 0.6f)))
