@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/AutoplayBot.h"
+#include "app/FrameLog.h"
 #include "app/GameSetup.h"
 #include "app/ScratchFolder.h"
 #include "app/Script.h"
@@ -24,10 +25,26 @@
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "game/ai/AIBase.h"
+#include "game/ai/BattleAIController.h"
 #include "game/ui/FpsShowSwitch.h"
 
 namespace rg::app {
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MillisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+int LiveUnits() {
+    int n = 0;
+    for (const auto& unit : game::BattleAIController::Instance().list) {
+        n += unit ? 1 : 0;
+    }
+    return n;
+}
 
 // The headless screen: a phone held upright, in pixels.
 constexpr int kHeadlessWidth = 1080;
@@ -59,6 +76,9 @@ App::App(const Options& options) : options_(options) {
     const std::optional<uint64_t> chosenSeed = script && script->seed ? script->seed : options.seed;
     const uint64_t seed = chosenSeed.value_or(
         static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+    if (!options.frameLog.empty()) {
+        frameLog_ = std::make_unique<FrameLog>(options.frameLog);
+    }
     rg::log::Info("railguard {} starting, seed {}", RG_VERSION, seed);
     if (!options.headless) {
         window_ = std::make_unique<Window>(WindowSettings{});
@@ -129,12 +149,26 @@ void App::RunHeadless() {
     const long frames =
         options_.frames.value_or(bot_ || script_ ? std::numeric_limits<long>::max() : 1);
     for (long i = 0; i < frames && !Done(i); ++i) {
+        const auto start = Clock::now();
         engine_->Frame(dt);
+        if (frameLog_) {
+            LogFrame({.frame = i + 1, .frameMs = MillisecondsSince(start)});
+        }
     }
 }
 
+void App::LogFrame(FrameRecord record) {
+    auto* render = engine_->GetSystem<RenderSystem>();
+    const auto* ui = engine_->GetSystem<UiSystem>();
+    record.units = options_.showcase ? 0 : LiveUnits();
+    record.draws = render ? render->device().stats().drawCalls : 0;
+    record.meshes = render ? render->device().stats().meshes : 0;
+    record.renderMs = render ? render->lastRenderMs() : 0;
+    record.uiMs = ui ? ui->lastRenderMs() : 0;
+    frameLog_->Write(record);
+}
+
 void App::RunWindowed() {
-    using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     double dt = 1.0 / engine_->targetFrameRate();
     auto* input = engine_->GetSystem<Input>();
@@ -143,6 +177,7 @@ void App::RunWindowed() {
         if (!SDL_GL_GetCurrentContext()) {
             throw PlatformError("the OpenGL context was lost: " + std::string(SDL_GetError()));
         }
+        const auto start = Clock::now();
         engine_->Frame(dt);
         ++frame;
         if (input->fullscreenRequested()) {
@@ -152,7 +187,13 @@ void App::RunWindowed() {
             render->SaveScreenshot(options_.screenshot);
             log::Info("screenshot written to {}", options_.screenshot);
         }
+        const auto presentStart = Clock::now();
         window_->Present();
+        if (frameLog_) {
+            LogFrame({.frame = frame,
+                      .frameMs = MillisecondsSince(start),
+                      .presentMs = MillisecondsSince(presentStart)});
+        }
         // Never faster than the target rate (vsync usually holds it already); the game may change
         // the rate while it runs.
         const auto period = std::chrono::duration<double>(1.0 / engine_->targetFrameRate());

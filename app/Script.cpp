@@ -12,6 +12,8 @@ namespace rg::app {
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
+// The end node's rows run 57 m back from the target: 38 rows of four fit on every floor.
+constexpr int kMaxPigs = 152;
 
 struct KeyName {
     const char* name;
@@ -215,6 +217,16 @@ class Reader {
                          "\" (A, Q, Escape, Space, Return, F11, F12, Left, Right, Up, Down, 1, 2, "
                          "3)");
             }
+        } else if (v.contains("pigs")) {
+            only({"pigs"});
+            s.kind = ScriptStep::Kind::Pigs;
+            const Json& n = v["pigs"];
+            if (!n.is_number_integer() || n.get<long long>() < 0 || n.get<long long>() > kMaxPigs) {
+                Fail(child("pigs"), "pigs",
+                     "must be a whole number from 0 to " + std::to_string(kMaxPigs) + ", not " +
+                         n.dump());
+            }
+            s.count = n.get<int>();
         } else if (v.contains("snapshot")) {
             only({"snapshot"});
             s.kind = ScriptStep::Kind::Snapshot;
@@ -222,7 +234,7 @@ class Reader {
         } else {
             Fail(pointer, v.begin().key(),
                  "unknown step (wait, wait_seconds, wait_until, click, press, move, release, "
-                 "aim, autoplay_until, key, snapshot)");
+                 "aim, autoplay_until, key, pigs, snapshot)");
         }
         return s;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // A scripted run read from its JSON file: the start-up choices (level, seed, initial save) and
-// the steps that drive the game: waits, conditions, clicks, touches, aiming, autoplay, keys and
-// snapshots. The format is described in docs/scripting.md.
+// the steps that drive the game: waits, conditions, clicks, touches, aiming, autoplay, keys,
+// extra pigs (a load for frame-time measurements) and snapshots. The format is described in
+// docs/scripting.md.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -39,9 +40,11 @@ struct ScriptStep {
         AutoplayUntil,  // the bot plays until `condition`, failing after `frames` frames
         Key,            // `key` pressed
         Snapshot,       // a snapshot labelled `name`
+        Pigs,           // friendly pigs added at the current target until `count` stand there
     };
     Kind kind = Kind::Wait;
     long frames = 0;
+    int count = 0;
     ScriptCondition condition;
     std::string name;
     Vec2 point{0, 0};

@@ -14,7 +14,9 @@
 #include "game/ai/AIBase.h"
 #include "game/ai/BattleAIController.h"
 #include "game/battle/BattleController.h"
+#include "game/battle/BattlePlayController.h"
 #include "game/data/WeaponType.h"
+#include "game/level/LevelNodeSpawner.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFire.h"
 #include "game/ui/LoseUI.h"
@@ -175,6 +177,9 @@ bool ScriptRunner::RunStep(const ScriptStep& step, const Time& time) {
         case ScriptStep::Kind::Key:
             InputOf(engine_).Queue({InputEvent::Kind::KeyDown, 0, {}, step.key});
             return true;
+        case ScriptStep::Kind::Pigs:
+            AddPigs(step.count);
+            return true;
         case ScriptStep::Kind::Snapshot:
             out_ << TakeSnapshot(engine_, step.name).dump() << "\n";
             out_.flush();
@@ -251,6 +256,29 @@ bool ScriptRunner::Aim(const Time& time) {
     }
     finger_.Move(view::DragTowards(point, kAimDragStep));
     return false;
+}
+
+void ScriptRunner::AddPigs(int count) {
+    auto& battle = game::Battle::BattleController::Instance();
+    const GameObject* target = game::Battle::BattlePlayController::Instance().currentLimit.get();
+    if (!target) {
+        Fail(script_.steps[next_], "there is no target to line pigs up at (travelling?)");
+        return;
+    }
+    game::Battle::IAIRegistry& ai = battle.ai();
+    for (size_t live = ai.LiveFriends().size(); live < size_t(count); ++live) {
+        ai.CreatePig();
+    }
+    // The same rows the battle lines its own pigs up in.
+    const Transform& t = target->transform();
+    int k = 0;
+    for (Transform* pig : ai.LiveFriends()) {
+        pig->SetPositionAndRotation(
+            game::Battle::FriendSlot(k++, t.position(), t.forward(), t.right()), t.rotation());
+    }
+    if (battle.currentNode && battle.currentNode->isEnd) {
+        ai.SwitchFriendsToWin();
+    }
 }
 
 void ScriptRunner::Fail(const ScriptStep& step, const std::string& why) {

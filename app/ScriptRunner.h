@@ -43,6 +43,7 @@ class ScriptRunner : public FrameSystem {
     bool Holds(const ScriptCondition& condition) const;
     bool Click(const std::string& name, const Time& time);
     bool Aim(const Time& time);
+    void AddPigs(int count);
     void Fail(const ScriptStep& step, const std::string& why);
 
     Engine& engine_;
