@@ -78,10 +78,20 @@ class LineCollector : public btIDebugDraw {
     int mode_ = DBG_DrawWireframe;
 };
 
+/// Bullet's pools of contact manifolds and pair algorithms. Its defaults (4,096 each, about 4 MB
+/// written up front) are far above what a level keeps at once; past the pool Bullet allocates
+/// from the heap, so this bounds nothing but the up-front memory.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Bullet {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{PoolSizes()};
     // The simulation: static solid colliders and rigid bodies.
     btCollisionDispatcher simDispatcher{&config};
     btDbvtBroadphase simBroadphase;
@@ -120,6 +130,9 @@ PhysicsWorld::PhysicsWorld() : engine_(Engine::TryCurrent()), bullet_(std::make_
     bullet_->sim.setGravity(ToBt(kGravity));
     // Every moved object's bounds are updated when it is synced; static ones need no pass.
     bullet_->query.setForceUpdateAllAabbs(false);
+    // Pairs matter only for the trigger pass after each step, so a moved collider's new pairs
+    // are found there, once, rather than on every move between queries.
+    bullet_->queryBroadphase.m_deferedcollide = true;
 }
 
 PhysicsWorld::~PhysicsWorld() {
