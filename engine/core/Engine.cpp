@@ -41,7 +41,8 @@ Engine::Engine(EngineSettings settings) : random_(settings.seed), scenes_(*this)
     // Each engine numbers its handles from a different base, so a handle kept from an earlier
     // engine (in tests) never resolves in a later one.
     static uint32_t engines = 0;
-    generationBase_ = (++engines & 0xFFFu) << 20;
+    serial_ = ++engines;
+    generationBase_ = (serial_ & 0xFFFu) << 20;
     time_.fixedDeltaTime = settings.stepLength;
     log::Init();
     scenes_.SetActiveScene(scenes_.CreateScene(settings.startSceneName));

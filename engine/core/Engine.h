@@ -169,6 +169,8 @@ class Engine {
     /// or destroyed, a scene loaded or unloading. Caches of lookups compare it.
     uint64_t hierarchyVersion() const { return hierarchyVersion_; }
     void NoteHierarchyChange() { ++hierarchyVersion_; }
+    /// Return a number telling this engine from every other one made in the run.
+    uint32_t serial() const { return serial_; }
     /// Return how many times an object was moved in the tree so far.
     uint64_t reparentCount() const { return reparents_; }
     /// Return the newest transform stamp: it grows whenever any transform changes, so a service
@@ -242,6 +244,7 @@ class Engine {
     bool quitRequested_ = false;
     uint64_t transformVersion_ = 0;
     uint32_t generationBase_;
+    uint32_t serial_ = 0;
 
     std::vector<ObjectSlot> objects_;
     std::vector<uint32_t> freeObjects_;
