@@ -133,6 +133,10 @@ PhysicsWorld::PhysicsWorld() : engine_(Engine::TryCurrent()), bullet_(std::make_
     // Pairs matter only for the trigger pass after each step, so a moved collider's new pairs
     // are found there, once, rather than on every move between queries.
     bullet_->queryBroadphase.m_deferedcollide = true;
+    // Likewise the simulation finds its pairs once per step, not on each static collider's move,
+    // and updates the bounds of awake bodies only.
+    bullet_->simBroadphase.m_deferedcollide = true;
+    bullet_->sim.setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -398,6 +402,11 @@ void PhysicsWorld::SyncStructure() {
             entry.staticObject->setCollisionShape(entry.shape.get());
             entry.staticObject->setUserPointer(entry.collider);
             entry.staticObject->setWorldTransform(ShapePose(*entry.collider));
+            // Static as Bullet's own static bodies are: no island merging through the ground,
+            // and no bounds pass over it at each step (a moved one is updated when synced).
+            entry.staticObject->setCollisionFlags(entry.staticObject->getCollisionFlags() |
+                                                  btCollisionObject::CF_STATIC_OBJECT);
+            entry.staticObject->setActivationState(ISLAND_SLEEPING);
             bullet_->sim.addCollisionObject(
                 entry.staticObject.get(), btBroadphaseProxy::StaticFilter,
                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
