@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Engine.h"
@@ -10,17 +11,39 @@
 
 namespace rg {
 
+namespace {
+
+/// Bitwise, so -0 replacing +0 still counts as a change (angles read back through atan2 differ).
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
+// Writing the value already there is no change: nothing below goes stale and the version stays,
+// so animation and layout that write every frame cost nothing while the pose holds.
 void Transform::SetLocalPosition(const Vec3& p) {
+    if (SameBits(p, localPosition_)) {
+        return;
+    }
     localPosition_ = p;
     Touch();
 }
 
 void Transform::SetLocalRotation(const Quat& r) {
-    localRotation_ = glm::normalize(r);
+    const Quat n = glm::normalize(r);
+    if (SameBits(n, localRotation_)) {
+        return;
+    }
+    localRotation_ = n;
     Touch();
 }
 
 void Transform::SetLocalScale(const Vec3& s) {
+    if (SameBits(s, localScale_)) {
+        return;
+    }
     localScale_ = s;
     Touch();
 }
