@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 
 namespace rg {
 
@@ -27,6 +28,21 @@ void Scene::RemoveRoot(GameObject& object) {
     if (it != roots_.rend()) {
         roots_.erase(std::next(it).base());
     }
+}
+
+void Scene::Adopt(GameObject& object) {
+    if (object.transform().parent() || object.scene_ == this) {
+        return;
+    }
+    object.scene_->RemoveRoot(object);
+    std::vector<Transform*> stack{&object.transform()};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        t->gameObject().scene_ = this;
+        stack.insert(stack.end(), t->children().begin(), t->children().end());
+    }
+    AddRoot(object);
 }
 
 void Scene::MoveRoot(GameObject& object, size_t index) {
