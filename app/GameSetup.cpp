@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Audio.h"
 #include "engine/platform/Haptics.h"
 #include "engine/save/SaveStore.h"
 #include "engine/tween/TweenSystem.h"
@@ -23,6 +24,7 @@
 #include "game/data/PlayerDataManager.h"
 #include "game/level/LevelController.h"
 #include "game/player/RigLinks.h"
+#include "game/scene/GameSounds.h"
 #include "game/scene/RenderStyleTarget.h"
 #include "game/scene/SceneStyleController.h"
 #include "game/ui/PlayUI.h"
@@ -46,6 +48,9 @@ void InstallGame(Engine& engine, const GameStart& start) {
     engine.AddSystem(std::make_unique<TweenSystem>());
     engine.AddSystem(std::make_unique<Haptics>());
     InstallSceneLoader(engine, resources);
+    if (Audio* audio = engine.GetSystem<Audio>()) {
+        game::AddGameSounds(*audio);
+    }
 
     game::PlayerDataManager::Instance().SetStore(std::make_shared<game::EngineSaveStore>(save));
     game::Battle::BattleLinks& links = game::Battle::BattleController::Instance().links;

@@ -68,8 +68,7 @@ void GameAIBattle::Win() {
 }
 
 Limit* GameAIBattle::limit() const {
-    GameObject* target = Battle::BattlePlayController::Instance().currentLimit.get();
-    return target ? target->GetComponent<Limit>() : nullptr;
+    return Battle::BattlePlayController::Instance().limit.get();
 }
 
 void GameAIBattle::PlayGoldSound() {

@@ -29,11 +29,15 @@
 #include "game/ai/BattleAIController.h"
 #include "game/ai/Enemy_Big.h"
 #include "game/ai/Enemy_Pa.h"
+#include "game/ai/FuTouAI.h"
 #include "game/ai/VehicleBase.h"
 #include "game/ai/tasks/BehaviorCtrl.h"
 #include "game/ai_support/AIFixture.h"
+#include "game/world/ExplosionGoods.h"
+#include "game/world/IgnoreBullet.h"
 #include "game/world/Qiang.h"
 #include "game/world/ResultCoin.h"
+#include "game/world/ThrowableItem.h"
 
 namespace rg::test {
 namespace {
@@ -48,6 +52,7 @@ class UnitTemplatesTest : public AITest {
         resources().SetRoot(Resources::DefaultRoot());
         PhysicsWorld::Of(engine());
     }
+    double FirstHitOnTheTarget(AIType type, double* stoodUp = nullptr);
     std::set<std::string> StatesOf(const AIBase& unit) {
         std::set<std::string> names;
         for (const auto& layer : unit.animator->controller()->layers()) {
@@ -75,6 +80,7 @@ TEST_F(UnitTemplatesTest, EveryFootUnitTemplateHasItsBodyParts) {
         {AIType::Friend, game::AICamp::Friend, true},
         {AIType::AIPig, game::AICamp::Friend, false},
         {AIType::Enemy_Shell, game::AICamp::Enemy, true},
+        {AIType::FuTouAI, game::AICamp::Enemy, false},
     };
     for (const Case& c : cases) {
         const std::string name(game::AITypeName(c.type));
@@ -119,6 +125,7 @@ TEST_F(UnitTemplatesTest, TemplatesCarryTheClassesAndStatesTheirKindNeeds) {
     AIBase* pa = registry().CreateAI(AIType::Enemy_Pa);
     AIBase* big = registry().CreateAI(AIType::Enemy_Big);
     AIBase* rush = registry().CreateAI(AIType::RushMan);
+    AIBase* axe = registry().CreateAI(AIType::FuTouAI);
     Frames(1);
     auto* aiming = dynamic_cast<game::AISniper*>(sniper);
     ASSERT_NE(aiming, nullptr);
@@ -134,7 +141,38 @@ TEST_F(UnitTemplatesTest, TemplatesCarryTheClassesAndStatesTheirKindNeeds) {
     EXPECT_NE(dynamic_cast<game::Enemy_Big*>(big), nullptr);
     auto* bomber = dynamic_cast<game::AIRushMan*>(rush);
     ASSERT_NE(bomber, nullptr);
-    EXPECT_NE(bomber->boom.get(), nullptr);
+    ASSERT_NE(bomber->boom.get(), nullptr);
+    EXPECT_NE(bomber->boom->GetComponent<game::ExplosionGoods>(), nullptr)
+        << "the rusher's bomb is the explosive his tree sets off";
+    EXPECT_EQ(bomber->boom->layer(), 18) << "shots and blasts can set the bomb off";
+    auto* axeMan = dynamic_cast<game::FuTouAI*>(axe);
+    ASSERT_NE(axeMan, nullptr);
+    for (const ObjectRef& gear : {axeMan->maoZi, axeMan->fuTou}) {
+        ASSERT_NE(gear.get(), nullptr);
+        EXPECT_NE(gear->GetComponent<game::ThrowableItem>(), nullptr) << gear->name();
+        EXPECT_FALSE(gear->GetComponent<Collider>()->enabled()) << gear->name() << " is carried";
+    }
+}
+
+TEST_F(UnitTemplatesTest, BigSoldierTakesShotsFromTheShinsUpAndHisHelmetStopsThem) {
+    // Scaled 1.6, his hip bone starts 1.3 m up: without leg hit colliders a shot at his legs
+    // passed through (the aim sees his root collider, the bullet finds nothing to hurt).
+    AIBase* big = registry().CreateAI(AIType::Enemy_Big);
+    Frames(1);
+    const uint32_t bulletLayers = (1u << 4) | (1u << 18) | (1u << 20);
+    for (const float height : {0.5f, 1.1f, 1.55f, 2.2f}) {  // along his right leg and up
+        SCOPED_TRACE(height);
+        const RaycastHit hit = PhysicsWorld::Of(engine()).Raycast(
+            Vec3(0.19f, height, -10), Vec3(0, 0, 1), 20, QueryFilter{.layerMask = bulletLayers});
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit.collider->gameObject().GetComponentInParent<AIBase>(), big);
+        EXPECT_EQ(hit.collider->gameObject().GetComponent<game::IgnoreBullet>(), nullptr);
+    }
+    const RaycastHit top = PhysicsWorld::Of(engine()).Raycast(
+        Vec3(0, 10, 0.05f), Vec3(0, -1, 0), 20, QueryFilter{.layerMask = bulletLayers});
+    ASSERT_TRUE(top);
+    EXPECT_NE(top.collider->gameObject().GetComponent<game::IgnoreBullet>(), nullptr)
+        << "a shot from above meets his steel helmet first";
 }
 
 TEST_F(UnitTemplatesTest, PigsIdleAndSwitchToTheWinTree) {
@@ -149,27 +187,48 @@ TEST_F(UnitTemplatesTest, PigsIdleAndSwitchToTheWinTree) {
     EXPECT_TRUE(pig->behaviorCtrl().SwitchBT(game::BehaviorName::CloseEnemy));
 }
 
-TEST_F(UnitTemplatesTest, SoldierWalksItsPathToTheDefendedTargetAndAttacksIt) {
+/// A foot unit of `type` walks its path on a flat floor; the defended target appears a second
+/// later (when the player arrives, after the node's units have spawned), 16 units further on.
+/// Return the game time of the unit's first hit on the target, or -1.
+double UnitTemplatesTest::FirstHitOnTheTarget(AIType type, double* stoodUp) {
     GameObject& floor = engine().CreateObject("Floor");
     floor.SetLayer(kGroundLayer);
     floor.transform().SetPosition({0, -0.5f, 0});
     floor.AddComponent<BoxCollider>().SetSize({60, 1, 60});
     NavWorld::Build(engine().scenes().activeScene());
+    AIBase* unit = registry().CreateAI(type);
+    unit->aIMovePathData.pathPoints = {{0, Vec3(0, 0, -12), 0}, {1, Vec3(0, 0, -4), 0}};
+    Frames(1);
+    registry().AIStart();
+    Frames(60);
     GameObject& limit = Instantiate(*resources().LoadTemplate("Limit"));
     limit.transform().SetPosition({0, 0, 12});
     battle().defended = Ref<game::Limit>(limit.GetComponent<game::Limit>());
     EXPECT_EQ(limit.layer(), 19);
-
-    AIBase* soldier = registry().CreateAI(AIType::AI);
-    soldier->aIMovePathData.pathPoints = {{0, Vec3(0, 0, -12), 0}, {1, Vec3(0, 0, -4), 0}};
-    Frames(1);
-    registry().AIStart();
-    for (int i = 0; i < 60 * 15 && battle().playerHpChange == 0; ++i) {
+    for (int i = 0; i < 60 * 20 && battle().playerHpChange == 0; ++i) {
         Frames(1);
+        if (stoodUp && *stoodUp < 0 && unit->animator->currentState() == "StandUp") {
+            *stoodUp = engine().time().time;
+        }
     }
-    EXPECT_LT(battle().playerHpChange, 0) << "the soldier reached the target and hit it";
-    EXPECT_EQ(soldier->aiAttackController().attackTarget.get(), battle().defended.get());
-    EXPECT_LT(glm::distance(soldier->transform().position(), limit.transform().position()), 3.5f);
+    if (battle().playerHpChange == 0) {
+        return -1;
+    }
+    EXPECT_EQ(unit->aiAttackController().attackTarget.get(), battle().defended.get());
+    EXPECT_LT(glm::distance(unit->transform().position(), limit.transform().position()), 3.5f);
+    return engine().time().time;
+}
+
+TEST_F(UnitTemplatesTest, SoldierWalksItsPathToTheDefendedTargetAndAttacksIt) {
+    EXPECT_GT(FirstHitOnTheTarget(AIType::AI), 0) << "the soldier never hit the target";
+}
+
+TEST_F(UnitTemplatesTest, CrawlerCrawlsToTheDefendedTargetStandsUpAndAttacksIt) {
+    double stoodUp = -1;
+    const double hit = FirstHitOnTheTarget(AIType::Enemy_Pa, &stoodUp);
+    ASSERT_GT(hit, 0) << "the crawler never hit the target";
+    ASSERT_GE(stoodUp, 0) << "no stand-up before the attack";
+    EXPECT_NEAR(hit - stoodUp, 2.0, 2.5 / 60) << "the first hit comes 1 s + attackTimer later";
 }
 
 TEST_F(UnitTemplatesTest, EveryVehicleTemplateSeatsItsCrewAndWaitsForTheFight) {

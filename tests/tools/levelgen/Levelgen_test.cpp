@@ -148,6 +148,14 @@ TEST_F(LevelgenTest, BrokenBlueprintIsNamedWithItsPositionAndNothingIsWritten) {
          "field 'nodes': the layout comes from the base blueprint"},
         {R"({"id": 100003, "scene": "B", "base": "A", "mirror": 1})",
          "field 'mirror': expected true or false"},
+        {R"({"id": 100003, "scene": "B", "base": "A", "hazards": [{"kind": "mine", "at": [0, 0, 5]}]})",
+         "field 'kind': no hazard kind \"mine\""},
+        {R"({"id": 100003, "scene": "B", "base": "A",
+             "hazards": [{"kind": "fistTrap", "at": [0, 0, 5], "damage": 30}]})",
+         "field 'damage': only explosives take a damage"},
+        {R"({"id": 100003, "scene": "B", "base": "A",
+             "hazards": [{"kind": "mechanism", "at": [0, 0, 5], "travel": 0}]})",
+         "field 'travel': a mechanism travels a positive distance"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -222,6 +230,38 @@ TEST_F(LevelgenTest, VehiclesAreWrittenAsCarSpawnersWithTheirPassengerKind) {
         } else {
             EXPECT_EQ(marker["fields"]["passengerAIType"], expected[i].passenger);
         }
+    }
+}
+
+TEST_F(LevelgenTest, HazardsAreEachLevelsOwnCopiesOfTheirTemplates) {
+    WriteBlueprint("Small.json", kGood);
+    WriteBlueprint("Own.json", R"({"id": 100004, "scene": "Own", "base": "Small", "mirror": true,
+        "hazards": [{"kind": "barrel", "at": [2, 0, 14], "damage": 30},
+                    {"kind": "mechanism", "at": [-6, 0, 20], "yaw": 90, "travel": 8},
+                    {"kind": "fistTrap", "at": [6, 0, 24], "yaw": -90},
+                    {"kind": "explosive", "at": [1, 0, 9]}],
+        "spawners": [{"type": "FuTouAI", "node": 0, "path": [[-3, 0, 30]]}]})");
+    ASSERT_EQ(Levelgen(Args()).exitCode, 0);
+    const auto scene = nlohmann::json::parse(ReadAll(root_ / "content" / "Scenes" / "Own.json"));
+    std::map<std::string, nlohmann::json> roots;
+    for (const auto& root : scene["roots"]) {
+        roots[root["name"].get<std::string>()] = root;
+    }
+    const auto& hazards = roots["Hazards"]["children"];
+    ASSERT_EQ(hazards.size(), 4u);
+    EXPECT_EQ(hazards[0]["template"], "World/ZhaYaoTong");
+    EXPECT_EQ(hazards[0]["position"], nlohmann::json({2, 0, 14})) << "written as given";
+    EXPECT_EQ(hazards[0]["overrides"][0]["fields"]["damage"], 30);
+    EXPECT_EQ(hazards[1]["template"], "World/SlidingContainer");
+    EXPECT_EQ(hazards[1]["rotation"], nlohmann::json({0, 90, 0}));
+    EXPECT_EQ(hazards[1]["overrides"][0]["position"], nlohmann::json({0, 0, 8}));
+    EXPECT_EQ(hazards[2]["template"], "World/TrapFist");
+    EXPECT_FALSE(hazards[3].contains("overrides")) << "the template's own damage";
+    EXPECT_EQ(roots["Spawners"]["children"][0]["components"][0]["fields"]["aiType"], 13);
+
+    const auto base = nlohmann::json::parse(ReadAll(root_ / "content" / "Scenes" / "Small.json"));
+    for (const auto& root : base["roots"]) {
+        EXPECT_NE(root["name"], "Hazards") << "a level without hazards has no group for them";
     }
 }
 
