@@ -17,11 +17,12 @@ namespace rg::app {
 
 /// Something a step can wait for.
 struct ScriptCondition {
-    enum class Kind { Window, Node, NoEnemies };
+    enum class Kind { Window, Node, NoEnemies, Blast, Trap };
     Kind kind = Kind::Window;
     game::UI::WinName window = game::UI::WinName::MainUI;  // Window: this window is on screen
     int node = 0;                                          // Node: this node reached
-    std::string text;                                      // as written in the script
+    int enemies = 0;   // Blast, Trap: a hazard in the open would take out this many enemies
+    std::string text;  // as written in the script
 };
 
 /// One step of a script.
@@ -33,12 +34,15 @@ struct ScriptStep {
         Press,          // touch 0 down at `point`
         Move,           // touch 0 dragged by `point`
         Release,        // touch 0 up
-        Aim,            // view onto the nearest live enemy
+        Aim,            // view onto the nearest live enemy, or the best hazard of `aimAt`
         AutoplayUntil,  // the bot plays until `condition`, failing after `frames` frames
         Key,            // `key` pressed
         Snapshot,       // a snapshot labelled `name`
     };
+    /// What an Aim step aims at.
+    enum class AimAt { Nearest, Explosive, Trap };
     Kind kind = Kind::Wait;
+    AimAt aimAt = AimAt::Nearest;
     long frames = 0;
     ScriptCondition condition;
     std::string name;
