@@ -46,6 +46,9 @@ constexpr float kMaxDrift = 250;
 constexpr double kHazardPatience = 3;
 // Enemies an explosive must take out, and a fist trap must have in its line, to be worth it.
 constexpr int kWorthyCatch = 2;
+// Game seconds the rifle takes to fire once the view is on a hazard (its hold and rest, and the
+// turn): the bot sizes a hazard up for where the enemies will be by then.
+constexpr double kHazardLead = 0.8;
 
 Input& InputOf(Engine& engine) {
     Input* input = engine.GetSystem<Input>();
@@ -246,7 +249,25 @@ std::optional<Vec3> AutoplayBot::PickHazard(const Time& time) {
     }
     const size_t enemiesLeft = view::LiveEnemies().size();
     const view::HazardShot* best = nullptr;
-    const std::vector<view::HazardShot> shots = view::HazardShots(camera->transform().position());
+    // Where each enemy will be once the rifle fires, from how it moved since the last frame.
+    const double dt = time.time - lastSeenAt_;
+    std::vector<std::pair<Ref<game::AIBase>, Vec3>> seen;
+    for (game::AIBase* unit : view::LiveEnemies()) {
+        seen.emplace_back(unit, unit->transform().position());
+    }
+    const auto ahead = [this, dt](const game::AIBase& unit) {
+        const Vec3 now = unit.transform().position();
+        for (const auto& [ref, before] : lastSeen_) {
+            if (ref.get() == &unit && dt > 0) {
+                return now + (now - before) * static_cast<float>(kHazardLead / dt);
+            }
+        }
+        return now;
+    };
+    const std::vector<view::HazardShot> shots =
+        view::HazardShots(camera->transform().position(), ahead);
+    lastSeen_ = std::move(seen);
+    lastSeenAt_ = time.time;
     for (const view::HazardShot& shot : shots) {
         const ObjectRef ref(&shot.hazard->gameObject());
         const bool skipped = std::any_of(skippedHazards_.begin(), skippedHazards_.end(),

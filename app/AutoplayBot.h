@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/BotFinger.h"
@@ -84,6 +85,8 @@ class AutoplayBot : public FrameSystem {
     double hazardSince_ = 0;                  // game seconds
     std::vector<ObjectRef> skippedHazards_;   // hazards the rifle did not set off in time
     int hazardsSetOff_ = 0;                   // hazards it aimed at that went off, this level
+    std::vector<std::pair<Ref<game::AIBase>, Vec3>> lastSeen_;  // enemies and where they stood
+    double lastSeenAt_ = 0;                                     // game seconds
 };
 
 }  // namespace rg::app

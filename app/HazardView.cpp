@@ -6,12 +6,15 @@
 #include "app/GameView.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/math/Rotation.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
 #include "game/ai/AIBase.h"
 #include "game/ai/IAIBattle.h"
 #include "game/core/Layers.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerViewMove.h"
 #include "game/world/ExplosionGoods.h"
 #include "game/world/JiGuan.h"
 #include "game/world/Limit.h"
@@ -26,10 +29,31 @@ namespace {
 constexpr float kUnitRadius = 0.4f;
 // Height above an explosive's foot to aim at, meters.
 constexpr float kPropAimHeight = 0.7f;
+// Degrees short of the view's turn limit a hazard must lie to be counted as reachable.
+constexpr float kTurnMargin = 0.5f;
 
-// Whether the first thing a shot from `eye` meets on its way to `point` is `part` (or a child of
-// the object carrying `owner`): nothing stands between.
+// Whether the view can turn far enough from its rest at the node to put `point` at its centre.
+bool WithinTurn(const Vec3& eye, const Vec3& point) {
+    const game::Player* player = game::Player::Instance();
+    const game::PlayerViewMove* move = player ? player->playerViewMove.get() : nullptr;
+    if (!move) {
+        return false;
+    }
+    const Vec3 d = point - eye;
+    const float toDegrees = 180.0f / 3.14159265f;
+    const float yaw = std::atan2(d.x, d.z) * toDegrees;
+    const float pitch = std::atan2(-d.y, std::hypot(d.x, d.z)) * toDegrees;
+    const float reach = game::PlayerViewMove::kMaxOffset - kTurnMargin;
+    return std::abs(WrapDegrees180(yaw - move->startRotation.y)) <= reach &&
+           std::abs(WrapDegrees180(pitch - move->startRotation.x)) <= reach;
+}
+
+// Whether the view can be turned onto `point` and the first thing a shot from `eye` meets on its
+// way there belongs to the object carrying `owner`: nothing stands between.
 bool InTheOpen(const Vec3& eye, const Vec3& point, const Component& owner) {
+    if (!WithinTurn(eye, point)) {
+        return false;
+    }
     const Vec3 d = point - eye;
     const float length = glm::length(d);
     if (length <= 0) {
@@ -54,7 +78,7 @@ bool InTheOpen(const Vec3& eye, const Vec3& point, const Component& owner) {
 }
 
 template <typename Prop>
-void AddExplosives(const Vec3& eye, float reach, bool hurtsThePlayer,
+void AddExplosives(const Vec3& eye, float reach, bool hurtsThePlayer, const UnitSpot& spot,
                    std::vector<HazardShot>& shots) {
     const game::IAIBattle* links = game::AIBase::battle();
     for (Prop* prop : Engine::Current().FindAll<Prop>()) {
@@ -67,8 +91,7 @@ void AddExplosives(const Vec3& eye, float reach, bool hurtsThePlayer,
                         .aimPoint = at + Vec3(0, kPropAimHeight, 0),
                         .hazard = prop};
         for (const game::AIBase* unit : LiveEnemies()) {
-            if (glm::distance(unit->transform().position(), at) < reach &&
-                unit->hp <= static_cast<float>(damage)) {
+            if (glm::distance(spot(*unit), at) < reach && unit->hp <= static_cast<float>(damage)) {
                 ++shot.enemies;
             }
         }
@@ -83,7 +106,7 @@ void AddExplosives(const Vec3& eye, float reach, bool hurtsThePlayer,
     }
 }
 
-void AddFistTraps(const Vec3& eye, std::vector<HazardShot>& shots) {
+void AddFistTraps(const Vec3& eye, const UnitSpot& spot, std::vector<HazardShot>& shots) {
     for (const game::TrapFistTrigger* trigger :
          Engine::Current().FindAll<game::TrapFistTrigger>()) {
         const game::TrapFist* trap = trigger->parent.get();
@@ -94,10 +117,9 @@ void AddFistTraps(const Vec3& eye, std::vector<HazardShot>& shots) {
                         .aimPoint = trigger->transform().position(),
                         .hazard = trigger};
         for (const game::AIBase* unit : LiveEnemies()) {
-            shot.enemies += InFistLine(trap->transform().position(), trap->transform().up(),
-                                       unit->transform().position())
-                                ? 1
-                                : 0;
+            shot.enemies +=
+                InFistLine(trap->transform().position(), trap->transform().up(), spot(*unit)) ? 1
+                                                                                              : 0;
         }
         if (InTheOpen(eye, shot.aimPoint, *trigger)) {
             shots.push_back(shot);
@@ -105,7 +127,7 @@ void AddFistTraps(const Vec3& eye, std::vector<HazardShot>& shots) {
     }
 }
 
-void AddMechanisms(const Vec3& eye, std::vector<HazardShot>& shots) {
+void AddMechanisms(const Vec3& eye, const UnitSpot& spot, std::vector<HazardShot>& shots) {
     for (const game::JiGuan* mechanism : Engine::Current().FindAll<game::JiGuan>()) {
         if (mechanism->isDie()) {
             continue;
@@ -134,7 +156,7 @@ void AddMechanisms(const Vec3& eye, std::vector<HazardShot>& shots) {
         way /= length;
         const float halfWidth = 1.7f + kUnitRadius;
         for (const game::AIBase* unit : LiveEnemies()) {
-            Vec3 d = unit->transform().position() - from;
+            Vec3 d = spot(*unit) - from;
             d.y = 0;
             const float along = glm::dot(d, way);
             const float aside = glm::length(d - along * way);
@@ -176,12 +198,14 @@ bool HazardSpent(const GameObject& object) {
     return false;
 }
 
-std::vector<HazardShot> HazardShots(const Vec3& eye) {
+std::vector<HazardShot> HazardShots(const Vec3& eye, const UnitSpot& spot) {
+    const UnitSpot where =
+        spot ? spot : [](const game::AIBase& unit) { return unit.transform().position(); };
     std::vector<HazardShot> shots;
-    AddExplosives<game::ExplosionGoods>(eye, game::ExplosionGoods::kUnitReach, true, shots);
-    AddExplosives<game::ZhaYaoTong>(eye, game::ZhaYaoTong::kUnitReach, false, shots);
-    AddFistTraps(eye, shots);
-    AddMechanisms(eye, shots);
+    AddExplosives<game::ExplosionGoods>(eye, game::ExplosionGoods::kUnitReach, true, where, shots);
+    AddExplosives<game::ZhaYaoTong>(eye, game::ZhaYaoTong::kUnitReach, false, where, shots);
+    AddFistTraps(eye, where, shots);
+    AddMechanisms(eye, where, shots);
     return shots;
 }
 

@@ -3,6 +3,7 @@
 // container is in the open from the eye right now, what setting it off would do (the enemies it
 // would take out or halt, the hit points it would cost the player), and where to aim to set it
 // off. The bot and the scripted runs read it; nothing here changes the game.
+#include <functional>
 #include <vector>
 
 #include "engine/math/Types.h"
@@ -11,6 +12,10 @@ namespace rg {
 class Component;
 class GameObject;
 }  // namespace rg
+
+namespace rg::game {
+class AIBase;
+}  // namespace rg::game
 
 namespace rg::app::view {
 
@@ -29,8 +34,13 @@ struct HazardShot {
     const Component* hazard = nullptr;
 };
 
-/// Return every armed hazard whose shootable part is in the open from `eye`, in scene order.
-std::vector<HazardShot> HazardShots(const Vec3& eye);
+/// Where a unit is taken to stand when a hazard is sized up (by default where it is now).
+using UnitSpot = std::function<Vec3(const game::AIBase&)>;
+
+/// Return every armed hazard whose shootable part the view can turn onto and sees in the open
+/// from `eye`, in scene order,
+/// counting the enemies at the spots `spot` gives.
+std::vector<HazardShot> HazardShots(const Vec3& eye, const UnitSpot& spot = {});
 /// Return whether the hazard on `object` has gone off (an explosive blew up, a trap sprang, a
 /// container was set moving).
 bool HazardSpent(const GameObject& object);
