@@ -17,12 +17,14 @@ namespace rg::app {
 
 /// Something a step can wait for.
 struct ScriptCondition {
-    enum class Kind { Window, Node, NoEnemies, Blast, Trap };
+    enum class Kind { Window, Node, NoEnemies, UnitCount, Blast, Trap };
     Kind kind = Kind::Window;
     game::UI::WinName window = game::UI::WinName::MainUI;  // Window: this window is on screen
     int node = 0;                                          // Node: this node reached
-    int enemies = 0;   // Blast, Trap: a hazard in the open would take out this many enemies
-    std::string text;  // as written in the script
+    std::string unitClass;  // UnitCount: live registered units of this class...
+    int count = 0;          // ...number exactly this many
+    int enemies = 0;        // Blast, Trap: a hazard in the open would take out this many enemies
+    std::string text;       // as written in the script
 };
 
 /// One step of a script.

@@ -34,6 +34,7 @@
 #include "engine/content/ResourcePath.h"
 #include "engine/content/Resources.h"
 #include "game/ai/AITypeName.h"
+#include "game/ai/VehicleKinds.h"
 
 namespace {
 
@@ -383,6 +384,32 @@ void Mirror(Blueprint& bp) {
     }
 }
 
+// A vehicle kind (Car, MotoBike, Helicopter, Ballon) is written as a car spawner. Its seats decide
+// who rides, so `passenger` is optional and only noted in the marker (the game does not read it);
+// it defaults to the kind the vehicle seats first. Each spawner makes one vehicle, since several
+// would appear inside each other, and a motorbike or helicopter comes with its node's fight (no
+// delay): its sniper is started when the fight begins, and one that arrives later never fights.
+void ReadVehicle(const Reader& r, const std::string& p, Spawner& s) {
+    using rg::game::AIType;
+    if (!rg::game::IsVehicleType(s.type)) {
+        if (r.Has(p, "passenger")) {
+            r.Fail(p + "/passenger", "passenger", "only a vehicle carries passengers");
+        }
+        return;
+    }
+    const bool sniperSeats = s.type == AIType::Helicopter || s.type == AIType::Ballon;
+    s.passenger = r.Has(p, "passenger") ? UnitType(r, p, "passenger")
+                                        : (sniperSeats ? AIType::Sniper : AIType::AI);
+    if (s.count != 1) {
+        r.Fail(p + "/count", "count", "a vehicle spawner makes one vehicle");
+    }
+    if (rg::game::StartsPassengersWithFight(s.type) && s.delay > 0) {
+        r.Fail(p + "/delay", "delay",
+               "a " + std::string(rg::game::AITypeName(s.type)) +
+                   " comes with its node's fight: its sniper starts when the fight begins");
+    }
+}
+
 void ReadHazards(const Reader& r, Blueprint& bp) {
     for (size_t i = 0, n = r.ArraySize("", "hazards", false); i < n; ++i) {
         const std::string p = "/hazards/" + std::to_string(i);
@@ -429,14 +456,12 @@ void ReadSpawners(const Reader& r, Blueprint& bp) {
         r.OnlyKeys(p, {"type", "passenger", "count", "delay", "node", "range", "path"});
         Spawner s;
         s.type = UnitType(r, p, "type");
-        if (r.Has(p, "passenger")) {
-            s.passenger = UnitType(r, p, "passenger");
-        }
         s.count = r.Has(p, "count") ? r.Int(p, "count") : 1;
         if (s.count < 1) {
             r.Fail(p + "/count", "count", "a spawner makes at least one unit");
         }
         s.delay = r.NonNegative(p, "delay", 0);
+        ReadVehicle(r, p, s);
         s.node = r.Int(p, "node");
         if (s.node < 0 || static_cast<size_t>(s.node) >= nodeCount) {
             r.Fail(p + "/node", "node", "no node " + std::to_string(s.node) + " in this level");
