@@ -10,6 +10,8 @@
 #include "game/ai/AIAttackController.h"
 #include "game/ai/AISniper.h"
 #include "game/scene/GameSounds.h"
+#include "game/ui/ThreatHud.h"
+#include "game/world/Limit.h"
 
 namespace rg::game {
 
@@ -123,7 +125,11 @@ TaskStatus SniperAttack::OnTick() {
     if (!unit() || !IsLive(targets().attackTarget)) {
         return TaskStatus::Success;
     }
-    targets().attackTarget.get()->Hurt(kDamage, RaycastHit{});
+    IHurtObject* target = targets().attackTarget.get();
+    if (dynamic_cast<Limit*>(target)) {
+        UI::ThreatHud::ReportAttack(*unit());
+    }
+    target->Hurt(kDamage, RaycastHit{});
     return TaskStatus::Running;
 }
 
