@@ -324,6 +324,7 @@ Json TakeSnapshot(Engine& engine, const std::string& label) {
             {"time", time.time},
             {"unscaledTime", time.unscaledTime},
             {"timeScale", time.timeScale},
+            {"paused", engine.paused()},
             {"fixedDeltaTime", engine.stepLength()},
             {"level", Level()},
             {"player", PlayerState()},
