@@ -24,10 +24,12 @@
 #include "engine/render/GlRenderDevice.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/save/SaveStore.h"
 #include "engine/ui/UiSystem.h"
 #include "game/ai/AIBase.h"
 #include "game/ai/BattleAIController.h"
 #include "game/ui/FpsShowSwitch.h"
+#include "game/ui/PauseControl.h"
 
 namespace rg::app {
 namespace {
@@ -54,7 +56,18 @@ constexpr int kHeadlessHeight = 1920;
 
 App::App(const Options& options) : options_(options) {
     std::optional<Script> script;
-    GameStart start{.saveDir = options.saveDir, .content = options.content, .level = options.level};
+    GameStart start;
+    start.saveDir = options.saveDir;
+    start.content = options.content;
+    start.level = options.level;
+    // A player's own window keeps their settings and pauses when it loses the focus; scripted,
+    // bot and timed runs (tests, screenshots) do neither.
+    const bool playersWindow = !options.headless && options.script.empty() && !options.autoplay &&
+                               !options.frames && !options.showcase;
+    if (playersWindow) {
+        start.settingsDir = SaveStore::DefaultConfigFolder();
+        start.pauseOnFocusLoss = true;
+    }
     if (!options.script.empty()) {
         script = LoadScript(options.script);
         if (script->level) {
@@ -82,6 +95,11 @@ App::App(const Options& options) : options_(options) {
     rg::log::Info("railguard {} starting, seed {}", RG_VERSION, seed);
     if (!options.headless) {
         window_ = std::make_unique<Window>(WindowSettings{});
+        start.setFullscreen = [window = window_.get()](bool on) {
+            if (window->fullscreen() != on) {
+                window->ToggleFullscreen();
+            }
+        };
     }
     engine_ = std::make_unique<Engine>(EngineSettings{.seed = seed});
     engine_->SetTargetFrameRate(options.fps);
@@ -182,6 +200,9 @@ void App::RunWindowed() {
         ++frame;
         if (input->fullscreenRequested()) {
             window_->ToggleFullscreen();
+            if (auto* pause = game::UI::PauseControl::Instance()) {
+                pause->NoteFullscreen(window_->fullscreen());
+            }
         }
         if (!options_.screenshot.empty() && Done(frame)) {
             render->SaveScreenshot(options_.screenshot);

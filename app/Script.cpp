@@ -95,6 +95,15 @@ class Reader {
         } else if (text == "enemies:0") {
             c.kind = ScriptCondition::Kind::NoEnemies;
             return c;
+        } else if (text.rfind("blast:", 0) == 0 || text.rfind("trap:", 0) == 0) {
+            const bool blast = text[0] == 'b';
+            const std::string k = text.substr(blast ? 6 : 5);
+            if (!k.empty() && k.size() < 4 &&
+                k.find_first_not_of("0123456789") == std::string::npos && std::stoi(k) > 0) {
+                c.kind = blast ? ScriptCondition::Kind::Blast : ScriptCondition::Kind::Trap;
+                c.enemies = std::stoi(k);
+                return c;
+            }
         } else if (text.rfind("units:", 0) == 0) {
             // units:CLASS:N, say units:CarBase:0 once every car has parked
             const std::string rest = text.substr(6);
@@ -111,7 +120,7 @@ class Reader {
         Fail(pointer, field,
              "unknown condition \"" + text +
                  "\" (window:MainUI, window:PlayUI, window:WinUI, window:LoseUI, node:K, "
-                 "enemies:0, units:CLASS:N)");
+                 "enemies:0, units:CLASS:N, blast:N, trap:N)");
     }
 
     std::string ClickName(const Json& v, const std::string& pointer) const {
@@ -196,8 +205,14 @@ class Reader {
             s.kind = ScriptStep::Kind::Release;
         } else if (v.contains("aim")) {
             only({"aim"});
-            if (v["aim"] != Json("nearest")) {
-                Fail(child("aim"), "aim", "must be \"nearest\"");
+            if (v["aim"] == Json("nearest")) {
+                s.aimAt = ScriptStep::AimAt::Nearest;
+            } else if (v["aim"] == Json("explosive")) {
+                s.aimAt = ScriptStep::AimAt::Explosive;
+            } else if (v["aim"] == Json("trap")) {
+                s.aimAt = ScriptStep::AimAt::Trap;
+            } else {
+                Fail(child("aim"), "aim", "must be \"nearest\", \"explosive\" or \"trap\"");
             }
             s.kind = ScriptStep::Kind::Aim;
         } else if (v.contains("key")) {
