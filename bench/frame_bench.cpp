@@ -1,10 +1,11 @@
 // Windowed frame times of the game itself, read from its --frame-log: a normal fight (level 1's
-// fights and travels up to the end node, the bot playing) and the heaviest end node (level
-// 2's, with 150 pigs lined up), each between two snapshots of a scripted run; and start-up to the
-// main menu (process start to the first snapshot, which is taken on the frame after the menu was
-// first drawn). Needs a display (Xvfb will do). With RG_BASE_GAME set to another build's
-// executable, every round runs that build too, right after this one, and its figures are reported
-// as base_*; counters are medians over RG_BENCH_ROUNDS rounds (default 3).
+// fights and travels up to the end node, the bot playing) and an end node at its heaviest
+// (level 1's, with 150 pigs lined up: more than the game ever puts there), each between two
+// snapshots of a scripted run; and start-up to the main menu (process start to the first
+// snapshot, which is taken on the frame after the menu was first drawn). Needs a display (Xvfb
+// will do). With RG_BASE_GAME set to another build's executable, every round runs that build
+// too, right after this one, and its figures are reported as base_*; counters are medians over
+// RG_BENCH_ROUNDS rounds (default 3).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
