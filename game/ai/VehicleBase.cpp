@@ -110,7 +110,10 @@ void VehicleBase::ThrowWreck(float roll) {
     body->SetKinematic(false);
     body->AddForce(Vec3(0, 5, 0), ForceMode::VelocityChange);
     const float side = engine().random().Range(0.0f, 1.0f) > 0.5f ? 1.0f : -1.0f;
-    body->AddRelativeTorque(Vec3(0, 0, side * roll), ForceMode::VelocityChange);
+    // Faster, a 4 m car spins like a propeller, strikes the floor with its corners and leaps
+    // many metres; capped, it tips onto its side in the air.
+    const float spin = std::min(roll, kMaxWreckRoll);
+    body->AddRelativeTorque(Vec3(0, 0, side * spin), ForceMode::VelocityChange);
 }
 
 }  // namespace rg::game

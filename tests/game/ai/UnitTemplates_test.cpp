@@ -319,6 +319,37 @@ TEST_F(UnitTemplatesTest, CarDrivesItsPathParksAndItsSquadAttacksTheTarget) {
     }
 }
 
+TEST_F(UnitTemplatesTest, CarWreckJumpsRollsAndComesDownWhereItWas) {
+    GameObject& floor = engine().CreateObject("Floor");
+    floor.SetLayer(kGroundLayer);
+    floor.transform().SetPosition({0, -0.5f, 0});
+    floor.AddComponent<BoxCollider>().SetSize({60, 1, 60});
+    NavWorld::Build(engine().scenes().activeScene());
+    auto* car = dynamic_cast<game::VehicleBase*>(registry().CreateAI(AIType::Car));
+    ASSERT_NE(car, nullptr);
+    Frames(1);
+    const std::vector<Ref<AIBase>> squad = car->passengerList;
+    car->Hurt(1, nullptr, Vec3(0), game::HurtType::Bomb);
+    float highest = 0;
+    float tilt = 0;  // degrees, the most it turned over
+    for (int i = 0; i < 60 * 4; ++i) {
+        Frames(1);
+        highest = std::max(highest, car->transform().position().y);
+        tilt = std::max(tilt, AngleBetween(Vec3(0, 1, 0), car->transform().up()));
+    }
+    const Vec3 at = car->transform().position();
+    EXPECT_GT(highest, 0.8f) << "it jumped";
+    EXPECT_LT(highest, 4.0f);
+    EXPECT_GT(tilt, 60.0f) << "it rolled over to one side";
+    EXPECT_NEAR(at.y, 0, 0.1f) << "it comes down and rests on the floor";
+    EXPECT_LT(std::hypot(at.x, at.z), 6.0f) << "where it was";
+    for (const Ref<AIBase>& rider : squad) {
+        ASSERT_NE(rider.get(), nullptr);
+        EXPECT_TRUE(rider->isDie());
+        EXPECT_GT(rider->transform().position().y, -1.0f) << "the bodies stay in the level";
+    }
+}
+
 TEST_F(UnitTemplatesTest, HelicopterFliesInAndHoversWithItsRotorTurning) {
     auto* heli = dynamic_cast<game::VehicleBase*>(registry().CreateAI(AIType::Helicopter));
     ASSERT_NE(heli, nullptr);
