@@ -8,6 +8,7 @@
 #include "engine/content/SceneFile.h"
 #include "engine/content/SceneLoading.h"
 #include "engine/core/Engine.h"
+#include "engine/nav/NavMeshCache.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Audio.h"
@@ -47,6 +48,7 @@ void InstallGame(Engine& engine, const GameStart& start) {
                                                : std::make_unique<SaveStore>(start.saveDir));
     engine.AddSystem(std::make_unique<PhysicsWorld>());
     engine.AddSystem(std::make_unique<NavigationSystem>(engine));
+    engine.AddSystem(std::make_unique<NavMeshCache>());
     engine.AddSystem(std::make_unique<TweenSystem>());
     engine.AddSystem(std::make_unique<Haptics>());
     InstallSceneLoader(engine, resources);

@@ -53,6 +53,7 @@ Engine::~Engine() {
     timers_.Clear();
     scenes_.DestroyAll();
     routines_.Clear();  // routines started by destruction hooks
+    systemLookup_.clear();
     systems_.clear();
     current_ = nullptr;
 }

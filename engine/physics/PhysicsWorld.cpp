@@ -88,6 +88,20 @@ btDefaultCollisionConstructionInfo PoolSizes() {
     return info;
 }
 
+/// The trigger pass's narrow phase: a pair of which neither collider moved since the last pass
+/// keeps the contacts it had, since they cannot have changed. Each pass stamps every query
+/// object's move count into its second user index.
+void KeptPairNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                          const btDispatcherInfo& info) {
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (pair.m_algorithm && a->getUpdateRevisionInternal() == a->getUserIndex2() &&
+        b->getUpdateRevisionInternal() == b->getUserIndex2()) {
+        return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 }  // namespace
 
 struct PhysicsWorld::Bullet {
@@ -137,6 +151,7 @@ PhysicsWorld::PhysicsWorld() : engine_(Engine::TryCurrent()), bullet_(std::make_
     // and updates the bounds of awake bodies only.
     bullet_->simBroadphase.m_deferedcollide = true;
     bullet_->sim.setForceUpdateAllAabbs(false);
+    bullet_->queryDispatcher.setNearCallback(KeptPairNearCallback);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -593,6 +608,9 @@ void PhysicsWorld::RaiseTriggerEvents() {
     bullet_->queryDispatcher.dispatchAllCollisionPairs(
         bullet_->queryBroadphase.getOverlappingPairCache(), bullet_->query.getDispatchInfo(),
         &bullet_->queryDispatcher);
+    for (auto& [c, entry] : colliders_) {
+        entry->queryObject.setUserIndex2(entry->queryObject.getUpdateRevisionInternal());
+    }
     std::map<std::pair<uint64_t, uint64_t>, std::pair<Ref<Collider>, Ref<Collider>>> now;
     btDispatcher& dispatcher = *bullet_->query.getDispatcher();
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
