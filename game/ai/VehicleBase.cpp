@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/ai/BattleAIController.h"
 #include "game/ai/IAIBattle.h"
+#include "game/scene/LoopingSound.h"
 
 namespace rg::game {
 
@@ -88,11 +89,18 @@ void VehicleBase::Hurt(float value, Collider* collider, Vec3 hitDir, HurtType hu
 }
 
 void VehicleBase::OnDie(HurtType hurtType) {
-    AIBase::OnDie(hurtType);
+    AIBase::OnDie(hurtType);  // plays the crash
+    StopEngine();
     // A dying passenger gets off in its own death, shrinking the list: walk a copy from the end.
     const std::vector<AIBase*> seated = Passengers();
     for (auto it = seated.rbegin(); it != seated.rend(); ++it) {
         (*it)->ForceDie(hurtType);
+    }
+}
+
+void VehicleBase::StopEngine() {
+    for (LoopingSound* loop : gameObject().GetComponents<LoopingSound>()) {
+        loop->SetEnabled(false);
     }
 }
 

@@ -45,6 +45,8 @@ class VehicleBase : public AIBase {
     void ThrowWreck(float roll);
     /// Let the wreck fall: its rigid body turns dynamic.
     void DropWreck();
+    /// Silence the engine or rotor loop (a parked or wrecked vehicle).
+    void StopEngine();
 };
 
 }  // namespace rg::game

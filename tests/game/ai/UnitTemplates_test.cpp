@@ -33,6 +33,7 @@
 #include "game/ai/VehicleBase.h"
 #include "game/ai/tasks/BehaviorCtrl.h"
 #include "game/ai_support/AIFixture.h"
+#include "game/scene/LoopingSound.h"
 #include "game/world/ExplosionGoods.h"
 #include "game/world/IgnoreBullet.h"
 #include "game/world/Qiang.h"
@@ -296,6 +297,9 @@ TEST_F(UnitTemplatesTest, CarDrivesItsPathParksAndItsSquadAttacksTheTarget) {
     car->aIMovePathData.pathPoints = {{0, Vec3(0, 0, -30), 0}, {1, Vec3(0, 0, 2), 0}};
     Frames(1);
     const std::vector<Ref<AIBase>> squad = car->passengerList;
+    auto* engineLoop = car->gameObject().GetComponent<game::LoopingSound>();
+    ASSERT_NE(engineLoop, nullptr);
+    EXPECT_TRUE(engineLoop->enabled()) << "its engine runs";
     registry().AIStart();
     int frames = 0;
     for (; frames < 60 * 20 && registry().Contains(*car); ++frames) {
@@ -306,6 +310,7 @@ TEST_F(UnitTemplatesTest, CarDrivesItsPathParksAndItsSquadAttacksTheTarget) {
     EXPECT_LT(car->transform().position().z, 3.5f);
     EXPECT_GT(car->transform().forward().z, 0.9f) << "it turned to face the way it drove";
     EXPECT_EQ(car->animator->currentState(), "Idle") << "its wheels stop";
+    EXPECT_FALSE(engineLoop->enabled()) << "and its engine";
     EXPECT_TRUE(car->passengerList.empty());
     Frames(1);
     EXPECT_TRUE(car->gameObject().GetComponent<NavObstacle>()->isCarving());
@@ -341,7 +346,13 @@ TEST_F(UnitTemplatesTest, CarWreckJumpsRollsAndComesDownWhereItWas) {
     EXPECT_GT(highest, 0.8f) << "it jumped";
     EXPECT_LT(highest, 4.0f);
     EXPECT_GT(tilt, 60.0f) << "it rolled over to one side";
-    EXPECT_NEAR(at.y, 0, 0.1f) << "it comes down and rests on the floor";
+    EXPECT_FALSE(car->gameObject().GetComponent<game::LoopingSound>()->enabled())
+        << "a wreck's engine is silent";
+    // It comes down and lies on the floor: on its wheels (origin on the floor) or on its side
+    // (origin half the body's width up).
+    EXPECT_GT(at.y, -0.1f);
+    EXPECT_LT(at.y, 1.1f);
+    EXPECT_LT(glm::length(car->gameObject().GetComponent<Rigidbody>()->velocity()), 0.5f);
     EXPECT_LT(std::hypot(at.x, at.z), 6.0f) << "where it was";
     for (const Ref<AIBase>& rider : squad) {
         ASSERT_NE(rider.get(), nullptr);
@@ -365,6 +376,10 @@ TEST_F(UnitTemplatesTest, HelicopterFliesInAndHoversWithItsRotorTurning) {
     Frames(5);
     EXPECT_GT(AngleBetween(before, rotor->localRotation()), 10.0f);
     ASSERT_EQ(heli->passengerList.size(), 1u) << "its sniper fights from the air";
+    auto* rotorLoop = heli->gameObject().GetComponent<game::LoopingSound>();
+    ASSERT_NE(rotorLoop, nullptr);
+    EXPECT_EQ(rotorLoop->clip, "rotor");
+    EXPECT_TRUE(rotorLoop->enabled());
     EXPECT_TRUE(heli->passengerList[0]->behaviorTree()->treeEnabled());
 }
 
