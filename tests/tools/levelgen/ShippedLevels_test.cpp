@@ -18,6 +18,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
+#include "game/ai/VehicleKinds.h"
 #include "game/level/LevelAISpawner.h"
 #include "game/level/LevelNodeSpawner.h"
 #include "game/world/ExplosionGoods.h"
@@ -223,6 +224,16 @@ TEST_P(ShippedLevelTest, UnitsCanWalkEveryPathAndOnToTheTarget) {
     for (LevelAISpawner* spawner : engine().FindAll<LevelAISpawner>()) {
         SCOPED_TRACE(spawner->gameObject().name());
         const auto& points = spawner->aiMovePathData.pathPoints;
+        if (IsFlyingVehicleType(spawner->aiType)) {
+            // It flies; a balloon lands where its path ends, on ground the level has there.
+            Vec3 onMesh;
+            if (spawner->aiType == AIType::Ballon) {
+                EXPECT_TRUE(
+                    nav->NearestPoint(points.back().position, onMesh, Vec3(0.6f, 0.3f, 0.6f)))
+                    << "the balloon lands on no ground";
+            }
+            continue;
+        }
         for (size_t k = 0; k < points.size(); ++k) {
             Vec3 onMesh;
             ASSERT_TRUE(nav->NearestPoint(points[k].position, onMesh, Vec3(0.6f, 1.5f, 0.6f)))
