@@ -11,6 +11,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "game/ai/AIBase.h"
+#include "game/ai/AISniper.h"
 #include "game/ai/CarBase.h"
 #include "game/ai/MotoBike.h"
 #include "game/battle/BattleController.h"
@@ -101,10 +102,21 @@ float VehicleShare(const game::AIBase& unit) {
     return dynamic_cast<const game::CarBase*>(ride) ? 1.5f : 1.0f;
 }
 
-// A unit's distance from the eye, shortened for those that run at the player to blow up and
-// lengthened for the heavy ones that soak up many shots.
+// Whether `unit` is a sniper drawing its aim line at someone: a player sees the line, and its
+// shot, three seconds on, is deadly.
+bool SniperAiming(const game::AIBase& unit) {
+    const auto* sniper = dynamic_cast<const game::AISniper*>(&unit);
+    const GameObject* muzzle = sniper ? sniper->QiangKou.get() : nullptr;
+    return muzzle && muzzle->activeInHierarchy();
+}
+
+// A unit's distance from the eye, shortened for those that run at the player to blow up and for
+// snipers taking aim, and lengthened for the heavy ones that soak up many shots.
 float ThreatDistance(const game::AIBase& unit, const Vec3& eye) {
     const float distance = glm::length(AimPoint(unit) - eye) * VehicleShare(unit);
+    if (SniperAiming(unit)) {
+        return distance * 0.2f;
+    }
     const std::string type = unit.typeName();
     if (type == "AIRushMan") {
         return distance * 0.3f;

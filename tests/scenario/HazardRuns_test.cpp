@@ -66,6 +66,8 @@ TEST_F(HazardRunTest, ShootingAnExplosiveBesideTheLanesKillsTwoAndScoresTheStrea
               StreakScore(100001, tipBefore["currentCount"], streak));
     EXPECT_GE(after["haptics"]["medium"].get<int>(), before["haptics"]["medium"].get<int>() + 1)
         << "the hit shook the camera";
+    EXPECT_GE(after["sounds"].value("explosion", 0), before["sounds"].value("explosion", 0) + 1)
+        << "and sounded";
 }
 
 TEST_F(HazardRunTest, ShootingAFistTrapsTriggerKnocksOutTheEnemiesInItsLine) {
