@@ -25,6 +25,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/save/SaveStore.h"
 #include "engine/ui/UiSystem.h"
+#include "game/ui/FpsShowSwitch.h"
 #include "game/ui/PauseControl.h"
 
 namespace rg::app {
@@ -40,6 +41,7 @@ App::App(const Options& options) : options_(options) {
     std::optional<Script> script;
     GameStart start;
     start.saveDir = options.saveDir;
+    start.content = options.content;
     start.level = options.level;
     // A player's own window keeps their settings and pauses when it loses the focus; scripted,
     // bot and timed runs (tests, screenshots) do neither.
@@ -80,6 +82,7 @@ App::App(const Options& options) : options_(options) {
         };
     }
     engine_ = std::make_unique<Engine>(EngineSettings{.seed = seed});
+    engine_->SetTargetFrameRate(options.fps);
     if (window_) {
         engine_->AddSystem(std::make_unique<Screen>(*window_));
         engine_->AddSystem(std::make_unique<Input>(*window_));
@@ -99,6 +102,11 @@ App::App(const Options& options) : options_(options) {
         showcase::Build(*engine_);
     } else {
         InstallGame(*engine_, start);
+        if (options.showFps) {
+            if (auto* overlay = engine_->FindFirst<game::UI::FpsShowSwitch>()) {
+                overlay->Show();
+            }
+        }
         if (script) {
             std::ostream& out = snapshotFile_ ? *snapshotFile_ : std::cout;
             script_ = &engine_->AddSystem(
@@ -145,9 +153,8 @@ void App::RunHeadless() {
 
 void App::RunWindowed() {
     using Clock = std::chrono::steady_clock;
-    const auto period = std::chrono::duration<double>(1.0 / options_.fps);
     auto last = Clock::now();
-    double dt = period.count();
+    double dt = 1.0 / engine_->targetFrameRate();
     auto* input = engine_->GetSystem<Input>();
     auto* render = engine_->GetSystem<RenderSystem>();
     for (long frame = 0; !Done(frame);) {
@@ -167,7 +174,9 @@ void App::RunWindowed() {
             log::Info("screenshot written to {}", options_.screenshot);
         }
         window_->Present();
-        // Never faster than the target rate (vsync usually holds it already).
+        // Never faster than the target rate (vsync usually holds it already); the game may change
+        // the rate while it runs.
+        const auto period = std::chrono::duration<double>(1.0 / engine_->targetFrameRate());
         const auto busy = Clock::now() - last;
         if (busy < period) {
             std::this_thread::sleep_for(period - busy);

@@ -10,6 +10,8 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "game/ai/AIBase.h"
+#include "game/ai/CarBase.h"
+#include "game/ai/MotoBike.h"
 #include "game/battle/BattleController.h"
 #include "game/data/PlayerData.h"
 #include "game/data/PlayerDataManager.h"
@@ -42,6 +44,16 @@ constexpr float kSwitchShare = 0.6f;
 // The finger goes back to the hold point once it has drifted this far, in pixels.
 constexpr float kMaxDrift = 250;
 
+// Where to aim at `unit`: a vehicle's body, anyone else's shoulders.
+Vec3 AimPoint(const game::AIBase& unit) {
+    if (dynamic_cast<const game::VehicleBase*>(&unit)) {
+        if (const Transform* body = unit.transform().Find("Body")) {
+            return body->position();
+        }
+    }
+    return view::AimPointOf(unit);
+}
+
 Input& InputOf(Engine& engine) {
     Input* input = engine.GetSystem<Input>();
     if (!input) {
@@ -60,10 +72,31 @@ int Coins() {
     return data ? data->Coin.value() : 0;
 }
 
+// How much more (below 1) or less (above 1) a vehicle or its rider is worth a shot than a soldier
+// on foot: a car or balloon with a crowd aboard takes them all with it, a motorbike's driver takes
+// the bike and its sniper, while a car's riders hide behind its pillars and the bike itself soaks
+// up more shots than its driver.
+float VehicleShare(const game::AIBase& unit) {
+    if (const auto* vehicle = dynamic_cast<const game::VehicleBase*>(&unit)) {
+        if (dynamic_cast<const game::MotoBike*>(vehicle)) {
+            return 2.0f;
+        }
+        return vehicle->passengerList.size() >= 2 ? 0.5f : 1.5f;
+    }
+    const game::VehicleBase* ride = unit.vehicle.get();
+    if (!ride) {
+        return 1.0f;
+    }
+    if (const auto* bike = dynamic_cast<const game::MotoBike*>(ride)) {
+        return bike->ai.get() == &unit ? 0.4f : 1.0f;
+    }
+    return dynamic_cast<const game::CarBase*>(ride) ? 1.5f : 1.0f;
+}
+
 // A unit's distance from the eye, shortened for those that run at the player to blow up and
 // lengthened for the heavy ones that soak up many shots.
 float ThreatDistance(const game::AIBase& unit, const Vec3& eye) {
-    const float distance = glm::length(view::AimPointOf(unit) - eye);
+    const float distance = glm::length(AimPoint(unit) - eye) * VehicleShare(unit);
     const std::string type = unit.typeName();
     if (type == "AIRushMan") {
         return distance * 0.3f;
@@ -160,8 +193,8 @@ void AutoplayBot::CountKills() {
     }
     std::erase_if(watched_, [this](const Ref<game::AIBase>& ref) {
         const game::AIBase* unit = ref.get();
-        if (unit && unit->isDie()) {
-            ++kills_;
+        if (unit && unit->isDie() && !dynamic_cast<const game::VehicleBase*>(unit)) {
+            ++kills_;  // as the kill tips count: people, not their vehicles
         }
         return !unit || unit->isDie();
     });
@@ -241,7 +274,7 @@ void AutoplayBot::Fight(const Time& time) {
         }
         return;
     }
-    finger_.Move(view::DragTowards(view::AimPointOf(*target), kMaxDragStep));
+    finger_.Move(view::DragTowards(AimPoint(*target), kMaxDragStep));
 }
 
 void AutoplayBot::Report(bool won, const Time& time) {

@@ -23,6 +23,7 @@
 #include "game/data/EngineSaveStore.h"
 #include "game/data/GameSettings.h"
 #include "game/data/PlayerDataManager.h"
+#include "game/level/LevelController.h"
 #include "game/player/RigLinks.h"
 #include "game/scene/GameSounds.h"
 #include "game/scene/RenderStyleTarget.h"
@@ -35,7 +36,12 @@
 namespace rg::app {
 
 void InstallGame(Engine& engine, const GameStart& start) {
-    Resources& resources = engine.AddSystem(std::make_unique<Resources>());
+    Resources& resources =
+        engine.AddSystem(start.content.empty() ? std::make_unique<Resources>()
+                                               : std::make_unique<Resources>(start.content));
+    // The level records and the weapon data are read by the game itself: from the same folder.
+    game::LevelController::Instance().SetContentRoot(resources.root());
+    game::PlayerDataManager::Instance().SetContentRoot(resources.root());
     SaveStore& save =
         engine.AddSystem(start.saveDir.empty() ? std::make_unique<SaveStore>()
                                                : std::make_unique<SaveStore>(start.saveDir));

@@ -18,10 +18,14 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
         ->check(CLI::Range(100001, 100037));
     cli.add_option("--seed", o.seed, "Random seed (default: from the clock, printed in the log)");
     cli.add_option("--save-dir", o.saveDir, "Folder of the save file");
+    cli.add_option("--content", o.content,
+                   "Play from this content folder instead of the built-in one")
+        ->check(CLI::ExistingDirectory);
     cli.add_option("--frames", o.frames, "Quit after this many frames")->check(CLI::PositiveNumber);
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to this file");
     cli.add_option("--fps", o.fps, "Target frame rate")->check(CLI::Range(1.0, 1000.0));
     cli.add_flag("--showcase", o.showcase, "Show the renderer's look-check scene, not the game");
+    cli.add_flag("--show-fps", o.showFps, "Show the frame rate and frame times (F3 toggles it)");
     bool version = false;
     cli.add_flag("--version", version, "Print the version and exit");
     try {
@@ -35,10 +39,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
         exitCode = 0;
         return std::nullopt;
     } catch (const CLI::ParseError& e) {
-        std::cerr << "railguard: " << e.what() << "\n"
-                  << "Usage: railguard [--headless] [--autoplay [--levels N]] [--script FILE "
-                     "[--snapshots OUT]] [--level ID] [--seed N] [--save-dir DIR] [--frames N] "
-                     "[--screenshot FILE] [--fps N] [--showcase] [--version] [--help]\n";
+        std::cerr
+            << "railguard: " << e.what() << "\n"
+            << "Usage: railguard [--headless] [--autoplay [--levels N]] [--script FILE "
+               "[--snapshots OUT]] [--level ID] [--seed N] [--save-dir DIR] [--content DIR] "
+               "[--frames N] [--screenshot FILE] [--fps N] [--show-fps] [--showcase] [--version] "
+               "[--help]\n";
         exitCode = 2;
         return std::nullopt;
     }
