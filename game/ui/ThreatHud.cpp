@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/AlphaGroup.h"
 #include "game/ai/AIBase.h"
 #include "game/player/Player.h"
 
@@ -34,10 +35,14 @@ void Turn(RectTransform& marker, const Vec2& direction) {
     marker.transform().SetLocalRotation(glm::angleAxis(glm::radians(degrees), Vec3(0, 0, 1)));
 }
 
+// Through an alpha group, so each part keeps its own transparency under the fade.
 void SetAlpha(RectTransform& marker, float alpha) {
-    for (Graphic* g : marker.gameObject().GetComponentsInChildren<Graphic>(true)) {
-        g->color.a = alpha;
+    auto* group = marker.gameObject().GetComponent<AlphaGroup>();
+    if (!group) {
+        group = &marker.gameObject().AddComponent<AlphaGroup>();
+        group->blocksRaycasts = false;
     }
+    group->alpha = alpha;
 }
 
 }  // namespace
