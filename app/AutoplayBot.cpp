@@ -96,6 +96,12 @@ void AutoplayBot::BeginFrame(const Time& time) {
         out_ << fmt::format("level {} timed out after {:.0f} s\n",
                             game::Battle::BattleController::Instance().currentLevel.id,
                             kLevelTimeout);
+        // Name what was still standing, so the level can be mended.
+        for (const game::AIBase* unit : view::LiveEnemies()) {
+            const Vec3 at = unit->transform().position();
+            out_ << fmt::format("  left: {} at ({:.1f}, {:.1f}, {:.1f})\n", unit->typeName(), at.x,
+                                at.y, at.z);
+        }
         exitCode_ = 1;
         return;
     }

@@ -23,6 +23,21 @@ constexpr float kAimHeight = 1.55f;  // metres above the unit's origin
 // A share of the remaining turn taken per frame, so the view settles without overshooting.
 constexpr float kTurnGain = 0.6f;
 
+// A unit lower than this at the chest lies or crawls: aim at its body, not over it.
+constexpr float kProneChest = 0.8f;  // metres above the unit's origin
+
+const Transform* FindDescendant(const Transform& t, std::string_view name) {
+    for (const Transform* child : t.children()) {
+        if (child->gameObject().name() == name) {
+            return child;
+        }
+        if (const Transform* found = FindDescendant(*child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 // The direction to `target` in the camera's own axes.
 std::optional<Vec3> InCameraSpace(const Vec3& target) {
     const Camera* camera = Camera::Main();
@@ -93,7 +108,14 @@ game::AIBase* NearestEnemy(const Vec3& from) {
 }
 
 Vec3 AimPointOf(const game::AIBase& unit) {
-    return unit.transform().position() + Vec3(0, kAimHeight, 0);
+    const Vec3 origin = unit.transform().position();
+    if (const Transform* chest = FindDescendant(unit.transform(), "Torso")) {
+        const Vec3 at = chest->position();
+        if (at.y - origin.y < kProneChest) {
+            return at;  // a crawler, or a soldier getting up: its body lies near the ground
+        }
+    }
+    return origin + Vec3(0, kAimHeight, 0);
 }
 
 Vec2 DragTowards(const Vec3& target, float maxStep) {
