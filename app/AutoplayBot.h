@@ -4,6 +4,7 @@
 // upgrades it can afford and presses start; in a fight it drags the view onto the nearest enemy
 // and holds on the battle HUD to fire; on the result windows it presses next or restart. One
 // line per finished level goes to `out`.
+#include <array>
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "app/BotFinger.h"
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Handle.h"
+#include "game/data/WeaponType.h"
 
 namespace rg {
 class Button;
@@ -20,6 +22,10 @@ class Engine;
 
 namespace rg::game {
 class AIBase;
+class GunBase;
+namespace UI {
+class PlayUI;
+}  // namespace UI
 }  // namespace rg::game
 
 namespace rg::app {
@@ -56,6 +62,10 @@ class AutoplayBot : public FrameSystem {
     void Report(bool won, const Time& time);
     bool TapIfClickable(const Button* button);
     game::AIBase* PickTarget(const Time& time);
+    game::WeaponType ChooseWeapon(const game::AIBase& target) const;
+    /// Tap the button of `wanted` when another gun is in hand; return whether a change began.
+    bool ChangeWeapon(game::WeaponType wanted, const game::GunBase* gun,
+                      const game::UI::PlayUI& hud, const Time& time);
 
     Engine& engine_;
     BotFinger finger_;
@@ -75,6 +85,9 @@ class AutoplayBot : public FrameSystem {
     double targetSince_ = 0;                  // game seconds
     std::vector<Ref<game::AIBase>> skipped_;  // targets that took too long (cover, out of reach)
     int cooldown_ = 0;                        // frames to wait before the next tap
+    double weaponSince_ = 0;                  // game seconds at the last weapon change
+    double holdSince_ = 0;                    // game seconds at the last press to fire
+    std::array<double, 3> inHand_{};          // game seconds each weapon was in hand, by type
 };
 
 }  // namespace rg::app
