@@ -24,6 +24,7 @@
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "game/ui/FpsShowSwitch.h"
 
 namespace rg::app {
 namespace {
@@ -63,6 +64,7 @@ App::App(const Options& options) : options_(options) {
         window_ = std::make_unique<Window>(WindowSettings{});
     }
     engine_ = std::make_unique<Engine>(EngineSettings{.seed = seed});
+    engine_->SetTargetFrameRate(options.fps);
     if (window_) {
         engine_->AddSystem(std::make_unique<Screen>(*window_));
         engine_->AddSystem(std::make_unique<Input>(*window_));
@@ -82,6 +84,11 @@ App::App(const Options& options) : options_(options) {
         showcase::Build(*engine_);
     } else {
         InstallGame(*engine_, start);
+        if (options.showFps) {
+            if (auto* overlay = engine_->FindFirst<game::UI::FpsShowSwitch>()) {
+                overlay->Show();
+            }
+        }
         if (script) {
             std::ostream& out = snapshotFile_ ? *snapshotFile_ : std::cout;
             script_ = &engine_->AddSystem(
@@ -128,9 +135,8 @@ void App::RunHeadless() {
 
 void App::RunWindowed() {
     using Clock = std::chrono::steady_clock;
-    const auto period = std::chrono::duration<double>(1.0 / options_.fps);
     auto last = Clock::now();
-    double dt = period.count();
+    double dt = 1.0 / engine_->targetFrameRate();
     auto* input = engine_->GetSystem<Input>();
     auto* render = engine_->GetSystem<RenderSystem>();
     for (long frame = 0; !Done(frame);) {
@@ -147,7 +153,9 @@ void App::RunWindowed() {
             log::Info("screenshot written to {}", options_.screenshot);
         }
         window_->Present();
-        // Never faster than the target rate (vsync usually holds it already).
+        // Never faster than the target rate (vsync usually holds it already); the game may change
+        // the rate while it runs.
+        const auto period = std::chrono::duration<double>(1.0 / engine_->targetFrameRate());
         const auto busy = Clock::now() - last;
         if (busy < period) {
             std::this_thread::sleep_for(period - busy);

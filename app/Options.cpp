@@ -22,6 +22,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to this file");
     cli.add_option("--fps", o.fps, "Target frame rate")->check(CLI::Range(1.0, 1000.0));
     cli.add_flag("--showcase", o.showcase, "Show the renderer's look-check scene, not the game");
+    cli.add_flag("--show-fps", o.showFps, "Show the frame rate and frame times (F3 toggles it)");
     bool version = false;
     cli.add_flag("--version", version, "Print the version and exit");
     try {
@@ -35,10 +36,11 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
         exitCode = 0;
         return std::nullopt;
     } catch (const CLI::ParseError& e) {
-        std::cerr << "railguard: " << e.what() << "\n"
-                  << "Usage: railguard [--headless] [--autoplay [--levels N]] [--script FILE "
-                     "[--snapshots OUT]] [--level ID] [--seed N] [--save-dir DIR] [--frames N] "
-                     "[--screenshot FILE] [--fps N] [--showcase] [--version] [--help]\n";
+        std::cerr
+            << "railguard: " << e.what() << "\n"
+            << "Usage: railguard [--headless] [--autoplay [--levels N]] [--script FILE "
+               "[--snapshots OUT]] [--level ID] [--seed N] [--save-dir DIR] [--frames N] "
+               "[--screenshot FILE] [--fps N] [--show-fps] [--showcase] [--version] [--help]\n";
         exitCode = 2;
         return std::nullopt;
     }

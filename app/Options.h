@@ -19,6 +19,7 @@ struct Options {
     std::string screenshot;        // write a PNG of the last frame here
     double fps = 60;               // target frame rate (headless: the fixed clock's rate)
     bool showcase = false;         // show the renderer's look-check scene instead of the game
+    bool showFps = false;          // show the frame-rate overlay from the start
 };
 
 /// Parse the command line. Prints help or version and returns an exit code in `exitCode` when the

@@ -93,11 +93,23 @@ class Reader {
         } else if (text == "enemies:0") {
             c.kind = ScriptCondition::Kind::NoEnemies;
             return c;
+        } else if (text.rfind("units:", 0) == 0) {
+            // units:CLASS:N, say units:CarBase:0 once every car has parked
+            const std::string rest = text.substr(6);
+            const size_t colon = rest.find(':');
+            const std::string n = colon == std::string::npos ? "" : rest.substr(colon + 1);
+            if (colon != std::string::npos && colon > 0 && !n.empty() && n.size() < 6 &&
+                n.find_first_not_of("0123456789") == std::string::npos) {
+                c.kind = ScriptCondition::Kind::UnitCount;
+                c.unitClass = rest.substr(0, colon);
+                c.count = std::stoi(n);
+                return c;
+            }
         }
         Fail(pointer, field,
              "unknown condition \"" + text +
                  "\" (window:MainUI, window:PlayUI, window:WinUI, window:LoseUI, node:K, "
-                 "enemies:0)");
+                 "enemies:0, units:CLASS:N)");
     }
 
     std::string ClickName(const Json& v, const std::string& pointer) const {

@@ -17,11 +17,13 @@ namespace rg::app {
 
 /// Something a step can wait for.
 struct ScriptCondition {
-    enum class Kind { Window, Node, NoEnemies };
+    enum class Kind { Window, Node, NoEnemies, UnitCount };
     Kind kind = Kind::Window;
     game::UI::WinName window = game::UI::WinName::MainUI;  // Window: this window is on screen
     int node = 0;                                          // Node: this node reached
-    std::string text;                                      // as written in the script
+    std::string unitClass;  // UnitCount: live registered units of this class...
+    int count = 0;          // ...number exactly this many
+    std::string text;       // as written in the script
 };
 
 /// One step of a script.

@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "game/ai/AIBase.h"
+#include "game/ai/BattleAIController.h"
 #include "game/battle/BattleController.h"
 #include "game/data/WeaponType.h"
 #include "game/player/Player.h"
@@ -197,6 +198,14 @@ bool ScriptRunner::Holds(const ScriptCondition& condition) const {
         }
         case ScriptCondition::Kind::NoEnemies:
             return view::LiveEnemies().empty();
+        case ScriptCondition::Kind::UnitCount: {
+            int count = 0;
+            for (const Ref<game::AIBase>& ref : game::BattleAIController::Instance().list) {
+                const game::AIBase* unit = ref.get();
+                count += unit && !unit->isDie() && unit->typeName() == condition.unitClass;
+            }
+            return count == condition.count;
+        }
     }
     return false;
 }

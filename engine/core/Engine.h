@@ -123,6 +123,14 @@ class Engine {
     double stepLength() const { return time_.fixedDeltaTime; }
     /// Ask the application loop to stop after this frame.
     void RequestQuit() { quitRequested_ = true; }
+    /// Ask the windowed loop for `fps` frames a second (at or below 0: keep the current rate).
+    /// Headless runs keep their fixed clock, so they stay the same frame for frame.
+    void SetTargetFrameRate(double fps) {
+        if (fps > 0) {
+            targetFrameRate_ = fps;
+        }
+    }
+    double targetFrameRate() const { return targetFrameRate_; }
     bool quitRequested() const { return quitRequested_; }
 
     // Services.
@@ -193,6 +201,7 @@ class Engine {
     Time time_;
     double accumulator_ = 0;
     bool quitRequested_ = false;
+    double targetFrameRate_ = 60;
     uint64_t transformVersion_ = 0;
     uint32_t generationBase_;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 
 namespace rg {
 
@@ -22,6 +23,21 @@ void Scene::AddRoot(GameObject& object) {
 
 void Scene::RemoveRoot(GameObject& object) {
     std::erase(roots_, &object);
+}
+
+void Scene::Adopt(GameObject& object) {
+    if (object.transform().parent() || object.scene_ == this) {
+        return;
+    }
+    object.scene_->RemoveRoot(object);
+    std::vector<Transform*> stack{&object.transform()};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        t->gameObject().scene_ = this;
+        stack.insert(stack.end(), t->children().begin(), t->children().end());
+    }
+    AddRoot(object);
 }
 
 void Scene::MoveRoot(GameObject& object, size_t index) {

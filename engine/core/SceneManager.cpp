@@ -106,6 +106,12 @@ void SceneManager::DestroyAll() {
     active_ = nullptr;
 }
 
+void SceneManager::KeepAcrossLoads(GameObject& object) {
+    if (!scenes_.empty()) {
+        scenes_.front()->Adopt(object);
+    }
+}
+
 Scene* SceneManager::Find(const std::string& name) const {
     for (const auto& s : scenes_) {
         if (s->isLoaded() && s->name() == name) {

@@ -35,6 +35,9 @@ class NavAgent : public Component {
 
     /// Return whether the agent holds still while keeping its destination.
     bool isStopped() const { return stopped_; }
+    /// Degrees per second the agent turns its object toward where it moves; 0 (the default)
+    /// leaves the object's facing alone.
+    float angularSpeed() const { return angularSpeed_; }
     /// Hold still (keeping the destination) or walk on.
     void SetStopped(bool stopped);
 
@@ -66,6 +69,8 @@ class NavAgent : public Component {
     void BeforeStep();
     /// After the crowd moved: copy the position into the transform.
     void AfterStep();
+    /// Turn toward the horizontal `velocity` by at most angularSpeed x step length.
+    void TurnToVelocity(const Vec3& velocity);
     NavWorld* World() const;
     NavWorld::AgentParams Params() const;
     void RequestTarget(NavWorld& world);
@@ -75,6 +80,9 @@ class NavAgent : public Component {
     float radius_ = 0.4f;
     float height_ = 2.0f;
     bool stopped_ = false;
+    float angularSpeed_ = 0;
+    /// Slower than this (m/s) the agent keeps its facing, so it does not spin while it stops.
+    static constexpr float kTurnMinSpeed = 0.3f;
 
     NavBinding binding_;
     NavWorld::Handle handle_ = NavWorld::kNone;

@@ -33,6 +33,7 @@ enum class Key : int32_t {
     Return = SDLK_RETURN,
     Q = SDLK_q,
     A = SDLK_a,
+    F3 = SDLK_F3,
     F11 = SDLK_F11,
     F12 = SDLK_F12,
     Left = SDLK_LEFT,

@@ -17,9 +17,10 @@ enum class AIType {
     Helicopter = 10,
     Enemy_Pa = 11,
     Enemy_Shell = 12,
+    FuTouAI = 13,  ///< the axe man; added after the original kinds so their numbers stay
 };
 
 /// The highest AIType value.
-inline constexpr int kLastAIType = 12;
+inline constexpr int kLastAIType = 13;
 
 }  // namespace rg::game

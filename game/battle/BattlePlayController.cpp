@@ -72,7 +72,7 @@ void BattlePlayController::CreateLimit() {
         place = *hit;
     }
     target.transform().SetPositionAndRotation(place, YawOnly(CurrentNodeTransform().rotation()));
-    // TODO(world): keep the target's Limit component once the defended target class exists.
+    limit = target.GetComponent<Limit>();
     currentLimit = &target;
 }
 
@@ -107,6 +107,7 @@ Routine BattlePlayController::MoveToNext(bool haveTimeScale) {
         engine.Destroy(*old);
     }
     currentLimit = ObjectRef();
+    limit = Ref<Limit>();
     Transform* rigPtr = battle.rig().root();
     if (!rigPtr) {
         throw std::logic_error("travel without a player rig");

@@ -22,6 +22,8 @@ void RunBoxProgress::Run() {
 Routine RunBoxProgress::Play() {
     BattleController& battle = BattleController::Instance();
     Engine& engine = Engine::Current();
+    // Every step after a wait acts on this level only: leaving it ends the sequence.
+    const uint64_t visit = battle.levelVisit();
     battle.rig().HideGun();
     GameObject& clone = battle.world().CloneMainCamera();
     GameObject* box = engine.Find("EndBox");
@@ -45,7 +47,9 @@ Routine RunBoxProgress::Play() {
     flight.Append(Tween::Move(engine, clone.transform(), endPos, kFlySeconds));
     flight.Join(Tween::RotateLocal(engine, clone.transform(), endLocal, kFlySeconds));
     co_await WaitTween(flight);
-
+    if (battle.WasLeft(visit)) {
+        co_return;
+    }
     if (GameObject* b = boxRef.get()) {
         battle.world().EnableAnimator(*b);
     }
@@ -53,6 +57,9 @@ Routine RunBoxProgress::Play() {
     battle.EndLevel();
     battle.ai().RemoveAllPig();
     co_await WaitSeconds{kPayDelay};
+    if (battle.WasLeft(visit)) {
+        co_return;
+    }
     Observable<int>& coins = PlayerDataManager::Instance().playerData->Coin;
     coins.Set(coins.value() + BattleValueController::Instance().TotalScore());
     battle.cloneCamera = ObjectRef();

@@ -123,6 +123,113 @@ TEST_F(ScriptedRunTest, WonLevelShowsScoresSavesProgressAndNextOpensLevelTwo) {
     EXPECT_EQ(next["coins"], win["coins"]);
 }
 
+/// Return how many times `line` was logged over the snapshots of `run`.
+int LoggedTimes(const GameRun& run, const std::string& line) {
+    int times = 0;
+    for (const std::string& label : run.labels) {
+        for (const Json& logged : run.shots.at(label)["log"]) {
+            times += logged == line ? 1 : 0;
+        }
+    }
+    return times;
+}
+
+TEST_F(ScriptedRunTest, WinWindowOpensOnceWithTheLevelScoreAndNextEntersTheNextLevelOnce) {
+    struct Case {
+        int level;
+        int levelScore;
+    };
+    for (const Case c : {Case{100001, 500}, Case{100002, 600}, Case{100003, 700}}) {
+        SCOPED_TRACE(c.level);
+        std::filesystem::remove_all(dir_ / "save");
+        const GameRun run = RunScript(Steps(std::string(kStartFight) + R"(,
+          { "autoplay_until": "window:WinUI", "timeout": 240 },
+          { "snapshot": "open" },
+          { "wait_seconds": 8 },
+          { "snapshot": "settled" },
+          { "click": "WinUI.next" },
+          { "wait_until": "window:MainUI", "timeout": 10 },
+          { "wait_seconds": 20 },
+          { "snapshot": "next" })",
+                                            R"("seed": 1, "level": )" + std::to_string(c.level)));
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const Json& open = run.shots.at("open");
+        EXPECT_EQ(open["scores"]["levelScore"], c.levelScore) << "added before the window opens";
+        EXPECT_EQ(open["ui"]["WinUI"]["levelScoreText"], std::to_string(c.levelScore));
+        EXPECT_EQ(open["fire"]["fireLastBullet"], false) << "no final shot at a travelled end";
+        EXPECT_EQ(open["save"]["LevelProgress"], c.level + 1);
+        const Json& settled = run.shots.at("settled");
+        EXPECT_EQ(settled["window"], "WinUI");
+        EXPECT_EQ(settled["sounds"]["Win"], 1);
+        EXPECT_EQ(settled["ui"]["WinUI"]["totalScoreText"],
+                  std::to_string(settled["scores"]["total"].get<int>()));
+        const Json& next = run.shots.at("next");
+        EXPECT_EQ(next["window"], "MainUI");
+        EXPECT_EQ(next["level"]["id"], c.level + 1);
+        EXPECT_EQ(next["save"]["LevelProgress"], c.level + 1) << "saved once, for this level";
+        EXPECT_EQ(next["sounds"]["Win"], 1);
+        EXPECT_EQ(LoggedTimes(run, "播放胜利音效"), 1);
+    }
+}
+
+TEST_F(ScriptedRunTest, NextTakesNoTapWhileHiddenAndAnyTapOnceShown) {
+    // Seconds after the win window opens; its button starts to show at 2.6 s.
+    for (const char* wait : {"2.7", "3", "4", "8"}) {
+        SCOPED_TRACE(wait);
+        std::filesystem::remove_all(dir_ / "save");
+        const GameRun run = RunScript(Steps(std::string(kStartFight) + R"(,
+          { "autoplay_until": "window:WinUI", "timeout": 240 },
+          { "wait_seconds": 1 },
+          { "click": "WinUI.next" },
+          { "snapshot": "hidden" },
+          { "wait_seconds": )" + std::string(wait) +
+                                                R"( },
+          { "click": "WinUI.next" },
+          { "wait_until": "window:MainUI", "timeout": 5 },
+          { "wait_seconds": 23 },
+          { "snapshot": "next" })",
+                                            R"("seed": 1, "level": 100003)"));
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const Json& hidden = run.shots.at("hidden");
+        EXPECT_EQ(hidden["window"], "WinUI") << "a tap on the hidden button went through";
+        EXPECT_EQ(hidden["ui"]["WinUI"]["nextInteractable"], false);
+        const Json& next = run.shots.at("next");
+        EXPECT_EQ(next["window"], "MainUI") << "a level that was left was ended again";
+        EXPECT_EQ(next["level"]["id"], 100004);
+        EXPECT_EQ(next["save"]["LevelProgress"], 100004);
+        EXPECT_EQ(next["sounds"]["Win"], 1);
+    }
+}
+
+TEST_F(ScriptedRunTest, RestartWhileTheLeftLevelsUnitsStillStrikeStartsAFreshTry) {
+    // On this level and seed a unit of the level being left strikes the defended target in
+    // the frame of the restart tap when the tap comes this many frames after the first second.
+    for (int frames : {1, 44}) {
+        SCOPED_TRACE(frames);
+        const GameRun run = RunScript(Steps(std::string(kStartFight) + R"(,
+          { "wait_until": "window:LoseUI", "timeout": 300 },
+          { "snapshot": "lost" },
+          { "wait_seconds": 1 },
+          { "wait": )" + std::to_string(frames) +
+                                                R"( },
+          { "click": "LoseUI.restart" },
+          { "wait_until": "window:MainUI", "timeout": 10 },
+          { "snapshot": "menu" },
+          { "click": "MainUI.start" },
+          { "wait_seconds": 3 },
+          { "snapshot": "fight" })",
+                                            R"("seed": 1, "level": 100005)"));
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run.shots.at("lost")["player"]["isDie"], true);
+        const Json& menu = run.shots.at("menu");
+        EXPECT_EQ(menu["player"]["isDie"], false) << "the new try began dead";
+        EXPECT_EQ(menu["player"]["hp"], 10);
+        const Json& fight = run.shots.at("fight");
+        EXPECT_EQ(fight["window"], "PlayUI") << "a second loss window opened";
+        EXPECT_EQ(fight["player"]["isDie"], false);
+    }
+}
+
 TEST_F(ScriptedRunTest, LossShowsLoseWindowAndRestartEntersTheSameLevelAgain) {
     const GameRun run = RunScript(Steps(std::string(kStartFight) + R"(,
       { "wait_until": "window:LoseUI", "timeout": 300 },

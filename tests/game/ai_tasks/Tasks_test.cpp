@@ -14,20 +14,13 @@
 #include "game/ai/tasks/BehaviorCtrl.h"
 #include "game/ai/tasks/TargetTasks.h"
 #include "game/ai_support/AIFixture.h"
-#include "game/world/IExplore.h"
+#include "game/world/ExplosionGoods.h"
 
 namespace rg::test {
 namespace {
 
 using game::AIBase;
 using game::AICamp;
-
-// An explosive stand-in that counts how often it was set off.
-class CountingExplosive : public Component, public game::IExplore {
-  public:
-    int explosions = 0;
-    void Explore() override { ++explosions; }
-};
 
 class TasksTest : public AITest {
   protected:
@@ -262,10 +255,12 @@ TEST_F(TasksTest, ChaseSucceedsWithinOneMeterAndEndsWhenTheTargetDies) {
 TEST_F(TasksTest, UnitActionTasksCallTheirUnit) {
     AIBase& bomber = Unit<AIBase>(AICamp::Enemy);
     GameObject& vest = engine().CreateObject("Vest", &bomber.transform());
-    auto& explosive = vest.AddComponent<CountingExplosive>();
+    auto& explosive = vest.AddComponent<game::ExplosionGoods>();
+    explosive.damage = 0;  // the blast leaves the bomber standing for the checks below
     Run(bomber, R"({"task": "BoomSelf"})");
     Frames(1);
-    EXPECT_EQ(explosive.explosions, 1);
+    EXPECT_TRUE(explosive.isDie());
+    EXPECT_FALSE(vest.activeSelf()) << "the carried explosive went off";
 
     AIBase& walker = Unit<AIBase>(AICamp::Enemy);
     Frames(1);
