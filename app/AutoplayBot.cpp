@@ -76,7 +76,7 @@ int Coins() {
 // A unit's distance from the eye, shortened for those that run at the player to blow up and
 // lengthened for the heavy ones that soak up many shots.
 bool IsVehicle(const std::string& type) {
-    return type == "Car" || type == "MotoBike" || type == "Helicopter" || type == "Ballon";
+    return type == "CarBase" || type == "MotoBike" || type == "Helicopter" || type == "Ballon";
 }
 
 bool IsHeavy(const std::string& type) {

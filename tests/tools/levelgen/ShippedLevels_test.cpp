@@ -17,6 +17,7 @@
 #include "engine/nav/NavWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/ai/AITypeName.h"
+#include "game/ai/VehicleKinds.h"
 #include "game/level/LevelAISpawner.h"
 #include "game/level/LevelNodeSpawner.h"
 #include "support/EngineFixture.h"
@@ -227,18 +228,23 @@ TEST_P(ShippedLevelTest, UnitsCanWalkEveryPathAndOnToTheTarget) {
     for (LevelAISpawner* spawner : engine().FindAll<LevelAISpawner>()) {
         SCOPED_TRACE(spawner->gameObject().name());
         const auto& points = spawner->aiMovePathData.pathPoints;
-        for (size_t k = 0; k < points.size(); ++k) {
+        // A helicopter flies its whole path; a balloon flies in and lands at its last point.
+        const bool flies = IsFlyingVehicleType(spawner->aiType);
+        for (size_t k = flies ? points.size() - 1 : 0; k < points.size(); ++k) {
+            if (spawner->aiType == AIType::Helicopter) {
+                break;
+            }
             Vec3 onMesh;
             ASSERT_TRUE(nav->NearestPoint(points[k].position, onMesh, Vec3(0.6f, 1.5f, 0.6f)))
                 << "point " << k;
-            if (k > 0) {
+            if (k > 0 && !flies) {
                 EXPECT_TRUE(
                     std::isfinite(nav->PathLength(points[k - 1].position, points[k].position)))
                     << "no walk from point " << k - 1 << " to " << k;
             }
         }
-        if (spawner->aiType == AIType::Sniper) {
-            continue;  // snipers shoot from where their path ends
+        if (spawner->aiType == AIType::Sniper || flies) {
+            continue;  // snipers (and the flying vehicles' snipers) shoot from where they end
         }
         const auto node =
             std::find_if(nodes_.begin(), nodes_.end(),
