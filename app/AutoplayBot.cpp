@@ -25,6 +25,11 @@
 #include "game/ui/WeaponUpgradeItem.h"
 #include "game/ui/WinUI.h"
 #include "game/weapons/GunBase.h"
+#include "game/world/ExplosionGoods.h"
+#include "game/world/JiGuan.h"
+#include "game/world/TrapFist.h"
+#include "game/world/TrapFistTrigger.h"
+#include "game/world/ZhaYaoTong.h"
 
 namespace rg::app {
 namespace {
@@ -129,6 +134,75 @@ int CountNear(const Vec3& at, float radius) {
 
 bool Contains(const std::vector<Ref<game::AIBase>>& refs, const game::AIBase* unit) {
     return std::any_of(refs.begin(), refs.end(), [unit](const auto& r) { return r.get() == unit; });
+}
+
+// Enemies within `radius` of the segment from `a` to `b`, on the ground plane.
+int CountNearSegment(const Vec3& a, const Vec3& b, float radius) {
+    int n = 0;
+    const Vec2 p(a.x, a.z), q(b.x, b.z);
+    const Vec2 d = q - p;
+    const float length2 = std::max(1e-6f, glm::dot(d, d));
+    for (const game::AIBase* unit : view::LiveEnemies()) {
+        const Vec3 at = unit->transform().position();
+        const Vec2 u(at.x, at.z);
+        const float t = std::clamp(glm::dot(u - p, d) / length2, 0.0f, 1.0f);
+        if (glm::length(u - (p + t * d)) < radius) {
+            ++n;
+        }
+    }
+    return n;
+}
+
+// A hazard a player would shoot now: an explosive with a group beside it, a fist trap or a
+// sliding container with enemies in its way. Returns the point to aim at, if any is in view.
+std::optional<Vec3> HazardWorthAShot(Engine& engine) {
+    constexpr int kGroup = 2;
+    constexpr float kInReach = 30;  // degrees from the view's centre the bot turns for it
+    std::optional<Vec3> best;
+    float bestError = kInReach;
+    const auto consider = [&](const Vec3& aim) {
+        const float error = view::AimError(aim);
+        if (error < bestError) {
+            best = aim;
+            bestError = error;
+        }
+    };
+    for (game::ZhaYaoTong* barrel : engine.FindAll<game::ZhaYaoTong>()) {
+        const Vec3 at = barrel->transform().position();
+        if (!barrel->isDie() && CountNear(at, game::ZhaYaoTong::kUnitReach - 2) >= kGroup) {
+            consider(at + Vec3(0, 0.75f, 0));
+        }
+    }
+    for (game::ExplosionGoods* goods : engine.FindAll<game::ExplosionGoods>()) {
+        const Vec3 at = goods->transform().position();
+        if (!goods->isDie() && CountNear(at, game::ExplosionGoods::kUnitReach - 1.5f) >= kGroup) {
+            consider(at + Vec3(0, 0.5f, 0));
+        }
+    }
+    for (game::TrapFistTrigger* trigger : engine.FindAll<game::TrapFistTrigger>()) {
+        const game::TrapFist* trap = trigger->parent.get();
+        if (!trap || trap->isDie || !trigger->gameObject().activeInHierarchy()) {
+            continue;
+        }
+        // The fist sweeps along its own up axis, far across the level.
+        const Vec3 from = trap->transform().position();
+        const Vec3 up = trap->transform().up();
+        const Vec3 along = glm::normalize(Vec3(up.x, 0, up.z) + Vec3(1e-6f, 0, 0));
+        if (CountNearSegment(from, from + 60.0f * along, game::TrapFist::kSweepRadius - 1) >=
+            kGroup) {
+            consider(trigger->transform().position());
+        }
+    }
+    for (game::JiGuan* container : engine.FindAll<game::JiGuan>()) {
+        if (container->moveEnd || container->isDie()) {
+            continue;
+        }
+        const Vec3 from = container->transform().position();
+        if (CountNearSegment(from, container->targetPos, 2.5f) >= kGroup) {
+            consider(from + Vec3(0, 1.2f, 0));
+        }
+    }
+    return best;
 }
 
 }  // namespace
@@ -350,7 +424,9 @@ void AutoplayBot::Fight(const Time& time) {
     }
     // A gun that is out of rounds reloads by itself; meanwhile the rifle, which needs none.
     const bool empty = gun && (gun->isOnReload() || gun->currentBulletCount.value() == 0);
-    game::WeaponType wanted = ChooseWeapon(*target);
+    // A hazard beside a group is worth more than any one of them: the rifle sets it off.
+    const std::optional<Vec3> hazard = HazardWorthAShot(engine_);
+    game::WeaponType wanted = hazard ? game::WeaponType::BuQiang : ChooseWeapon(*target);
     if (empty && gun->Type() != game::WeaponType::BuQiang) {
         wanted = game::WeaponType::BuQiang;
         weaponSince_ = -kWeaponPatience;  // change at once
@@ -368,7 +444,7 @@ void AutoplayBot::Fight(const Time& time) {
         }
         return;
     }
-    const Vec3 aim = view::AimPointOf(*target);
+    const Vec3 aim = hazard ? *hazard : view::AimPointOf(*target);
     // The rocket leaves on release: let go once it has been held and the view rests on the aim.
     if (gun && gun->Type() == game::WeaponType::RPG && time.time - holdSince_ > kRocketHold &&
         view::AimError(aim) < kRocketAimError) {
