@@ -116,6 +116,9 @@ float ThreatDistance(const game::AIBase& unit, const Vec3& eye) {
         const bool close = target && glm::length(unit.transform().position() - *target) < 12;
         return distance * (close ? 0.1f : 0.3f);
     }
+    if (type == "Helicopter" || type == "Ballon") {
+        return distance * 0.3f;  // their snipers fire from the air
+    }
     if (type == "Enemy_Big") {
         return distance * 1.5f;
     }
@@ -297,6 +300,7 @@ void AutoplayBot::OnMainMenu() {
         kills_ = 0;
         watched_.clear();
         skipped_.clear();
+        stubborn_.clear();
     }
 }
 
@@ -320,6 +324,9 @@ game::AIBase* AutoplayBot::PickTarget(const Time& time) {
     if (current && (current->isDie() || time.time - targetSince_ > kTargetPatience)) {
         if (!current->isDie()) {
             skipped_.emplace_back(current);
+            if (!Contains(stubborn_, current)) {
+                stubborn_.emplace_back(current);
+            }
         }
         current = nullptr;
     }
@@ -374,6 +381,16 @@ game::WeaponType AutoplayBot::ChooseWeapon(const game::AIBase& target) const {
         return !gun.isOnReload() && gun.currentBulletCount.value() != 0;
     };
     const std::string type = target.typeName();
+    // One the rifle could not finish in its time (half hidden, or crouched behind others): a
+    // blast or a spray reaches what a single bullet does not.
+    if (Contains(stubborn_, &target)) {
+        if (ready(game::WeaponType::RPG)) {
+            return game::WeaponType::RPG;
+        }
+        if (ready(game::WeaponType::JiaTeLin)) {
+            return game::WeaponType::JiaTeLin;
+        }
+    }
     if (type == "AISniper") {
         return game::WeaponType::BuQiang;
     }

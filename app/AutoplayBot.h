@@ -35,7 +35,7 @@ class AutoplayBot : public FrameSystem {
     /// Game seconds a level may take before the bot gives up.
     static constexpr double kLevelTimeout = 900;
     /// Losses in a row on one level before the bot gives up.
-    static constexpr int kMaxLosses = 5;
+    static constexpr int kMaxLosses = 8;
 
     /// Play on `engine` (which holds the input system) until `levels` levels are won (0: no
     /// limit), writing one line per level result to `out`.
@@ -82,12 +82,13 @@ class AutoplayBot : public FrameSystem {
     bool reported_ = false;                   // this result window's line is written
     std::vector<Ref<game::AIBase>> watched_;  // enemies seen alive, until they die or go
     Ref<game::AIBase> target_;
-    double targetSince_ = 0;                  // game seconds
-    std::vector<Ref<game::AIBase>> skipped_;  // targets that took too long (cover, out of reach)
-    int cooldown_ = 0;                        // frames to wait before the next tap
-    double weaponSince_ = 0;                  // game seconds at the last weapon change
-    double holdSince_ = 0;                    // game seconds at the last press to fire
-    std::array<double, 3> inHand_{};          // game seconds each weapon was in hand, by type
+    double targetSince_ = 0;                   // game seconds
+    std::vector<Ref<game::AIBase>> skipped_;   // targets that took too long (cover, out of reach)
+    std::vector<Ref<game::AIBase>> stubborn_;  // targets skipped once this level
+    int cooldown_ = 0;                         // frames to wait before the next tap
+    double weaponSince_ = 0;                   // game seconds at the last weapon change
+    double holdSince_ = 0;                     // game seconds at the last press to fire
+    std::array<double, 3> inHand_{};           // game seconds each weapon was in hand, by type
 };
 
 }  // namespace rg::app
