@@ -37,7 +37,7 @@ constexpr int kHeadlessHeight = 1920;
 
 App::App(const Options& options) : options_(options) {
     std::optional<Script> script;
-    GameStart start{.saveDir = options.saveDir, .level = options.level};
+    GameStart start{.saveDir = options.saveDir, .content = options.content, .level = options.level};
     if (!options.script.empty()) {
         script = LoadScript(options.script);
         if (script->level) {

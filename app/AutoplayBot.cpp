@@ -11,6 +11,8 @@
 #include "engine/render/Camera.h"
 #include "game/ai/AIBase.h"
 #include "game/ai/AISniper.h"
+#include "game/ai/CarBase.h"
+#include "game/ai/MotoBike.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattlePlayController.h"
 #include "game/data/PlayerData.h"
@@ -60,6 +62,16 @@ constexpr double kRocketHold = 0.5;
 constexpr float kGroupRadius = 4;
 constexpr float kCrowdRadius = 9;
 
+// Where to aim at `unit`: a vehicle's body, anyone else's shoulders.
+Vec3 AimPoint(const game::AIBase& unit) {
+    if (dynamic_cast<const game::VehicleBase*>(&unit)) {
+        if (const Transform* body = unit.transform().Find("Body")) {
+            return body->position();
+        }
+    }
+    return view::AimPointOf(unit);
+}
+
 Input& InputOf(Engine& engine) {
     Input* input = engine.GetSystem<Input>();
     if (!input) {
@@ -76,6 +88,27 @@ T* Window(WinName name) {
 int Coins() {
     const auto& data = game::PlayerDataManager::Instance().playerData;
     return data ? data->Coin.value() : 0;
+}
+
+// How much more (below 1) or less (above 1) a vehicle or its rider is worth a shot than a soldier
+// on foot: a car or balloon with a crowd aboard takes them all with it, a motorbike's driver takes
+// the bike and its sniper, while a car's riders hide behind its pillars and the bike itself soaks
+// up more shots than its driver.
+float VehicleShare(const game::AIBase& unit) {
+    if (const auto* vehicle = dynamic_cast<const game::VehicleBase*>(&unit)) {
+        if (dynamic_cast<const game::MotoBike*>(vehicle)) {
+            return 2.0f;
+        }
+        return vehicle->passengerList.size() >= 2 ? 0.5f : 1.5f;
+    }
+    const game::VehicleBase* ride = unit.vehicle.get();
+    if (!ride) {
+        return 1.0f;
+    }
+    if (const auto* bike = dynamic_cast<const game::MotoBike*>(ride)) {
+        return bike->ai.get() == &unit ? 0.4f : 1.0f;
+    }
+    return dynamic_cast<const game::CarBase*>(ride) ? 1.5f : 1.0f;
 }
 
 // A unit's distance from the eye, shortened for those that run at the player to blow up and
@@ -106,7 +139,7 @@ std::optional<Vec3> DefendedTarget() {
 // A unit's distance from the eye, shortened for the urgent ones (a sniper taking aim, a rusher
 // near the target) and lengthened for the heavy ones that soak up many shots.
 float ThreatDistance(const game::AIBase& unit, const Vec3& eye) {
-    const float distance = glm::length(view::AimPointOf(unit) - eye);
+    const float distance = glm::length(AimPoint(unit) - eye) * VehicleShare(unit);
     const std::string type = unit.typeName();
     if (type == "AISniper" && SniperAiming(unit)) {
         return distance * 0.15f;
@@ -312,8 +345,8 @@ void AutoplayBot::CountKills() {
     }
     std::erase_if(watched_, [this](const Ref<game::AIBase>& ref) {
         const game::AIBase* unit = ref.get();
-        if (unit && unit->isDie()) {
-            ++kills_;
+        if (unit && unit->isDie() && !dynamic_cast<const game::VehicleBase*>(unit)) {
+            ++kills_;  // as the kill tips count: people, not their vehicles
         }
         return !unit || unit->isDie();
     });
@@ -461,7 +494,7 @@ void AutoplayBot::Fight(const Time& time) {
         }
         return;
     }
-    const Vec3 aim = hazard ? *hazard : view::AimPointOf(*target);
+    const Vec3 aim = hazard ? *hazard : AimPoint(*target);
     // The rocket leaves on release: let go once it has been held and the view rests on the aim.
     if (gun && gun->Type() == game::WeaponType::RPG && time.time - holdSince_ > kRocketHold &&
         view::AimError(aim) < kRocketAimError) {

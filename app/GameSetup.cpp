@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Audio.h"
 #include "engine/platform/Haptics.h"
 #include "engine/save/SaveStore.h"
 #include "engine/tween/TweenSystem.h"
@@ -21,7 +22,9 @@
 #include "game/core/GamePlay.h"
 #include "game/data/EngineSaveStore.h"
 #include "game/data/PlayerDataManager.h"
+#include "game/level/LevelController.h"
 #include "game/player/RigLinks.h"
+#include "game/scene/GameSounds.h"
 #include "game/scene/RenderStyleTarget.h"
 #include "game/scene/SceneStyleController.h"
 #include "game/ui/PlayUI.h"
@@ -31,7 +34,12 @@
 namespace rg::app {
 
 void InstallGame(Engine& engine, const GameStart& start) {
-    Resources& resources = engine.AddSystem(std::make_unique<Resources>());
+    Resources& resources =
+        engine.AddSystem(start.content.empty() ? std::make_unique<Resources>()
+                                               : std::make_unique<Resources>(start.content));
+    // The level records and the weapon data are read by the game itself: from the same folder.
+    game::LevelController::Instance().SetContentRoot(resources.root());
+    game::PlayerDataManager::Instance().SetContentRoot(resources.root());
     SaveStore& save =
         engine.AddSystem(start.saveDir.empty() ? std::make_unique<SaveStore>()
                                                : std::make_unique<SaveStore>(start.saveDir));
@@ -40,6 +48,9 @@ void InstallGame(Engine& engine, const GameStart& start) {
     engine.AddSystem(std::make_unique<TweenSystem>());
     engine.AddSystem(std::make_unique<Haptics>());
     InstallSceneLoader(engine, resources);
+    if (Audio* audio = engine.GetSystem<Audio>()) {
+        game::AddGameSounds(*audio);
+    }
 
     game::PlayerDataManager::Instance().SetStore(std::make_shared<game::EngineSaveStore>(save));
     game::Battle::BattleLinks& links = game::Battle::BattleController::Instance().links;

@@ -14,6 +14,7 @@ namespace rg::app {
 /// What the command line chose for the game's start-up.
 struct GameStart {
     std::filesystem::path saveDir;  // save folder; empty: the default folder
+    std::filesystem::path content;  // content folder; empty: the built-in one
     std::optional<int> level;       // enter this level instead of the saved progress
 };
 

@@ -18,6 +18,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
         ->check(CLI::Range(100001, 100037));
     cli.add_option("--seed", o.seed, "Random seed (default: from the clock, printed in the log)");
     cli.add_option("--save-dir", o.saveDir, "Folder of the save file");
+    cli.add_option("--content", o.content,
+                   "Play from this content folder instead of the built-in one")
+        ->check(CLI::ExistingDirectory);
     cli.add_option("--frames", o.frames, "Quit after this many frames")->check(CLI::PositiveNumber);
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to this file");
     cli.add_option("--fps", o.fps, "Target frame rate")->check(CLI::Range(1.0, 1000.0));
@@ -39,8 +42,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
         std::cerr
             << "railguard: " << e.what() << "\n"
             << "Usage: railguard [--headless] [--autoplay [--levels N]] [--script FILE "
-               "[--snapshots OUT]] [--level ID] [--seed N] [--save-dir DIR] [--frames N] "
-               "[--screenshot FILE] [--fps N] [--show-fps] [--showcase] [--version] [--help]\n";
+               "[--snapshots OUT]] [--level ID] [--seed N] [--save-dir DIR] [--content DIR] "
+               "[--frames N] [--screenshot FILE] [--fps N] [--show-fps] [--showcase] [--version] "
+               "[--help]\n";
         exitCode = 2;
         return std::nullopt;
     }

@@ -14,6 +14,7 @@ struct Options {
     std::string snapshots;         // where a scripted run writes its snapshots
     std::optional<int> level;      // enter this level instead of the saved progress
     std::optional<uint64_t> seed;  // random seed (default: from the clock)
+    std::string content;           // content folder (default: the built-in one)
     std::string saveDir;           // save folder (default: XDG data folder)
     std::optional<long> frames;    // stop after this many frames
     std::string screenshot;        // write a PNG of the last frame here

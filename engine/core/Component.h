@@ -64,6 +64,8 @@ class Component {
     virtual void OnFirstFrame() {}
     virtual void OnPhysicsStep() {}
     virtual void OnFrame() {}
+    /// Return true for a component whose per-frame step must run while the game is paused.
+    virtual bool RunsWhilePaused() const { return false; }
     virtual void OnAfterFrame() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnDestroy() {}

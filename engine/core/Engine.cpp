@@ -364,7 +364,8 @@ void Engine::RunPhysicsSteps() {
 }
 
 void Engine::Frame(double realSeconds) {
-    realSeconds = std::max(0.0, realSeconds);
+    realSeconds = paused_ ? 0.0 : std::max(0.0, realSeconds);
+    time_.paused = paused_;
     time_.unscaledDeltaTime = realSeconds;
     time_.deltaTime = std::min(realSeconds, Time::kMaxFrameTime) * time_.timeScale;
     time_.unscaledTime += realSeconds;
@@ -379,16 +380,27 @@ void Engine::Frame(double realSeconds) {
     scenes_.RunPendingLoads();
 
     RunFirstFrameHooks();
-    RunPhysicsSteps();
-    ForEachLive([](Component& c) { c.OnFrame(); });
-
-    routines_.Tick(time_);
-    timers_.Tick(time_);
+    if (paused_) {
+        // The game stands still: no physics, routines or timers, and only the components that
+        // ask for it (the pause control itself) take their per-frame steps.
+        ForEachLive([](Component& c) {
+            if (c.RunsWhilePaused()) {
+                c.OnFrame();
+            }
+        });
+    } else {
+        RunPhysicsSteps();
+        ForEachLive([](Component& c) { c.OnFrame(); });
+        routines_.Tick(time_);
+        timers_.Tick(time_);
+    }
     for (auto& s : systems_) {
         s->Advance(time_);
     }
 
-    ForEachLive([](Component& c) { c.OnAfterFrame(); });
+    if (!paused_) {
+        ForEachLive([](Component& c) { c.OnAfterFrame(); });
+    }
 
     for (auto& s : systems_) {
         s->Render(time_);

@@ -121,6 +121,12 @@ class Engine {
     /// Set the physics step length in seconds (0 stops physics).
     void SetStepLength(double seconds);
     double stepLength() const { return time_.fixedDeltaTime; }
+    /// Pause or resume the game from the next frame on. While paused the clock stands still
+    /// (scaled and real frame times read 0, so tweens and timers hold), physics does not step,
+    /// routines and timers do not run, and per-frame and after-frame hooks run only for
+    /// components whose RunsWhilePaused() says so. Input, the interface and drawing go on.
+    void SetPaused(bool paused) { paused_ = paused; }
+    bool paused() const { return paused_; }
     /// Ask the application loop to stop after this frame.
     void RequestQuit() { quitRequested_ = true; }
     /// Ask the windowed loop for `fps` frames a second (at or below 0: keep the current rate).
@@ -202,6 +208,7 @@ class Engine {
     double accumulator_ = 0;
     bool quitRequested_ = false;
     double targetFrameRate_ = 60;
+    bool paused_ = false;
     uint64_t transformVersion_ = 0;
     uint32_t generationBase_;
 

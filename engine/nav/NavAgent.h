@@ -3,6 +3,7 @@
 // path, steers around other agents, crosses off-mesh links, and moves its object's transform
 // each physics step. Moving the transform from outside teleports the agent. A disabled agent
 // leaves the crowd and keeps its position.
+#include <algorithm>
 #include <limits>
 
 #include "engine/content/ComponentRegistry.h"
@@ -38,6 +39,9 @@ class NavAgent : public Component {
     /// Degrees per second the agent turns its object toward where it moves; 0 (the default)
     /// leaves the object's facing alone.
     float angularSpeed() const { return angularSpeed_; }
+    void SetAngularSpeed(float degreesPerSecond) {
+        angularSpeed_ = std::max(degreesPerSecond, 0.0f);
+    }
     /// Hold still (keeping the destination) or walk on.
     void SetStopped(bool stopped);
 

@@ -10,6 +10,7 @@
 #include "game/battle/CurveEase.h"
 #include "game/core/Config.h"
 #include "game/level/LevelNodeSpawner.h"
+#include "game/scene/GameSounds.h"
 
 namespace rg::game::Battle {
 namespace {
@@ -130,6 +131,7 @@ Routine BattlePlayController::MoveToNext(bool haveTimeScale) {
                                   [](float s) { BattleController::Instance().SetTimeScale(s); });
         WithCurveEase(slow, Config::Instance().timeScaleCurve);
         sequence.Append(slow);
+        PlaySound("slowmo");
         turnStart = kSlowMotionSeconds;
     }
     // Two nodes at one spot give no direction to look along: that turn keeps the rig's rotation.

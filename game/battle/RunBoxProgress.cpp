@@ -12,6 +12,7 @@
 #include "game/battle/BattleValueController.h"
 #include "game/core/GamePlay.h"
 #include "game/data/PlayerDataManager.h"
+#include "game/scene/GameSounds.h"
 
 namespace rg::game::Battle {
 
@@ -52,6 +53,7 @@ Routine RunBoxProgress::Play() {
     }
     if (GameObject* b = boxRef.get()) {
         battle.world().EnableAnimator(*b);
+        PlaySound("box_open");
     }
     BattleValueController::Instance().AddLevelScore();
     battle.EndLevel();

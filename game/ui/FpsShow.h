@@ -58,6 +58,8 @@ class FpsShow : public Component {
     static int64_t SteadyTicks();
 
   protected:
+    // The overlay measures the wall clock, so it goes on while the game is paused.
+    bool RunsWhilePaused() const override { return true; }
     void OnCreate() override;
     void OnFirstFrame() override;
     void OnFrame() override;

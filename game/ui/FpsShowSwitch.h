@@ -22,6 +22,7 @@ class FpsShowSwitch : public Component {
     bool shown() const;
 
   protected:
+    bool RunsWhilePaused() const override { return true; }
     void OnFrame() override;
 };
 

@@ -20,6 +20,29 @@ bool NamesSomething(const Json& fields, const char* key) {
            !fields[key].get<std::string>().empty();
 }
 
+// Return whether `o` or one of its descendants has a collider on layer 18.
+bool ShootableBelow(const Json& o) {
+    if (!o.is_object()) {
+        return false;
+    }
+    if (o.value("layer", 0) == Layer::AIGoods && o.contains("components") &&
+        o["components"].is_array()) {
+        for (const Json& c : o["components"]) {
+            if (IsCollider(c.value("type", ""))) {
+                return true;
+            }
+        }
+    }
+    if (o.contains("children") && o["children"].is_array()) {
+        for (const Json& child : o["children"]) {
+            if (ShootableBelow(child)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 class HazardChecker {
   public:
     HazardChecker(const CheckedResource& resource, std::vector<ContentError>& problems)
@@ -46,9 +69,18 @@ class HazardChecker {
                 const Json fields = c.contains("fields") ? c["fields"] : Json::object();
                 const std::string at = JsonChild(JsonChild(pointer, "components"), i);
                 Component(type, fields, at);
-                if (type == "ExplosionGoods" || type == "ZhaYaoTong" || type == "TrapFistTrigger" ||
-                    type == "JiGuan") {
+                if (type == "ExplosionGoods" || type == "ZhaYaoTong" || type == "TrapFistTrigger") {
                     hazards.emplace_back(type, i);
+                }
+                // A mechanism halts units through its trigger and is shot through any collider
+                // on layer 18 on itself or below it (its parts may let bullets through).
+                if (type == "JiGuan" && !copy) {
+                    if (!collider) {
+                        Fail(at, "type", "a mechanism needs its trigger volume on its own object");
+                    }
+                    if (!ShootableBelow(o)) {
+                        Fail(at, "type", "a mechanism needs a collider on layer 18 to be shot");
+                    }
                 }
             }
         }

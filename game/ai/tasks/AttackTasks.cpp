@@ -9,6 +9,7 @@
 #include "engine/render/LineRenderer.h"
 #include "game/ai/AIAttackController.h"
 #include "game/ai/AISniper.h"
+#include "game/scene/GameSounds.h"
 
 namespace rg::game {
 
@@ -60,6 +61,7 @@ void SniperAim::OnStart() {
         return;
     }
     sniper->PlayAnim("Aim");
+    PlaySound("sniper_aim");
     if (IHurtObject* target = targets().attackTarget.get()) {
         const Vec3 d = target->view().position() - sniper->transform().position();
         const Vec3 flat(d.x, 0, d.z);

@@ -34,6 +34,7 @@
 #include "game/ai/tasks/BehaviorCtrl.h"
 #include "game/ai_support/AIFixture.h"
 #include "game/world/ExplosionGoods.h"
+#include "game/world/IgnoreBullet.h"
 #include "game/world/Qiang.h"
 #include "game/world/ResultCoin.h"
 #include "game/world/ThrowableItem.h"
@@ -151,6 +152,27 @@ TEST_F(UnitTemplatesTest, TemplatesCarryTheClassesAndStatesTheirKindNeeds) {
         EXPECT_NE(gear->GetComponent<game::ThrowableItem>(), nullptr) << gear->name();
         EXPECT_FALSE(gear->GetComponent<Collider>()->enabled()) << gear->name() << " is carried";
     }
+}
+
+TEST_F(UnitTemplatesTest, BigSoldierTakesShotsFromTheShinsUpAndHisHelmetStopsThem) {
+    // Scaled 1.6, his hip bone starts 1.3 m up: without leg hit colliders a shot at his legs
+    // passed through (the aim sees his root collider, the bullet finds nothing to hurt).
+    AIBase* big = registry().CreateAI(AIType::Enemy_Big);
+    Frames(1);
+    const uint32_t bulletLayers = (1u << 4) | (1u << 18) | (1u << 20);
+    for (const float height : {0.5f, 1.1f, 1.55f, 2.2f}) {  // along his right leg and up
+        SCOPED_TRACE(height);
+        const RaycastHit hit = PhysicsWorld::Of(engine()).Raycast(
+            Vec3(0.19f, height, -10), Vec3(0, 0, 1), 20, QueryFilter{.layerMask = bulletLayers});
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit.collider->gameObject().GetComponentInParent<AIBase>(), big);
+        EXPECT_EQ(hit.collider->gameObject().GetComponent<game::IgnoreBullet>(), nullptr);
+    }
+    const RaycastHit top = PhysicsWorld::Of(engine()).Raycast(
+        Vec3(0, 10, 0.05f), Vec3(0, -1, 0), 20, QueryFilter{.layerMask = bulletLayers});
+    ASSERT_TRUE(top);
+    EXPECT_NE(top.collider->gameObject().GetComponent<game::IgnoreBullet>(), nullptr)
+        << "a shot from above meets his steel helmet first";
 }
 
 TEST_F(UnitTemplatesTest, PigsIdleAndSwitchToTheWinTree) {

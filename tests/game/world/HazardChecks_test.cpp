@@ -54,6 +54,17 @@ TEST(HazardChecks, EveryHazardIsWiredToBeSetOff) {
         {"mechanism without an end", R"({"kind": "template", "layer": 18, "components": [
             {"type": "BoxCollider"}, {"type": "JiGuan"}]})",
          "field 'target': a mechanism needs the Point"},
+        {"mechanism shot through a part", R"({"kind": "template", "components": [
+            {"type": "BoxCollider", "fields": {"isTrigger": true}},
+            {"type": "JiGuan", "fields": {"target": "End"}}], "children": [
+            {"name": "Beacon", "layer": 18, "components": [{"type": "SphereCollider"}]},
+            {"name": "End", "components": [{"type": "Point"}]}]})",
+         ""},
+        {"mechanism nothing can shoot", R"({"kind": "template", "components": [
+            {"type": "BoxCollider", "fields": {"isTrigger": true}},
+            {"type": "JiGuan", "fields": {"target": "End"}}], "children": [
+            {"name": "End", "components": [{"type": "Point"}]}]})",
+         "a mechanism needs a collider on layer 18 to be shot"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
