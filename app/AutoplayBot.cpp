@@ -209,9 +209,14 @@ std::optional<Vec3> HazardWorthAShot(Engine& engine) {
             consider(at + Vec3(0, 0.75f, 0));
         }
     }
+    const std::optional<Vec3> defended = DefendedTarget();
     for (game::ExplosionGoods* goods : engine.FindAll<game::ExplosionGoods>()) {
         const Vec3 at = goods->transform().position();
-        if (!goods->isDie() && CountNear(at, game::ExplosionGoods::kUnitReach - 1.5f) >= kGroup) {
+        // Its blast reaches the defended target too: never set it off next to it.
+        const bool nearTarget =
+            defended && glm::length(at - *defended) < game::ExplosionGoods::kLimitReach + 1.5f;
+        if (!goods->isDie() && !nearTarget &&
+            CountNear(at, game::ExplosionGoods::kUnitReach - 1.5f) >= kGroup) {
             consider(at + Vec3(0, 0.5f, 0));
         }
     }
