@@ -61,6 +61,8 @@ constexpr double kRocketHold = 0.5;
 // count as the crowd pressing it.
 constexpr float kGroupRadius = 4;
 constexpr float kCrowdRadius = 9;
+// Metres from the defended target inside which the bot fires no rocket.
+constexpr float kRocketSafeDistance = 10;
 
 // Where to aim at `unit`: a vehicle's body, anyone else's shoulders.
 Vec3 AimPoint(const game::AIBase& unit) {
@@ -146,7 +148,7 @@ float ThreatDistance(const game::AIBase& unit, const Vec3& eye) {
     }
     if (type == "AIRushMan") {
         const std::optional<Vec3> target = DefendedTarget();
-        const bool close = target && glm::length(unit.transform().position() - *target) < 12;
+        const bool close = target && glm::length(unit.transform().position() - *target) < 20;
         return distance * (close ? 0.1f : 0.3f);
     }
     if (type == "Helicopter" || type == "Ballon") {
@@ -421,23 +423,30 @@ game::WeaponType AutoplayBot::ChooseWeapon(const game::AIBase& target) const {
     const std::string type = target.typeName();
     // One the rifle could not finish in its time (half hidden, or crouched behind others): a
     // blast or a spray reaches what a single bullet does not.
+    const std::optional<Vec3> guarded = DefendedTarget();
+    const bool nearGuarded =
+        guarded && glm::length(target.transform().position() - *guarded) < kRocketSafeDistance;
     if (Contains(stubborn_, &target)) {
-        if (ready(game::WeaponType::RPG)) {
+        if (!nearGuarded && ready(game::WeaponType::RPG)) {
             return game::WeaponType::RPG;
         }
         if (ready(game::WeaponType::JiaTeLin)) {
             return game::WeaponType::JiaTeLin;
         }
     }
-    if (type == "AISniper") {
+    // A sniper or a runner with a bomb: one quick, sure shot of the rifle, no change of weapon.
+    if (type == "AISniper" || type == "AIRushMan") {
         return game::WeaponType::BuQiang;
     }
     const Vec3 at = target.transform().position();
     const int group = CountNear(at, kGroupRadius);
-    if ((IsHeavy(type) || group >= 3) && ready(game::WeaponType::RPG)) {
+    const std::optional<Vec3> defended = DefendedTarget();
+    // No rocket next to the defended target: its blast sets off the bombs the runners drop there,
+    // and those reach the target.
+    const bool byTarget = defended && glm::length(at - *defended) < kRocketSafeDistance;
+    if ((IsHeavy(type) || group >= 3) && !byTarget && ready(game::WeaponType::RPG)) {
         return game::WeaponType::RPG;
     }
-    const std::optional<Vec3> defended = DefendedTarget();
     const int crowd = defended ? CountNear(*defended, kCrowdRadius) : 0;
     if ((crowd >= 3 ||
          (group >= 2 && glm::length(at - Camera::Main()->transform().position()) < 20)) &&
