@@ -118,6 +118,16 @@ TEST_P(ShippedLevelTest, EveryUnitIsInSightOfItsPostWhereItStands) {
     }
 }
 
+// A delayed unit acts as soon as it appears; at the first node it would appear, and fire, while
+// the main menu still shows.
+TEST_P(ShippedLevelTest, FirstFightHasNoDelayedUnits) {
+    for (LevelAISpawner* spawner : engine().FindAll<LevelAISpawner>()) {
+        if (spawner->nodeIndex == 0) {
+            EXPECT_EQ(spawner->delay, 0) << spawner->gameObject().name();
+        }
+    }
+}
+
 // The weapon buttons cover the bottom sixth of the portrait screen: each fight's view is pitched
 // so that the defended target, where the enemies close in, shows above them.
 TEST_P(ShippedLevelTest, TargetShowsAboveTheWeaponButtons) {
