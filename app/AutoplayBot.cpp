@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "app/GameView.h"
+#include "app/HazardView.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
@@ -27,11 +28,6 @@
 #include "game/ui/WeaponUpgradeItem.h"
 #include "game/ui/WinUI.h"
 #include "game/weapons/GunBase.h"
-#include "game/world/ExplosionGoods.h"
-#include "game/world/JiGuan.h"
-#include "game/world/TrapFist.h"
-#include "game/world/TrapFistTrigger.h"
-#include "game/world/ZhaYaoTong.h"
 
 namespace rg::app {
 namespace {
@@ -51,6 +47,13 @@ constexpr double kResultSettle = 1;
 constexpr float kSwitchShare = 0.6f;
 // The finger goes back to the hold point once it has drifted this far, in pixels.
 constexpr float kMaxDrift = 250;
+// Game seconds on one hazard before the bot gives up on it (the rifle never rested on it).
+constexpr double kHazardPatience = 3;
+// Enemies an explosive must take out, and a fist trap must have in its line, to be worth it.
+constexpr int kWorthyCatch = 2;
+// Game seconds the rifle takes to fire once the view is on a hazard (its hold and rest, and the
+// turn): the bot sizes a hazard up for where the enemies will be by then.
+constexpr double kHazardLead = 0.8;
 // Game seconds between two weapon changes, so a choice is kept long enough to pay off.
 constexpr double kWeaponPatience = 1.2;
 // A rocket leaves when the view's centre is this close to its aim point, in degrees.
@@ -174,78 +177,19 @@ bool Contains(const std::vector<Ref<game::AIBase>>& refs, const game::AIBase* un
     return std::any_of(refs.begin(), refs.end(), [unit](const auto& r) { return r.get() == unit; });
 }
 
-// Enemies within `radius` of the segment from `a` to `b`, on the ground plane.
-int CountNearSegment(const Vec3& a, const Vec3& b, float radius) {
-    int n = 0;
-    const Vec2 p(a.x, a.z), q(b.x, b.z);
-    const Vec2 d = q - p;
-    const float length2 = std::max(1e-6f, glm::dot(d, d));
-    for (const game::AIBase* unit : view::LiveEnemies()) {
-        const Vec3 at = unit->transform().position();
-        const Vec2 u(at.x, at.z);
-        const float t = std::clamp(glm::dot(u - p, d) / length2, 0.0f, 1.0f);
-        if (glm::length(u - (p + t * d)) < radius) {
-            ++n;
-        }
+// Whether setting off `shot` is worth it now, with `enemiesLeft` live enemies and the player at
+// `playerHp` hit points.
+bool WorthIt(const view::HazardShot& shot, size_t enemiesLeft, int playerHp) {
+    switch (shot.kind) {
+        case view::HazardShot::Kind::Explosive:
+            return shot.enemies >= kWorthyCatch && playerHp > 2 * shot.playerLoss;
+        case view::HazardShot::Kind::FistTrap:
+            return shot.enemies >= kWorthyCatch ||
+                   (shot.enemies > 0 && static_cast<size_t>(shot.enemies) == enemiesLeft);
+        case view::HazardShot::Kind::Mechanism:
+            return shot.enemies > 0;
     }
-    return n;
-}
-
-// A hazard a player would shoot now: an explosive with a group beside it, a fist trap or a
-// sliding container with enemies in its way. Returns the point to aim at, if any is in view.
-std::optional<Vec3> HazardWorthAShot(Engine& engine) {
-    constexpr int kGroup = 2;
-    constexpr float kInReach = 30;  // degrees from the view's centre the bot turns for it
-    std::optional<Vec3> best;
-    float bestError = kInReach;
-    const auto consider = [&](const Vec3& aim) {
-        const float error = view::AimError(aim);
-        if (error < bestError) {
-            best = aim;
-            bestError = error;
-        }
-    };
-    for (game::ZhaYaoTong* barrel : engine.FindAll<game::ZhaYaoTong>()) {
-        const Vec3 at = barrel->transform().position();
-        if (!barrel->isDie() && CountNear(at, game::ZhaYaoTong::kUnitReach - 2) >= kGroup) {
-            consider(at + Vec3(0, 0.75f, 0));
-        }
-    }
-    const std::optional<Vec3> defended = DefendedTarget();
-    for (game::ExplosionGoods* goods : engine.FindAll<game::ExplosionGoods>()) {
-        const Vec3 at = goods->transform().position();
-        // Its blast reaches the defended target too: never set it off next to it.
-        const bool nearTarget =
-            defended && glm::length(at - *defended) < game::ExplosionGoods::kLimitReach + 1.5f;
-        if (!goods->isDie() && !nearTarget &&
-            CountNear(at, game::ExplosionGoods::kUnitReach - 1.5f) >= kGroup) {
-            consider(at + Vec3(0, 0.5f, 0));
-        }
-    }
-    for (game::TrapFistTrigger* trigger : engine.FindAll<game::TrapFistTrigger>()) {
-        const game::TrapFist* trap = trigger->parent.get();
-        if (!trap || trap->isDie || !trigger->gameObject().activeInHierarchy()) {
-            continue;
-        }
-        // The fist sweeps along its own up axis, far across the level.
-        const Vec3 from = trap->transform().position();
-        const Vec3 up = trap->transform().up();
-        const Vec3 along = glm::normalize(Vec3(up.x, 0, up.z) + Vec3(1e-6f, 0, 0));
-        if (CountNearSegment(from, from + 60.0f * along, game::TrapFist::kSweepRadius - 1) >=
-            kGroup) {
-            consider(trigger->transform().position());
-        }
-    }
-    for (game::JiGuan* container : engine.FindAll<game::JiGuan>()) {
-        if (container->moveEnd || container->isDie()) {
-            continue;
-        }
-        const Vec3 from = container->transform().position();
-        if (CountNearSegment(from, container->targetPos, 2.5f) >= kGroup) {
-            consider(from + Vec3(0, 1.2f, 0));
-        }
-    }
-    return best;
+    return false;
 }
 
 }  // namespace
@@ -341,6 +285,8 @@ void AutoplayBot::OnMainMenu() {
         watched_.clear();
         skipped_.clear();
         stubborn_.clear();
+        skippedHazards_.clear();
+        hazardsSetOff_ = 0;
     }
 }
 
@@ -473,6 +419,62 @@ bool AutoplayBot::ChangeWeapon(game::WeaponType wanted, const game::GunBase* gun
     return false;
 }
 
+std::optional<Vec3> AutoplayBot::PickHazard(const Time& time) {
+    if (const GameObject* aimed = hazard_.get(); aimed && view::HazardSpent(*aimed)) {
+        ++hazardsSetOff_;
+        hazard_ = ObjectRef();
+    }
+    const Camera* camera = Camera::Main();
+    const game::Player* player = game::Player::Instance();
+    if (!camera || !player) {
+        return std::nullopt;
+    }
+    const size_t enemiesLeft = view::LiveEnemies().size();
+    const view::HazardShot* best = nullptr;
+    // Where each enemy will be once the rifle fires, from how it moved since the last frame.
+    const double dt = time.time - lastSeenAt_;
+    std::vector<std::pair<Ref<game::AIBase>, Vec3>> seen;
+    for (game::AIBase* unit : view::LiveEnemies()) {
+        seen.emplace_back(unit, unit->transform().position());
+    }
+    const auto ahead = [this, dt](const game::AIBase& unit) {
+        const Vec3 now = unit.transform().position();
+        for (const auto& [ref, before] : lastSeen_) {
+            if (ref.get() == &unit && dt > 0) {
+                return now + (now - before) * static_cast<float>(kHazardLead / dt);
+            }
+        }
+        return now;
+    };
+    const std::vector<view::HazardShot> shots =
+        view::HazardShots(camera->transform().position(), ahead);
+    lastSeen_ = std::move(seen);
+    lastSeenAt_ = time.time;
+    for (const view::HazardShot& shot : shots) {
+        const ObjectRef ref(&shot.hazard->gameObject());
+        const bool skipped = std::any_of(skippedHazards_.begin(), skippedHazards_.end(),
+                                         [&ref](const ObjectRef& r) { return r == ref; });
+        if (!skipped && WorthIt(shot, enemiesLeft, player->hp) &&
+            (!best || shot.enemies > best->enemies)) {
+            best = &shot;
+        }
+    }
+    if (!best) {
+        hazard_ = ObjectRef();
+        return std::nullopt;
+    }
+    const ObjectRef ref(&best->hazard->gameObject());
+    if (!(hazard_ == ref)) {
+        hazard_ = ref;
+        hazardSince_ = time.time;
+    } else if (time.time - hazardSince_ > kHazardPatience) {
+        skippedHazards_.push_back(ref);  // something keeps the rifle off it
+        hazard_ = ObjectRef();
+        return std::nullopt;
+    }
+    return best->aimPoint;
+}
+
 void AutoplayBot::Fight(const Time& time) {
     const game::Player* player = game::Player::Instance();
     const game::PlayerFire* fire = player ? player->playerFire.get() : nullptr;
@@ -489,7 +491,7 @@ void AutoplayBot::Fight(const Time& time) {
     // A gun that is out of rounds reloads by itself; meanwhile the rifle, which needs none.
     const bool empty = gun && (gun->isOnReload() || gun->currentBulletCount.value() == 0);
     // A hazard beside a group is worth more than any one of them: the rifle sets it off.
-    const std::optional<Vec3> hazard = HazardWorthAShot(engine_);
+    const std::optional<Vec3> hazard = PickHazard(time);
     game::WeaponType wanted = hazard ? game::WeaponType::BuQiang : ChooseWeapon(*target);
     if (empty && gun->Type() != game::WeaponType::BuQiang) {
         wanted = game::WeaponType::BuQiang;
@@ -530,10 +532,11 @@ void AutoplayBot::Report(bool won, const Time& time) {
     const auto share = [&](game::WeaponType type) {
         return static_cast<int>(std::lround(100 * inHand_[static_cast<int>(type)] / total));
     };
-    out_ << fmt::format("level {} {} {:.2f} s kills {} coins {} hurt {} weapons {}/{}/{}\n", id,
-                        won ? "won" : "lost", time.time - levelStart_, kills_, Coins(), hurt,
-                        share(game::WeaponType::BuQiang), share(game::WeaponType::JiaTeLin),
-                        share(game::WeaponType::RPG));
+    out_ << fmt::format(
+        "level {} {} {:.2f} s kills {} coins {} hazards {} hurt {} weapons {}/{}/{}\n", id,
+        won ? "won" : "lost", time.time - levelStart_, kills_, Coins(), hazardsSetOff_, hurt,
+        share(game::WeaponType::BuQiang), share(game::WeaponType::JiaTeLin),
+        share(game::WeaponType::RPG));
     inHand_ = {};
     out_.flush();
     reported_ = true;

@@ -8,11 +8,13 @@
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/BotFinger.h"
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Handle.h"
+#include "engine/math/Types.h"
 #include "game/data/WeaponType.h"
 
 namespace rg {
@@ -62,6 +64,10 @@ class AutoplayBot : public FrameSystem {
     void Report(bool won, const Time& time);
     bool TapIfClickable(const Button* button);
     game::AIBase* PickTarget(const Time& time);
+    /// Return where to aim to set off a hazard that is worth it now: an explosive that would
+    /// take out two or more enemies (and not cost the player too much), a fist trap with two
+    /// enemies in its line (or the last ones), a container with enemies on its way.
+    std::optional<Vec3> PickHazard(const Time& time);
     game::WeaponType ChooseWeapon(const game::AIBase& target) const;
     /// Tap the button of `wanted` when another gun is in hand; return whether a change began.
     bool ChangeWeapon(game::WeaponType wanted, const game::GunBase* gun,
@@ -87,8 +93,14 @@ class AutoplayBot : public FrameSystem {
     std::vector<Ref<game::AIBase>> stubborn_;  // targets skipped once this level
     int cooldown_ = 0;                         // frames to wait before the next tap
     double weaponSince_ = 0;                   // game seconds at the last weapon change
-    double holdSince_ = 0;                     // game seconds at the last press to fire
-    std::array<double, 3> inHand_{};           // game seconds each weapon was in hand, by type
+    ObjectRef hazard_;                         // the hazard being aimed at
+    double hazardSince_ = 0;                   // game seconds
+    std::vector<ObjectRef> skippedHazards_;    // hazards the rifle did not set off in time
+    int hazardsSetOff_ = 0;                    // hazards it aimed at that went off, this level
+    std::vector<std::pair<Ref<game::AIBase>, Vec3>> lastSeen_;  // enemies and where they stood
+    double lastSeenAt_ = 0;                                     // game seconds
+    double holdSince_ = 0;            // game seconds at the last press to fire
+    std::array<double, 3> inHand_{};  // game seconds each weapon was in hand, by type
 };
 
 }  // namespace rg::app

@@ -8,6 +8,7 @@
 #include "engine/content/SceneFile.h"
 #include "engine/content/SceneLoading.h"
 #include "engine/core/Engine.h"
+#include "engine/nav/NavMeshCache.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Audio.h"
@@ -21,12 +22,14 @@
 #include "game/battle/PlayerRig.h"
 #include "game/core/GamePlay.h"
 #include "game/data/EngineSaveStore.h"
+#include "game/data/GameSettings.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/level/LevelController.h"
 #include "game/player/RigLinks.h"
 #include "game/scene/GameSounds.h"
 #include "game/scene/RenderStyleTarget.h"
 #include "game/scene/SceneStyleController.h"
+#include "game/ui/PauseControl.h"
 #include "game/ui/PlayUI.h"
 #include "game/ui/UIController.h"
 #include "game/ui/UIWindows.h"
@@ -45,6 +48,7 @@ void InstallGame(Engine& engine, const GameStart& start) {
                                                : std::make_unique<SaveStore>(start.saveDir));
     engine.AddSystem(std::make_unique<PhysicsWorld>());
     engine.AddSystem(std::make_unique<NavigationSystem>(engine));
+    engine.AddSystem(std::make_unique<NavMeshCache>());
     engine.AddSystem(std::make_unique<TweenSystem>());
     engine.AddSystem(std::make_unique<Haptics>());
     InstallSceneLoader(engine, resources);
@@ -73,6 +77,12 @@ void InstallGame(Engine& engine, const GameStart& start) {
     };
     game::SceneStyleController::Instance().SetTarget(
         std::make_shared<game::RenderStyleTarget>(engine));
+
+    auto& pause = engine.CreateObject("PauseControl").AddComponent<game::UI::PauseControl>();
+    pause.Configure(start.settingsDir.empty()
+                        ? std::make_unique<game::GameSettings>()
+                        : std::make_unique<game::GameSettings>(start.settingsDir),
+                    start.pauseOnFocusLoss, start.setFullscreen);
 }
 
 }  // namespace rg::app

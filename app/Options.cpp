@@ -24,6 +24,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     cli.add_option("--frames", o.frames, "Quit after this many frames")->check(CLI::PositiveNumber);
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to this file");
     cli.add_option("--fps", o.fps, "Target frame rate")->check(CLI::Range(1.0, 1000.0));
+    cli.add_option("--frame-log", o.frameLog, "Write a CSV line of timings per frame to this file");
     cli.add_flag("--showcase", o.showcase, "Show the renderer's look-check scene, not the game");
     cli.add_flag("--show-fps", o.showFps, "Show the frame rate and frame times (F3 toggles it)");
     bool version = false;
@@ -39,12 +40,11 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
         exitCode = 0;
         return std::nullopt;
     } catch (const CLI::ParseError& e) {
-        std::cerr
-            << "railguard: " << e.what() << "\n"
-            << "Usage: railguard [--headless] [--autoplay [--levels N]] [--script FILE "
-               "[--snapshots OUT]] [--level ID] [--seed N] [--save-dir DIR] [--content DIR] "
-               "[--frames N] [--screenshot FILE] [--fps N] [--show-fps] [--showcase] [--version] "
-               "[--help]\n";
+        std::cerr << "railguard: " << e.what() << "\n"
+                  << "Usage: railguard [--headless] [--autoplay [--levels N]] [--script FILE "
+                     "[--snapshots OUT]] [--level ID] [--seed N] [--save-dir DIR] [--content DIR] "
+                     "[--frames N] [--screenshot FILE] [--fps N] [--show-fps] [--frame-log FILE] "
+                     "[--showcase] [--version] [--help]\n";
         exitCode = 2;
         return std::nullopt;
     }

@@ -21,6 +21,7 @@ struct Options {
     double fps = 60;               // target frame rate (headless: the fixed clock's rate)
     bool showcase = false;         // show the renderer's look-check scene instead of the game
     bool showFps = false;          // show the frame-rate overlay from the start
+    std::string frameLog;          // write one CSV line of timings per frame here
 };
 
 /// Parse the command line. Prints help or version and returns an exit code in `exitCode` when the

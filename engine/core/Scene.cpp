@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -22,7 +23,11 @@ void Scene::AddRoot(GameObject& object) {
 }
 
 void Scene::RemoveRoot(GameObject& object) {
-    std::erase(roots_, &object);
+    // From the back: a scene going away removes its roots last first.
+    auto it = std::find(roots_.rbegin(), roots_.rend(), &object);
+    if (it != roots_.rend()) {
+        roots_.erase(std::next(it).base());
+    }
 }
 
 void Scene::Adopt(GameObject& object) {

@@ -19,8 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kFileName = "save.json";
-
 std::string ErrnoText() {
     return std::strerror(errno);
 }
@@ -50,28 +48,10 @@ std::string UtcStamp() {
     return buffer;
 }
 
-}  // namespace
-
-SaveStore::SaveStore(fs::path folder) : folder_(std::move(folder)), file_(folder_ / kFileName) {
-    RemoveStaleTemporaries();
-    Read();
-}
-
-void SaveStore::RemoveStaleTemporaries() {
-    // A writer killed between creating its temporary file and the rename leaves it behind; the
-    // save file itself is intact, so the leftover is only litter.
-    std::error_code ec;
-    const std::string prefix = std::string(kFileName) + ".tmp-";
-    for (const auto& entry : fs::directory_iterator(folder_, ec)) {
-        if (entry.path().filename().string().rfind(prefix, 0) == 0) {
-            fs::remove(entry.path(), ec);
-        }
-    }
-}
-
-fs::path SaveStore::DefaultFolder() {
-    // A relative XDG_DATA_HOME is invalid by the base-directory rules and is ignored.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') {
+// Return `variable` as a folder when it is set and absolute (a relative one is invalid by the
+// base-directory rules and is ignored), else ~/`fallback`.
+fs::path XdgFolder(const char* variable, const fs::path& fallback) {
+    if (const char* xdg = std::getenv(variable); xdg && xdg[0] == '/') {
         return fs::path(xdg) / "railguard";
     }
     const char* home = std::getenv("HOME");
@@ -80,7 +60,35 @@ fs::path SaveStore::DefaultFolder() {
             home = pw->pw_dir;
         }
     }
-    return fs::path(home ? home : ".") / ".local" / "share" / "railguard";
+    return fs::path(home ? home : ".") / fallback / "railguard";
+}
+
+}  // namespace
+
+SaveStore::SaveStore(fs::path folder, std::string fileName)
+    : folder_(std::move(folder)), fileName_(std::move(fileName)), file_(folder_ / fileName_) {
+    RemoveStaleTemporaries();
+    Read();
+}
+
+void SaveStore::RemoveStaleTemporaries() {
+    // A writer killed between creating its temporary file and the rename leaves it behind; the
+    // save file itself is intact, so the leftover is only litter.
+    std::error_code ec;
+    const std::string prefix = fileName_ + ".tmp-";
+    for (const auto& entry : fs::directory_iterator(folder_, ec)) {
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) {
+            fs::remove(entry.path(), ec);
+        }
+    }
+}
+
+fs::path SaveStore::DefaultFolder() {
+    return XdgFolder("XDG_DATA_HOME", fs::path(".local") / "share");
+}
+
+fs::path SaveStore::DefaultConfigFolder() {
+    return XdgFolder("XDG_CONFIG_HOME", ".config");
 }
 
 void SaveStore::Read() {
@@ -108,11 +116,10 @@ void SaveStore::Read() {
 }
 
 void SaveStore::SetAside(const std::string& why) {
-    fs::path aside = folder_ / (std::string(kFileName) + ".corrupt-" + UtcStamp());
+    fs::path aside = folder_ / (fileName_ + ".corrupt-" + UtcStamp());
     // Two broken files within a second must not share a name.
     for (int n = 1; fs::exists(aside); ++n) {
-        aside =
-            folder_ / (std::string(kFileName) + ".corrupt-" + UtcStamp() + "-" + std::to_string(n));
+        aside = folder_ / (fileName_ + ".corrupt-" + UtcStamp() + "-" + std::to_string(n));
     }
     std::error_code ec;
     fs::rename(file_, aside, ec);
@@ -175,6 +182,17 @@ bool SaveStore::SaveRecord(const std::string& key, const Json& record) {
     return Write();
 }
 
+bool SaveStore::SaveValues(const Json& object) {
+    if (!object.is_object()) {
+        log::Error("Refused to save into {}: the values must be a JSON object", file_.string());
+        return false;
+    }
+    for (const auto& [key, value] : object.items()) {
+        values_[key] = value;
+    }
+    return Write();
+}
+
 bool SaveStore::Write() {
     lastWriteSucceeded_ = false;
     if (!writable_) {
@@ -188,7 +206,7 @@ bool SaveStore::Write() {
         return false;
     }
     const std::string data = values_.dump(2) + "\n";
-    const fs::path temp = folder_ / (std::string(kFileName) + ".tmp-" + std::to_string(getpid()));
+    const fs::path temp = folder_ / (fileName_ + ".tmp-" + std::to_string(getpid()));
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         log::Error("Save not written: cannot create {} ({})", temp.string(), ErrnoText());

@@ -20,11 +20,15 @@ namespace rg {
 
 class SaveStore : public FrameSystem {
   public:
-    /// Open the store kept in `folder` (created on the first write).
-    explicit SaveStore(std::filesystem::path folder = DefaultFolder());
+    /// Open the store kept in `folder` (created on the first write) as `fileName`; other files
+    /// of the same kind (the settings) reuse the store under their own name.
+    explicit SaveStore(std::filesystem::path folder = DefaultFolder(),
+                       std::string fileName = "save.json");
 
     /// Return $XDG_DATA_HOME/railguard, else ~/.local/share/railguard.
     static std::filesystem::path DefaultFolder();
+    /// Return $XDG_CONFIG_HOME/railguard, else ~/.config/railguard (where settings live).
+    static std::filesystem::path DefaultConfigFolder();
     /// Return the save file's path.
     const std::filesystem::path& file() const { return file_; }
 
@@ -41,6 +45,9 @@ class SaveStore : public FrameSystem {
     /// Store `record` (a JSON object) under `key` and write the file; returns false when the
     /// write failed or `record` is not an object (nothing is stored then).
     bool SaveRecord(const std::string& key, const Json& record);
+    /// Store every key of `object` (a JSON object, values of any type) and write the file once;
+    /// returns false when the write failed or `object` is not an object (nothing is stored then).
+    bool SaveValues(const Json& object);
 
     /// Return every stored key and value (a JSON object).
     const Json& values() const { return values_; }
@@ -55,6 +62,7 @@ class SaveStore : public FrameSystem {
     bool Write();
 
     std::filesystem::path folder_;
+    std::string fileName_;
     std::filesystem::path file_;
     Json values_ = Json::object();
     bool writable_ = true;  // false when a broken file could not be moved aside

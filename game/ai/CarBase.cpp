@@ -18,6 +18,7 @@ void CarBase::OnGetTarget() {
     if (auto* obstacle = gameObject().GetComponent<NavObstacle>()) {
         obstacle->SetEnabled(true);
     }
+    StopEngine();
     TakeDownPassengers();
     BattleAIController::Instance().RemoveAI(*this);
 }

@@ -61,6 +61,7 @@ void MotoBike::OnAIStart() {
 }
 
 void MotoBike::OnGetTarget() {
+    StopEngine();
     TakeDownPassengers();
     BattleAIController::Instance().RemoveAI(*this);
 }

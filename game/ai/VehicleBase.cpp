@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/ai/BattleAIController.h"
 #include "game/ai/IAIBattle.h"
+#include "game/scene/LoopingSound.h"
 
 namespace rg::game {
 
@@ -88,11 +89,18 @@ void VehicleBase::Hurt(float value, Collider* collider, Vec3 hitDir, HurtType hu
 }
 
 void VehicleBase::OnDie(HurtType hurtType) {
-    AIBase::OnDie(hurtType);
+    AIBase::OnDie(hurtType);  // plays the crash
+    StopEngine();
     // A dying passenger gets off in its own death, shrinking the list: walk a copy from the end.
     const std::vector<AIBase*> seated = Passengers();
     for (auto it = seated.rbegin(); it != seated.rend(); ++it) {
         (*it)->ForceDie(hurtType);
+    }
+}
+
+void VehicleBase::StopEngine() {
+    for (LoopingSound* loop : gameObject().GetComponents<LoopingSound>()) {
+        loop->SetEnabled(false);
     }
 }
 
@@ -110,7 +118,10 @@ void VehicleBase::ThrowWreck(float roll) {
     body->SetKinematic(false);
     body->AddForce(Vec3(0, 5, 0), ForceMode::VelocityChange);
     const float side = engine().random().Range(0.0f, 1.0f) > 0.5f ? 1.0f : -1.0f;
-    body->AddRelativeTorque(Vec3(0, 0, side * roll), ForceMode::VelocityChange);
+    // Faster, a 4 m car spins like a propeller, strikes the floor with its corners and leaps
+    // many metres; capped, it tips onto its side in the air.
+    const float spin = std::min(roll, kMaxWreckRoll);
+    body->AddRelativeTorque(Vec3(0, 0, side * spin), ForceMode::VelocityChange);
 }
 
 }  // namespace rg::game

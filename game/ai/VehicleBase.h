@@ -11,6 +11,9 @@ namespace rg::game {
 class VehicleBase : public AIBase {
     RG_COMPONENT(VehicleBase)
   public:
+    /// Fastest roll a wreck is given, in radians per second: it tips onto its side in its jump.
+    static constexpr float kMaxWreckRoll = 6;
+
     /// The units seated now, in seating order.
     std::vector<Ref<AIBase>> passengerList;
 
@@ -37,11 +40,13 @@ class VehicleBase : public AIBase {
     AIBase* Seat(AIType type, Transform& seat, bool disableBehavior);
     /// Return the passengers as they are now, so a walk may let them get off or die.
     std::vector<AIBase*> Passengers() const;
-    /// Throw the wreck up by 5 m/s and roll it about its forward axis by `roll` rad/s, to a
-    /// random side (the rigid body turns dynamic).
+    /// Throw the wreck up by 5 m/s and roll it about its forward axis by `roll` rad/s (at most
+    /// kMaxWreckRoll), to a random side (the rigid body turns dynamic).
     void ThrowWreck(float roll);
     /// Let the wreck fall: its rigid body turns dynamic.
     void DropWreck();
+    /// Silence the engine or rotor loop (a parked or wrecked vehicle).
+    void StopEngine();
 };
 
 }  // namespace rg::game

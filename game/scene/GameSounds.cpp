@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <future>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -478,11 +480,21 @@ std::span<const GameSound> GameSounds() {
 }
 
 void AddGameSounds(Audio& audio) {
+    // Every clip is synthesised on its own thread (each is a pure function of its recipe), so
+    // start-up waits for the longest clip rather than for all of them in turn. They are added in
+    // table order, as before.
+    std::vector<std::future<AudioClip>> made;
+    made.reserve(kSounds.size());
     for (const GameSound& s : kSounds) {
-        // Loud enough to carry, with headroom so a few overlapping voices do not clip.
-        AudioClip clip = Make(s.name).Finish(std::string(s.name), 0.7, s.loop);
-        clip.maxVoices = s.maxVoices;
-        audio.AddClip(std::move(clip));
+        made.push_back(std::async(std::launch::async, [&s] {
+            // Loud enough to carry, with headroom so a few overlapping voices do not clip.
+            AudioClip clip = Make(s.name).Finish(std::string(s.name), 0.7, s.loop);
+            clip.maxVoices = s.maxVoices;
+            return clip;
+        }));
+    }
+    for (std::future<AudioClip>& clip : made) {
+        audio.AddClip(clip.get());
     }
 }
 

@@ -132,7 +132,9 @@ void GunBase::Fire(std::optional<Vec3> /*targetPos*/) {
     }
     currentBulletCount.Set(currentBulletCount.value() - 1);
     if (currentBulletCount.value() <= 0) {
-        PlaySound("reload_start");
+        if (reloadTime() > 0) {
+            PlaySound("reload_start");  // the rifle's endless magazine never reloads
+        }
         Reload();
     }
 }

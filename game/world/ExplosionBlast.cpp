@@ -18,6 +18,7 @@
 #include "game/effects/CameraShake.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFire.h"
+#include "game/scene/GameSounds.h"
 #include "game/weapons/GunBase.h"
 #include "game/world/IHurtObject.h"
 
@@ -89,6 +90,10 @@ void ShakeCamera(float strength) {
             shake->Shake(strength);
         }
     }
+}
+
+void PlaySound(float volume) {
+    game::PlaySound("explosion", volume);
 }
 
 void GunHitFeedback() {

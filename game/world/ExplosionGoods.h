@@ -18,6 +18,8 @@ class ExplosionGoods : public Component, public IHurtObject, public IExplore {
     static constexpr float kUnitReach = 5;
     /// Reach to the defended target (strictly closer), meters.
     static constexpr float kLimitReach = 5;
+    /// Loudness of its blast, of the explosion sound's own.
+    static constexpr float kSoundVolume = 0.8f;
 
     /// Base damage of the blast; it grows with the level number.
     int damage = 10;

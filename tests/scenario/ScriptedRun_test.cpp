@@ -2,6 +2,7 @@
 // touches and clicks a player makes, and the snapshots tell what the game did with them.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 
 #include "ScenarioFixture.h"
@@ -300,6 +301,8 @@ TEST_F(ScriptedRunTest, BrokenScriptsAndFailedStepsGiveTheirExitCodes) {
          1,
          {"step 1 ", "failed: \"window:WinUI\" did not hold in time"}},
         {"button not shown", Steps(R"({ "click": "WinUI.next" })"), 1, {"is not on screen"}},
+        {"too many pigs", Steps(R"({ "pigs": 500 })"), 2, {"field 'pigs'", "from 0 to 152"}},
+        {"pigs before a target", Steps(R"({ "pigs": 10 })"), 1, {"no target to line pigs up"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -310,6 +313,49 @@ TEST_F(ScriptedRunTest, BrokenScriptsAndFailedStepsGiveTheirExitCodes) {
             EXPECT_NE(run.output.find(text), std::string::npos) << text << " in\n" << run.output;
         }
     }
+}
+
+TEST_F(ScriptedRunTest, FrameLogCountsEveryFrameWithTheExtraPigs) {
+    const auto log = dir_ / "frames.csv";
+    const GameRun run = RunScript(Steps(std::string(kStartFight) + R"(,
+      { "wait_until": "node:0", "timeout": 5 },
+      { "pigs": 30 },
+      { "wait": 2 },
+      { "snapshot": "pigs" })"),
+                                  "--frame-log " + log.string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    int pigs = 0;
+    for (const Json& unit : run.shots.at("pigs")["units"]) {
+        pigs += unit["type"] == "AIPig" ? 1 : 0;
+    }
+    EXPECT_EQ(pigs, 30);
+
+    std::ifstream in(log);
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(line.rfind("frame,frame_ms,units,draws", 0), 0u) << line;
+    long frames = 0;
+    int lastUnits = 0;
+    while (std::getline(in, line)) {
+        ++frames;
+        long frame = 0;
+        double ms = 0;
+        int units = 0, draws = -1;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%ld,%lf,%d,%d", &frame, &ms, &units, &draws), 4)
+            << line;
+        EXPECT_EQ(frame, frames);
+        EXPECT_GE(ms, 0.0);
+        EXPECT_EQ(draws, 0) << "headless runs issue no draw calls";
+        lastUnits = units;
+    }
+    EXPECT_EQ(frames, run.shots.at("pigs")["frame"].get<long>());
+    EXPECT_GE(lastUnits, 30);  // the pigs and the node's enemies
+
+    const GameRun refused = RunGame("--headless --frames 1 --frame-log " +
+                                    (dir_ / "missing" / "frames.csv").string());
+    EXPECT_EQ(refused.exitCode, 1) << refused.output;
+    EXPECT_NE(refused.output.find("cannot write the frame log"), std::string::npos)
+        << refused.output;
 }
 
 TEST_F(ScriptedRunTest, ScriptSaveContentNeverOverwritesAnExistingSave) {

@@ -33,6 +33,7 @@
 #include "game/ai/VehicleBase.h"
 #include "game/ai/tasks/BehaviorCtrl.h"
 #include "game/ai_support/AIFixture.h"
+#include "game/scene/LoopingSound.h"
 #include "game/world/ExplosionGoods.h"
 #include "game/world/IgnoreBullet.h"
 #include "game/world/Qiang.h"
@@ -296,6 +297,9 @@ TEST_F(UnitTemplatesTest, CarDrivesItsPathParksAndItsSquadAttacksTheTarget) {
     car->aIMovePathData.pathPoints = {{0, Vec3(0, 0, -30), 0}, {1, Vec3(0, 0, 2), 0}};
     Frames(1);
     const std::vector<Ref<AIBase>> squad = car->passengerList;
+    auto* engineLoop = car->gameObject().GetComponent<game::LoopingSound>();
+    ASSERT_NE(engineLoop, nullptr);
+    EXPECT_TRUE(engineLoop->enabled()) << "its engine runs";
     registry().AIStart();
     int frames = 0;
     for (; frames < 60 * 20 && registry().Contains(*car); ++frames) {
@@ -306,6 +310,7 @@ TEST_F(UnitTemplatesTest, CarDrivesItsPathParksAndItsSquadAttacksTheTarget) {
     EXPECT_LT(car->transform().position().z, 3.5f);
     EXPECT_GT(car->transform().forward().z, 0.9f) << "it turned to face the way it drove";
     EXPECT_EQ(car->animator->currentState(), "Idle") << "its wheels stop";
+    EXPECT_FALSE(engineLoop->enabled()) << "and its engine";
     EXPECT_TRUE(car->passengerList.empty());
     Frames(1);
     EXPECT_TRUE(car->gameObject().GetComponent<NavObstacle>()->isCarving());
@@ -316,6 +321,43 @@ TEST_F(UnitTemplatesTest, CarDrivesItsPathParksAndItsSquadAttacksTheTarget) {
     for (const Ref<AIBase>& rider : squad) {
         ASSERT_NE(rider.get(), nullptr);
         EXPECT_EQ(rider->transform().parent(), battle().ai);
+    }
+}
+
+TEST_F(UnitTemplatesTest, CarWreckJumpsRollsAndComesDownWhereItWas) {
+    GameObject& floor = engine().CreateObject("Floor");
+    floor.SetLayer(kGroundLayer);
+    floor.transform().SetPosition({0, -0.5f, 0});
+    floor.AddComponent<BoxCollider>().SetSize({60, 1, 60});
+    NavWorld::Build(engine().scenes().activeScene());
+    auto* car = dynamic_cast<game::VehicleBase*>(registry().CreateAI(AIType::Car));
+    ASSERT_NE(car, nullptr);
+    Frames(1);
+    const std::vector<Ref<AIBase>> squad = car->passengerList;
+    car->Hurt(1, nullptr, Vec3(0), game::HurtType::Bomb);
+    float highest = 0;
+    float tilt = 0;  // degrees, the most it turned over
+    for (int i = 0; i < 60 * 4; ++i) {
+        Frames(1);
+        highest = std::max(highest, car->transform().position().y);
+        tilt = std::max(tilt, AngleBetween(Vec3(0, 1, 0), car->transform().up()));
+    }
+    const Vec3 at = car->transform().position();
+    EXPECT_GT(highest, 0.8f) << "it jumped";
+    EXPECT_LT(highest, 4.0f);
+    EXPECT_GT(tilt, 60.0f) << "it rolled over to one side";
+    EXPECT_FALSE(car->gameObject().GetComponent<game::LoopingSound>()->enabled())
+        << "a wreck's engine is silent";
+    // It comes down and lies on the floor: on its wheels (origin on the floor) or on its side
+    // (origin half the body's width up).
+    EXPECT_GT(at.y, -0.1f);
+    EXPECT_LT(at.y, 1.1f);
+    EXPECT_LT(glm::length(car->gameObject().GetComponent<Rigidbody>()->velocity()), 0.5f);
+    EXPECT_LT(std::hypot(at.x, at.z), 6.0f) << "where it was";
+    for (const Ref<AIBase>& rider : squad) {
+        ASSERT_NE(rider.get(), nullptr);
+        EXPECT_TRUE(rider->isDie());
+        EXPECT_GT(rider->transform().position().y, -1.0f) << "the bodies stay in the level";
     }
 }
 
@@ -334,6 +376,10 @@ TEST_F(UnitTemplatesTest, HelicopterFliesInAndHoversWithItsRotorTurning) {
     Frames(5);
     EXPECT_GT(AngleBetween(before, rotor->localRotation()), 10.0f);
     ASSERT_EQ(heli->passengerList.size(), 1u) << "its sniper fights from the air";
+    auto* rotorLoop = heli->gameObject().GetComponent<game::LoopingSound>();
+    ASSERT_NE(rotorLoop, nullptr);
+    EXPECT_EQ(rotorLoop->clip, "rotor");
+    EXPECT_TRUE(rotorLoop->enabled());
     EXPECT_TRUE(heli->passengerList[0]->behaviorTree()->treeEnabled());
 }
 

@@ -184,8 +184,9 @@ TEST_F(VehicleTest, DestroyedCarKillsEveryoneAboardEachCountedButNotTheCar) {
     auto* body = car.gameObject().GetComponent<Rigidbody>();
     EXPECT_FALSE(body->isKinematic());
     EXPECT_NEAR(body->velocity().y, 5, 1e-3f);
-    EXPECT_NEAR(std::abs(body->angularVelocity().x) + std::abs(body->angularVelocity().z), 40,
-                1e-3f);
+    EXPECT_NEAR(std::abs(body->angularVelocity().x) + std::abs(body->angularVelocity().z),
+                game::VehicleBase::kMaxWreckRoll, 1e-3f)
+        << "it rolls about its forward axis, as fast as a wreck may";
 }
 
 TEST_F(VehicleTest, BombDestroysAnyVehicleWhateverItsHitPointsABulletOnlyLowersThem) {

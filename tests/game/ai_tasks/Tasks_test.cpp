@@ -279,6 +279,26 @@ TEST_F(TasksTest, UnitActionTasksCallTheirUnit) {
     EXPECT_EQ(registry().list.size(), 2u) << "only the bomber and the walker are left";
 }
 
+TEST_F(TasksTest, BomberBlownUpByHisOwnTaskDiesInsideItsTreeAndTheTreeStops) {
+    Defended(Vec3(0, 0, 2));
+    AIBase& bomber = Unit<AIBase>(AICamp::Enemy, Vec3(0, 0, 0));
+    AIBase& beside = Unit<AIBase>(AICamp::Enemy, Vec3(3, 0, 0));
+    GameObject& vest = engine().CreateObject("Boom", &bomber.transform());
+    vest.AddComponent<game::ExplosionGoods>();
+    const Ref<AIBase> bomberRef(&bomber);
+    BehaviorTree& tree = Run(bomber, R"({"type": "Sequence", "children": [
+        {"task": "BoomSelf"}, {"type": "Repeater", "forever": true,
+                               "child": {"task": "AttackTarget"}}]})");
+    Frames(2);
+    EXPECT_TRUE(bomber.isDie()) << "his own blast (11) is more than his 11 hit points";
+    EXPECT_TRUE(beside.isDie());
+    EXPECT_FALSE(tree.treeEnabled()) << "death stops the tree that set the blast off";
+    EXPECT_EQ(battle().kills.size(), 2u);
+    EXPECT_EQ(battle().playerHpChange, -11) << "2 from the defended target";
+    Frames(static_cast<int>(AIBase::kRemoveDelay * 60) + 2);
+    EXPECT_FALSE(bomberRef.get()) << "the body is removed as any other";
+}
+
 TEST_F(TasksTest, SwitchBTReplacesTheTreeByTheNamedExternalOne) {
     Write("BehaviorTree/FriendWin.json",
           R"({"kind": "tree", "root": {"task": "PlayAnim", "fields": {"animName": "Cheer"}}})");

@@ -127,6 +127,34 @@ TEST_F(ExplosivesTest, ChainOfThreeGoesOffInOneCallAndEachBlastsOnce) {
     EXPECT_FLOAT_EQ(full - between.hp, 3 * 11) << "a spent prop never blasts again";
 }
 
+TEST_F(ExplosivesTest, LongChainAndAClusterAllGoOffOnceInTheFirstBlast) {
+    // A row of 60 props 3 apart (each reaches only its neighbours) and a tight cluster of 30,
+    // where every blast finds all the others: each still blasts exactly once.
+    std::vector<ExplosionGoods*> row;
+    for (int i = 0; i < 60; ++i) {
+        row.push_back(&Prop<ExplosionGoods>(Vec3(3.0f * static_cast<float>(i), 0, 200)));
+    }
+    std::vector<ZhaYaoTong*> cluster;
+    for (int i = 0; i < 30; ++i) {
+        cluster.push_back(&Prop<ZhaYaoTong>(Vec3(static_cast<float>(i % 5), 0, 300 + i / 5)));
+    }
+    game::AIBase& far = MakeUnit(Vec3(177, 0, 201), 1000);  // within reach of the last two
+    game::AIBase& amid = MakeUnit(Vec3(2, 0, 302), 1000);
+    Frames(1);
+    const float full = far.hp;
+    row.front()->Hurt(1, RaycastHit{});
+    cluster.front()->Hurt(1, RaycastHit{});
+    for (const auto* p : row) {
+        EXPECT_TRUE(p->isDie());
+    }
+    for (const auto* p : cluster) {
+        EXPECT_TRUE(p->isDie());
+    }
+    EXPECT_FLOAT_EQ(full - far.hp, 2 * 11) << "the last two of the row";
+    EXPECT_FLOAT_EQ(full - amid.hp, 30 * 11) << "every barrel of the cluster, once";
+    EXPECT_EQ(engine().FindAll<game::BlastEffect>().size(), 90u);
+}
+
 TEST_F(ExplosivesTest, OnlyTheSmallExplosiveNearTheTargetHurtsThePlayer) {
     struct Case {
         const char* name;
