@@ -15,10 +15,12 @@
 #include "game/ai/CarBase.h"
 #include "game/ai/MotoBike.h"
 #include "game/battle/BattleController.h"
+#include "game/battle/BattlePlayController.h"
 #include "game/data/PlayerData.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFire.h"
+#include "game/player/PlayerWeapon.h"
 #include "game/ui/LoseUI.h"
 #include "game/ui/MainUI.h"
 #include "game/ui/PlayUI.h"
@@ -52,6 +54,18 @@ constexpr int kWorthyCatch = 2;
 // Game seconds the rifle takes to fire once the view is on a hazard (its hold and rest, and the
 // turn): the bot sizes a hazard up for where the enemies will be by then.
 constexpr double kHazardLead = 0.8;
+// Game seconds between two weapon changes, so a choice is kept long enough to pay off.
+constexpr double kWeaponPatience = 1.2;
+// A rocket leaves when the view's centre is this close to its aim point, in degrees.
+constexpr float kRocketAimError = 1.2f;
+// Game seconds the rocket is held before release (its launcher fires after 0.4 s of hold).
+constexpr double kRocketHold = 0.5;
+// Metres around the aimed unit that count as its group, and around the defended target that
+// count as the crowd pressing it.
+constexpr float kGroupRadius = 4;
+constexpr float kCrowdRadius = 9;
+// Metres from the defended target inside which the bot fires no rocket.
+constexpr float kRocketSafeDistance = 10;
 
 // Where to aim at `unit`: a vehicle's body, anyone else's shoulders.
 Vec3 AimPoint(const game::AIBase& unit) {
@@ -102,29 +116,61 @@ float VehicleShare(const game::AIBase& unit) {
     return dynamic_cast<const game::CarBase*>(ride) ? 1.5f : 1.0f;
 }
 
-// Whether `unit` is a sniper drawing its aim line at someone: a player sees the line, and its
-// shot, three seconds on, is deadly.
+// A unit's distance from the eye, shortened for those that run at the player to blow up and
+// lengthened for the heavy ones that soak up many shots.
+bool IsVehicle(const std::string& type) {
+    return type == "CarBase" || type == "MotoBike" || type == "Helicopter" || type == "Ballon";
+}
+
+bool IsHeavy(const std::string& type) {
+    return type == "Enemy_Big" || type == "Enemy_Shell" || type == "AI_Big" || IsVehicle(type);
+}
+
+// The sniper shows its aim line while it takes aim: the shot follows soon.
 bool SniperAiming(const game::AIBase& unit) {
     const auto* sniper = dynamic_cast<const game::AISniper*>(&unit);
     const GameObject* muzzle = sniper ? sniper->QiangKou.get() : nullptr;
     return muzzle && muzzle->activeInHierarchy();
 }
 
-// A unit's distance from the eye, shortened for those that run at the player to blow up and for
-// snipers taking aim, and lengthened for the heavy ones that soak up many shots.
+std::optional<Vec3> DefendedTarget() {
+    const GameObject* limit = game::Battle::BattlePlayController::Instance().currentLimit.get();
+    if (!limit) {
+        return std::nullopt;
+    }
+    return limit->transform().position();
+}
+
+// A unit's distance from the eye, shortened for the urgent ones (a sniper taking aim, a rusher
+// near the target) and lengthened for the heavy ones that soak up many shots.
 float ThreatDistance(const game::AIBase& unit, const Vec3& eye) {
     const float distance = glm::length(AimPoint(unit) - eye) * VehicleShare(unit);
-    if (SniperAiming(unit)) {
-        return distance * 0.2f;
-    }
     const std::string type = unit.typeName();
+    if (type == "AISniper" && SniperAiming(unit)) {
+        return distance * 0.15f;
+    }
     if (type == "AIRushMan") {
-        return distance * 0.3f;
+        const std::optional<Vec3> target = DefendedTarget();
+        const bool close = target && glm::length(unit.transform().position() - *target) < 20;
+        return distance * (close ? 0.1f : 0.3f);
+    }
+    if (type == "Helicopter" || type == "Ballon") {
+        return distance * 0.3f;  // their snipers fire from the air
     }
     if (type == "Enemy_Big") {
         return distance * 1.5f;
     }
     return distance;
+}
+
+int CountNear(const Vec3& at, float radius) {
+    int n = 0;
+    for (const game::AIBase* unit : view::LiveEnemies()) {
+        if (glm::length(unit->transform().position() - at) < radius) {
+            ++n;
+        }
+    }
+    return n;
 }
 
 bool Contains(const std::vector<Ref<game::AIBase>>& refs, const game::AIBase* unit) {
@@ -164,6 +210,12 @@ void AutoplayBot::BeginFrame(const Time& time) {
         out_ << fmt::format("level {} timed out after {:.0f} s\n",
                             game::Battle::BattleController::Instance().currentLevel.id,
                             kLevelTimeout);
+        // Name what was still standing, so the level can be mended.
+        for (const game::AIBase* unit : view::LiveEnemies()) {
+            const Vec3 at = unit->transform().position();
+            out_ << fmt::format("  left: {} at ({:.1f}, {:.1f}, {:.1f})\n", unit->typeName(), at.x,
+                                at.y, at.z);
+        }
         exitCode_ = 1;
         return;
     }
@@ -207,9 +259,24 @@ void AutoplayBot::OnMainMenu() {
     if (!menu || cooldown_ > 0) {
         return;
     }
-    // The bot fights with the rifle, so the coins go to the rifle's upgrades; then start.
-    if (const auto* rifle = menu->weaponUpgradeItem1.get();
-        rifle && TapIfClickable(rifle->button.get())) {
+    // The coins go to the weapon furthest behind (the rifle first on a tie, as it does most of
+    // the work), so all three grow; then start.
+    game::UI::WeaponUpgradeItem* cheapest = nullptr;
+    int cheapestLevel = 0;
+    for (auto* item : {menu->weaponUpgradeItem1.get(), menu->weaponUpgradeItem2.get(),
+                       menu->weaponUpgradeItem3.get()}) {
+        const auto& guns = game::PlayerDataManager::Instance().playerGunData;
+        if (!item || !guns || !guns->gunDataDic.count(item->weaponType)) {
+            continue;
+        }
+        const int level = guns->gunDataDic.at(item->weaponType)->Level() +
+                          (item->weaponType == game::WeaponType::BuQiang ? 0 : 1);
+        if (!cheapest || level < cheapestLevel) {
+            cheapest = item;
+            cheapestLevel = level;
+        }
+    }
+    if (cheapest && TapIfClickable(cheapest->button.get())) {
         return;
     }
     if (TapIfClickable(menu->startButton.get())) {
@@ -217,6 +284,7 @@ void AutoplayBot::OnMainMenu() {
         kills_ = 0;
         watched_.clear();
         skipped_.clear();
+        stubborn_.clear();
         skippedHazards_.clear();
         hazardsSetOff_ = 0;
     }
@@ -242,6 +310,9 @@ game::AIBase* AutoplayBot::PickTarget(const Time& time) {
     if (current && (current->isDie() || time.time - targetSince_ > kTargetPatience)) {
         if (!current->isDie()) {
             skipped_.emplace_back(current);
+            if (!Contains(stubborn_, current)) {
+                stubborn_.emplace_back(current);
+            }
         }
         current = nullptr;
     }
@@ -280,6 +351,72 @@ game::AIBase* AutoplayBot::PickTarget(const Time& time) {
         targetSince_ = time.time;
     }
     return best;
+}
+
+// The weapon a player would take against `target`: the rifle by default and against snipers,
+// the rocket against vehicles, heavy units and groups while it has rounds, the Gatling gun while
+// a crowd presses the defended target.
+game::WeaponType AutoplayBot::ChooseWeapon(const game::AIBase& target) const {
+    const game::Player* player = game::Player::Instance();
+    const game::PlayerWeapon* weapons = player ? player->playerWeapon.get() : nullptr;
+    const auto ready = [weapons](game::WeaponType type) {
+        if (!weapons || !weapons->gunDic.count(type)) {
+            return false;
+        }
+        const game::GunBase& gun = *weapons->gunDic.at(type);
+        return !gun.isOnReload() && gun.currentBulletCount.value() != 0;
+    };
+    const std::string type = target.typeName();
+    // One the rifle could not finish in its time (half hidden, or crouched behind others): a
+    // blast or a spray reaches what a single bullet does not.
+    const std::optional<Vec3> guarded = DefendedTarget();
+    const bool nearGuarded =
+        guarded && glm::length(target.transform().position() - *guarded) < kRocketSafeDistance;
+    if (Contains(stubborn_, &target)) {
+        if (!nearGuarded && ready(game::WeaponType::RPG)) {
+            return game::WeaponType::RPG;
+        }
+        if (ready(game::WeaponType::JiaTeLin)) {
+            return game::WeaponType::JiaTeLin;
+        }
+    }
+    // A sniper or a runner with a bomb: one quick, sure shot of the rifle, no change of weapon.
+    if (type == "AISniper" || type == "AIRushMan") {
+        return game::WeaponType::BuQiang;
+    }
+    const Vec3 at = target.transform().position();
+    const int group = CountNear(at, kGroupRadius);
+    const std::optional<Vec3> defended = DefendedTarget();
+    // No rocket next to the defended target: its blast sets off the bombs the runners drop there,
+    // and those reach the target.
+    const bool byTarget = defended && glm::length(at - *defended) < kRocketSafeDistance;
+    if ((IsHeavy(type) || group >= 3) && !byTarget && ready(game::WeaponType::RPG)) {
+        return game::WeaponType::RPG;
+    }
+    const int crowd = defended ? CountNear(*defended, kCrowdRadius) : 0;
+    if ((crowd >= 3 ||
+         (group >= 2 && glm::length(at - Camera::Main()->transform().position()) < 20)) &&
+        ready(game::WeaponType::JiaTeLin)) {
+        return game::WeaponType::JiaTeLin;
+    }
+    return game::WeaponType::BuQiang;
+}
+
+bool AutoplayBot::ChangeWeapon(game::WeaponType wanted, const game::GunBase* gun,
+                               const game::UI::PlayUI& hud, const Time& time) {
+    if (!gun || gun->Type() == wanted || time.time - weaponSince_ < kWeaponPatience) {
+        return false;
+    }
+    for (const auto* item : {&hud.weaponA, &hud.weaponB, &hud.weaponC}) {
+        if (item->type == wanted && view::Clickable(item->select.get())) {
+            finger_.Release();
+            if (TapIfClickable(item->select.get())) {
+                weaponSince_ = time.time;
+            }
+            return true;
+        }
+    }
+    return false;
 }
 
 std::optional<Vec3> AutoplayBot::PickHazard(const Time& time) {
@@ -347,16 +484,21 @@ void AutoplayBot::Fight(const Time& time) {
         finger_.Release();
         return;
     }
-    // Keep the rifle in hand: it aims and fires by itself while the hold rests on a target.
     const game::GunBase* gun = fire->currentGun;
-    if (gun && gun->Type() != game::WeaponType::BuQiang) {
-        for (const auto* item : {&hud->weaponA, &hud->weaponB, &hud->weaponC}) {
-            if (item->type == game::WeaponType::BuQiang) {
-                finger_.Release();
-                TapIfClickable(item->select.get());
-                return;
-            }
-        }
+    if (gun) {
+        inHand_[static_cast<int>(gun->Type())] += time.deltaTime;
+    }
+    // A gun that is out of rounds reloads by itself; meanwhile the rifle, which needs none.
+    const bool empty = gun && (gun->isOnReload() || gun->currentBulletCount.value() == 0);
+    // A hazard beside a group is worth more than any one of them: the rifle sets it off.
+    const std::optional<Vec3> hazard = PickHazard(time);
+    game::WeaponType wanted = hazard ? game::WeaponType::BuQiang : ChooseWeapon(*target);
+    if (empty && gun->Type() != game::WeaponType::BuQiang) {
+        wanted = game::WeaponType::BuQiang;
+        weaponSince_ = -kWeaponPatience;  // change at once
+    }
+    if (ChangeWeapon(wanted, gun, *hud, time)) {
+        return;
     }
     const Screen* screen = engine_.GetSystem<Screen>();
     const Vec2 holdPoint =
@@ -364,18 +506,38 @@ void AutoplayBot::Fight(const Time& time) {
     if (!finger_.down() || glm::length(finger_.position() - holdPoint) > kMaxDrift) {
         if (!finger_.tapping() && cooldown_ == 0) {
             finger_.Press(holdPoint);
+            holdSince_ = time.time;
         }
         return;
     }
-    const std::optional<Vec3> hazard = PickHazard(time);
-    finger_.Move(view::DragTowards(hazard ? *hazard : AimPoint(*target), kMaxDragStep));
+    const Vec3 aim = hazard ? *hazard : AimPoint(*target);
+    // The rocket leaves on release: let go once it has been held and the view rests on the aim.
+    if (gun && gun->Type() == game::WeaponType::RPG && time.time - holdSince_ > kRocketHold &&
+        view::AimError(aim) < kRocketAimError) {
+        finger_.Release();
+        cooldown_ = kTapGap;
+        return;
+    }
+    finger_.Move(view::DragTowards(aim, kMaxDragStep));
 }
 
 void AutoplayBot::Report(bool won, const Time& time) {
     const int id = game::Battle::BattleController::Instance().currentLevel.id;
-    out_ << fmt::format("level {} {} {:.2f} s kills {} coins {} hazards {}\n", id,
-                        won ? "won" : "lost", time.time - levelStart_, kills_, Coins(),
-                        hazardsSetOff_);
+    // Health lost: what the player sees leave the health bar in this try.
+    const game::Player* player = game::Player::Instance();
+    const int hurt =
+        player ? std::clamp(game::Player::MaxHp - player->hp, 0, game::Player::MaxHp) : 0;
+    // The share of the fight each weapon was in hand: rifle, Gatling gun, rocket launcher.
+    const double total = std::max(1e-9, inHand_[0] + inHand_[1] + inHand_[2]);
+    const auto share = [&](game::WeaponType type) {
+        return static_cast<int>(std::lround(100 * inHand_[static_cast<int>(type)] / total));
+    };
+    out_ << fmt::format(
+        "level {} {} {:.2f} s kills {} coins {} hazards {} hurt {} weapons {}/{}/{}\n", id,
+        won ? "won" : "lost", time.time - levelStart_, kills_, Coins(), hazardsSetOff_, hurt,
+        share(game::WeaponType::BuQiang), share(game::WeaponType::JiaTeLin),
+        share(game::WeaponType::RPG));
+    inHand_ = {};
     out_.flush();
     reported_ = true;
     inLevel_ = false;

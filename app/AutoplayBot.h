@@ -4,6 +4,7 @@
 // upgrades it can afford and presses start; in a fight it drags the view onto the nearest enemy
 // and holds on the battle HUD to fire; on the result windows it presses next or restart. One
 // line per finished level goes to `out`.
+#include <array>
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Handle.h"
 #include "engine/math/Types.h"
+#include "game/data/WeaponType.h"
 
 namespace rg {
 class Button;
@@ -22,6 +24,10 @@ class Engine;
 
 namespace rg::game {
 class AIBase;
+class GunBase;
+namespace UI {
+class PlayUI;
+}  // namespace UI
 }  // namespace rg::game
 
 namespace rg::app {
@@ -31,7 +37,7 @@ class AutoplayBot : public FrameSystem {
     /// Game seconds a level may take before the bot gives up.
     static constexpr double kLevelTimeout = 900;
     /// Losses in a row on one level before the bot gives up.
-    static constexpr int kMaxLosses = 5;
+    static constexpr int kMaxLosses = 8;
 
     /// Play on `engine` (which holds the input system) until `levels` levels are won (0: no
     /// limit), writing one line per level result to `out`.
@@ -62,6 +68,10 @@ class AutoplayBot : public FrameSystem {
     /// take out two or more enemies (and not cost the player too much), a fist trap with two
     /// enemies in its line (or the last ones), a container with enemies on its way.
     std::optional<Vec3> PickHazard(const Time& time);
+    game::WeaponType ChooseWeapon(const game::AIBase& target) const;
+    /// Tap the button of `wanted` when another gun is in hand; return whether a change began.
+    bool ChangeWeapon(game::WeaponType wanted, const game::GunBase* gun,
+                      const game::UI::PlayUI& hud, const Time& time);
 
     Engine& engine_;
     BotFinger finger_;
@@ -78,15 +88,19 @@ class AutoplayBot : public FrameSystem {
     bool reported_ = false;                   // this result window's line is written
     std::vector<Ref<game::AIBase>> watched_;  // enemies seen alive, until they die or go
     Ref<game::AIBase> target_;
-    double targetSince_ = 0;                  // game seconds
-    std::vector<Ref<game::AIBase>> skipped_;  // targets that took too long (cover, out of reach)
-    int cooldown_ = 0;                        // frames to wait before the next tap
-    ObjectRef hazard_;                        // the hazard being aimed at
-    double hazardSince_ = 0;                  // game seconds
-    std::vector<ObjectRef> skippedHazards_;   // hazards the rifle did not set off in time
-    int hazardsSetOff_ = 0;                   // hazards it aimed at that went off, this level
+    double targetSince_ = 0;                   // game seconds
+    std::vector<Ref<game::AIBase>> skipped_;   // targets that took too long (cover, out of reach)
+    std::vector<Ref<game::AIBase>> stubborn_;  // targets skipped once this level
+    int cooldown_ = 0;                         // frames to wait before the next tap
+    double weaponSince_ = 0;                   // game seconds at the last weapon change
+    ObjectRef hazard_;                         // the hazard being aimed at
+    double hazardSince_ = 0;                   // game seconds
+    std::vector<ObjectRef> skippedHazards_;    // hazards the rifle did not set off in time
+    int hazardsSetOff_ = 0;                    // hazards it aimed at that went off, this level
     std::vector<std::pair<Ref<game::AIBase>, Vec3>> lastSeen_;  // enemies and where they stood
     double lastSeenAt_ = 0;                                     // game seconds
+    double holdSince_ = 0;            // game seconds at the last press to fire
+    std::array<double, 3> inHand_{};  // game seconds each weapon was in hand, by type
 };
 
 }  // namespace rg::app

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ai/AIBase.h"
 #include "game/ai/BattleAIController.h"
+#include "game/ai/VehicleBase.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerViewMove.h"
 #include "game/ui/UIBase.h"
@@ -22,6 +24,23 @@ namespace {
 constexpr float kAimHeight = 1.55f;  // metres above the unit's origin
 // A share of the remaining turn taken per frame, so the view settles without overshooting.
 constexpr float kTurnGain = 0.6f;
+
+// Vehicles are aimed at just above their origin, in the middle of the body.
+constexpr float kVehicleAimHeight = 0.6f;
+// A unit lower than this at the chest lies or crawls: aim at its body, not over it.
+constexpr float kProneChest = 0.8f;  // metres above the unit's origin
+
+const Transform* FindDescendant(const Transform& t, std::string_view name) {
+    for (const Transform* child : t.children()) {
+        if (child->gameObject().name() == name) {
+            return child;
+        }
+        if (const Transform* found = FindDescendant(*child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
 
 // The direction to `target` in the camera's own axes.
 std::optional<Vec3> InCameraSpace(const Vec3& target) {
@@ -76,6 +95,18 @@ std::vector<game::AIBase*> LiveEnemies() {
             enemies.push_back(unit);
         }
     }
+    // A helicopter leaves the registry when its fight begins, yet it still flies in plain sight
+    // with its sniper aboard: a player shoots it down.
+    for (game::VehicleBase* vehicle : Engine::Current().FindAll<game::VehicleBase>()) {
+        const bool manned =
+            std::any_of(vehicle->passengerList.begin(), vehicle->passengerList.end(),
+                        [](const Ref<game::AIBase>& p) { return p.get() && !p.get()->isDie(); });
+        if (!vehicle->isDie() && manned && vehicle->aiCamp == game::AICamp::Enemy &&
+            vehicle->gameObject().activeInHierarchy() &&
+            std::find(enemies.begin(), enemies.end(), vehicle) == enemies.end()) {
+            enemies.push_back(vehicle);
+        }
+    }
     return enemies;
 }
 
@@ -93,7 +124,17 @@ game::AIBase* NearestEnemy(const Vec3& from) {
 }
 
 Vec3 AimPointOf(const game::AIBase& unit) {
-    return unit.transform().position() + Vec3(0, kAimHeight, 0);
+    const Vec3 origin = unit.transform().position();
+    if (dynamic_cast<const game::VehicleBase*>(&unit)) {
+        return origin + Vec3(0, kVehicleAimHeight, 0);  // the body, not its roof
+    }
+    if (const Transform* chest = FindDescendant(unit.transform(), "Torso")) {
+        const Vec3 at = chest->position();
+        if (at.y - origin.y < kProneChest) {
+            return at;  // a crawler, or a soldier getting up: its body lies near the ground
+        }
+    }
+    return origin + Vec3(0, kAimHeight, 0);
 }
 
 Vec2 DragTowards(const Vec3& target, float maxStep) {

@@ -11,8 +11,8 @@
 // derives paths while the game runs.
 //
 // Hazards (explosives, big barrels, fist traps, sliding containers) belong to each level, not
-// to its base: a level on a base blueprint places its own, in its own (already mirrored)
-// coordinates, so the same arena can hold different hazards from level to level.
+// to its arena: each level places its own, so the same arena holds different hazards from level
+// to level.
 //
 // The output is deterministic: the same blueprints always give byte-identical files. `--check`
 // writes nothing and exits 1 when a committed file differs from what the blueprints give.
@@ -214,6 +214,12 @@ struct Block {
     std::string mesh;
 };
 
+// A material the blueprints define: written as "Materials/<name>" beside the hand-made ones.
+struct MaterialColor {
+    int r = 255, g = 255, b = 255;
+    std::string definedIn;
+};
+
 struct Prop {
     std::string templatePath;
     Vec3 at;
@@ -252,8 +258,9 @@ struct Blueprint {
     float fogStart = 30, fogEnd = 170;
     float floorMinX = 0, floorMinZ = 0, floorMaxX = 0, floorMaxZ = 0;
     std::vector<Block> blocks;  // pillars and blocks alike, in blueprint order
+    std::vector<Block> decor;   // drawn only: no collider, so nothing walks on or stops at it
     std::vector<Prop> props;
-    std::vector<Hazard> hazards;  // the level's own, never taken from a base
+    std::vector<Hazard> hazards;  // the level's own, never taken from its arena
     std::vector<Node> nodes;
     std::vector<Spawner> spawners;
 };
@@ -264,8 +271,98 @@ bool SafeName(const std::string& s) {
     });
 }
 
-void ReadBlocks(const Reader& r, const char* key, const std::string& material,
-                const std::string& mesh, Blueprint& bp) {
+// Where a prefab is put: its pieces turn by `yaw` about their origin, then move to `at`.
+struct Placement {
+    Vec3 at;
+    float yaw = 0;
+
+    Vec3 Apply(const Vec3& v) const {
+        const float r = yaw * 3.14159265358979f / 180.0f;
+        const float c = std::cos(r), s = std::sin(r);
+        // A turn by yaw about +y, matching the scene's yaw (yaw 90 takes +z to +x).
+        return {at.x + c * v.x + s * v.z, at.y + v.y, at.z - s * v.x + c * v.z};
+    }
+};
+
+// The pieces of a layout: what an arena, a prefab or a level adds to the scene.
+struct Pieces {
+    std::vector<Block> blocks;
+    std::vector<Block> decor;
+    std::vector<Prop> props;
+};
+
+void Place(const Pieces& from, const Placement& where, Blueprint& bp) {
+    for (Block b : from.blocks) {
+        b.at = where.Apply(b.at);
+        b.yaw += where.yaw;
+        bp.blocks.push_back(b);
+    }
+    for (Block b : from.decor) {
+        b.at = where.Apply(b.at);
+        b.yaw += where.yaw;
+        bp.decor.push_back(b);
+    }
+    for (Prop p : from.props) {
+        p.at = where.Apply(p.at);
+        p.yaw += where.yaw;
+        bp.props.push_back(p);
+    }
+}
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// What the blueprints share: the arenas, the prefabs and the materials they define, each read
+// once. Arenas live in "arenas/", prefabs in "prefabs/" beside the level blueprints.
+class Library {
+  public:
+    explicit Library(fs::path folder) : folder_(std::move(folder)) {}
+
+    const fs::path& folder() const { return folder_; }
+    const std::map<std::string, MaterialColor>& materials() const { return materials_; }
+
+    // The file of an arena or prefab called `name`, or nothing.
+    std::optional<fs::path> FileOf(const char* kind, const std::string& name) const {
+        const fs::path file = folder_ / kind / (name + ".json");
+        if (!SafeName(name) || !fs::is_regular_file(file)) {
+            return std::nullopt;
+        }
+        return file;
+    }
+
+    // Remember a material; the same name defined twice must give the same colour.
+    void DefineMaterial(const Reader& r, const std::string& pointer, const std::string& name,
+                        const std::string& file) {
+        if (!SafeName(name)) {
+            r.Fail(pointer, name, "a material name is letters, digits and '_'");
+        }
+        const std::vector<float> c = r.Numbers(pointer, name, 3);
+        if (std::any_of(c.begin(), c.end(), [](float v) { return v < 0 || v > 255; })) {
+            r.Fail(pointer, name, "a colour channel lies from 0 to 255");
+        }
+        MaterialColor m{int(std::lround(c[0])), int(std::lround(c[1])), int(std::lround(c[2])),
+                        file};
+        auto [it, fresh] = materials_.emplace(name, m);
+        if (!fresh && (it->second.r != m.r || it->second.g != m.g || it->second.b != m.b)) {
+            r.Fail(pointer, name,
+                   "material \"" + name + "\" has another colour in " + it->second.definedIn);
+        }
+    }
+
+    const Pieces& Prefab(const Reader& r, const std::string& pointer, const std::string& name);
+
+  private:
+    fs::path folder_;
+    std::map<std::string, MaterialColor> materials_;
+    std::map<std::string, Pieces> prefabs_;
+};
+
+void ReadBlockList(const Reader& r, const char* key, const std::string& material,
+                   const std::string& mesh, bool solid, std::vector<Block>& out) {
     const size_t n = r.ArraySize("", key, false);
     for (size_t i = 0; i < n; ++i) {
         const std::string p = std::string("/") + key + "/" + std::to_string(i);
@@ -278,11 +375,86 @@ void ReadBlocks(const Reader& r, const char* key, const std::string& material,
         }
         b.yaw = r.Number(p, "yaw", 0);
         b.material = r.Has(p, "material") ? r.String(p, "material") : material;
-        b.mesh = r.Has(p, "mesh") ? r.String(p, "mesh") : mesh;
-        if (b.mesh != "Box" && b.mesh != "Cylinder") {
-            r.Fail(p + "/mesh", "mesh", "expected \"Box\" or \"Cylinder\"");
+        if (!SafeName(b.material)) {
+            r.Fail(p + "/material", "material", "a material name is letters, digits and '_'");
         }
-        bp.blocks.push_back(b);
+        b.mesh = r.Has(p, "mesh") ? r.String(p, "mesh") : mesh;
+        // Solids need a collider of their shape; drawn-only pieces may take any primitive.
+        const bool known =
+            b.mesh == "Box" || b.mesh == "Cylinder" ||
+            (!solid && (b.mesh == "Sphere" || b.mesh == "Cone" || b.mesh == "Capsule"));
+        if (!known) {
+            r.Fail(p + "/mesh", "mesh",
+                   solid ? "expected \"Box\" or \"Cylinder\""
+                         : "expected \"Box\", \"Cylinder\", \"Sphere\", \"Cone\" or \"Capsule\"");
+        }
+        out.push_back(b);
+    }
+}
+
+void ReadMaterials(const Reader& r, const std::string& file, Library& library) {
+    if (!r.Has("", "materials")) {
+        return;
+    }
+    const Json& all = r.At("/materials");
+    if (!all.is_object()) {
+        r.Fail("/materials", "materials", "expected an object of name: [r, g, b]");
+    }
+    for (const auto& item : all.items()) {
+        library.DefineMaterial(r, "/materials/" + item.key(), item.key(), file);
+    }
+}
+
+// The pieces a file gives itself: pillars, blocks, decor and props, without placed prefabs.
+Pieces ReadOwnPieces(const Reader& r) {
+    Pieces pieces;
+    ReadBlockList(r, "pillars", "zhuZi", "Box", true, pieces.blocks);
+    ReadBlockList(r, "blocks", "zhuZi", "Box", true, pieces.blocks);
+    ReadBlockList(r, "decor", "zhuZi", "Box", false, pieces.decor);
+    for (size_t i = 0, n = r.ArraySize("", "props", false); i < n; ++i) {
+        const std::string p = "/props/" + std::to_string(i);
+        r.OnlyKeys(p, {"template", "at", "yaw"});
+        Prop prop;
+        prop.templatePath = r.String(p, "template");
+        if (std::string why = rg::CheckResourcePath(prop.templatePath); !why.empty()) {
+            r.Fail(p + "/template", "template", why);
+        }
+        prop.at = ToVec3(r.Numbers(p + "/at", "at", 3));
+        prop.yaw = r.Number(p, "yaw", 0);
+        pieces.props.push_back(prop);
+    }
+    return pieces;
+}
+
+const Pieces& Library::Prefab(const Reader& r, const std::string& pointer,
+                              const std::string& name) {
+    if (auto it = prefabs_.find(name); it != prefabs_.end()) {
+        return it->second;
+    }
+    const std::optional<fs::path> file = FileOf("prefabs", name);
+    if (!file) {
+        r.Fail(pointer, "prefab", "no prefab \"" + name + "\" in prefabs/");
+    }
+    const std::string fileName = file->string();
+    JsonDocument doc = JsonDocument::Parse(ReadText(*file), fileName);
+    Reader pr(doc, fileName);
+    pr.OnlyKeys("", {"prefab", "materials", "pillars", "blocks", "decor", "props"});
+    if (pr.String("", "prefab") != name) {
+        pr.Fail("/prefab", "prefab", "a prefab file names the prefab it holds: \"" + name + "\"");
+    }
+    ReadMaterials(pr, fileName, *this);
+    return prefabs_.emplace(name, ReadOwnPieces(pr)).first->second;
+}
+
+// The pieces of a file with its prefabs placed ("place": [{"prefab", "at", "yaw"}]).
+void ReadPieces(const Reader& r, const std::string& file, Library& library, Blueprint& bp) {
+    ReadMaterials(r, file, library);
+    Place(ReadOwnPieces(r), Placement{}, bp);
+    for (size_t i = 0, n = r.ArraySize("", "place", false); i < n; ++i) {
+        const std::string p = "/place/" + std::to_string(i);
+        r.OnlyKeys(p, {"prefab", "at", "yaw"});
+        const Pieces& prefab = library.Prefab(r, p + "/prefab", r.String(p, "prefab"));
+        Place(prefab, Placement{ToVec3(r.Numbers(p + "/at", "at", 3)), r.Number(p, "yaw", 0)}, bp);
     }
 }
 
@@ -295,8 +467,18 @@ rg::game::AIType UnitType(const Reader& r, const std::string& pointer, const cha
     return *type;
 }
 
-// The level's ground, architecture, props and nodes, as the blueprint gives them.
-void ReadGeometry(const Reader& r, Blueprint& bp) {
+void ReadFog(const Reader& r, Blueprint& bp) {
+    if (r.Has("", "fog")) {
+        std::vector<float> fog = r.Numbers("/fog", "fog", 2);
+        if (fog[0] < 0 || fog[1] <= fog[0]) {
+            r.Fail("/fog", "fog", "expected [start, end] metres with start < end");
+        }
+        bp.fogStart = fog[0];
+        bp.fogEnd = fog[1];
+    }
+}
+
+void ReadFloor(const Reader& r, Blueprint& bp) {
     if (!r.Has("", "floor")) {
         r.Fail("", "floor", "missing \"floor\"");
     }
@@ -308,22 +490,9 @@ void ReadGeometry(const Reader& r, Blueprint& bp) {
     if (bp.floorMaxX <= bp.floorMinX || bp.floorMaxZ <= bp.floorMinZ) {
         r.Fail("/floor", "floor", "expected [minX, minZ, maxX, maxZ] with min < max");
     }
-    ReadBlocks(r, "pillars", "zhuZi", "Box", bp);
-    ReadBlocks(r, "blocks", "zhuZi", "Box", bp);
+}
 
-    for (size_t i = 0, n = r.ArraySize("", "props", false); i < n; ++i) {
-        const std::string p = "/props/" + std::to_string(i);
-        r.OnlyKeys(p, {"template", "at", "yaw"});
-        Prop prop;
-        prop.templatePath = r.String(p, "template");
-        if (std::string why = rg::CheckResourcePath(prop.templatePath); !why.empty()) {
-            r.Fail(p + "/template", "template", why);
-        }
-        prop.at = ToVec3(r.Numbers(p + "/at", "at", 3));
-        prop.yaw = r.Number(p, "yaw", 0);
-        bp.props.push_back(prop);
-    }
-
+void ReadNodes(const Reader& r, Blueprint& bp) {
     const size_t nodeCount = r.ArraySize("", "nodes", true);
     for (size_t i = 0; i < nodeCount; ++i) {
         const std::string p = "/nodes/" + std::to_string(i);
@@ -361,26 +530,6 @@ void ReadGeometry(const Reader& r, Blueprint& bp) {
     }
     if (nodeCount < 2) {
         r.Fail("/nodes", "nodes", "a level needs a fight node and an end node");
-    }
-}
-
-// Turn the whole layout over the x = 0 plane: a mirrored copy plays as a new level.
-void Mirror(Blueprint& bp) {
-    const auto flip = [](Vec3& v) { v.x = -v.x; };
-    std::swap(bp.floorMinX, bp.floorMaxX);
-    bp.floorMinX = -bp.floorMinX;
-    bp.floorMaxX = -bp.floorMaxX;
-    for (Block& b : bp.blocks) {
-        flip(b.at);
-        b.yaw = -b.yaw;
-    }
-    for (Prop& p : bp.props) {
-        flip(p.at);
-        p.yaw = -p.yaw;
-    }
-    for (Node& n : bp.nodes) {
-        flip(n.at);
-        n.yaw = -n.yaw;
     }
 }
 
@@ -487,18 +636,34 @@ void ReadSpawners(const Reader& r, Blueprint& bp) {
     }
 }
 
-// A blueprint either lays out its own level or takes the layout of a "base" blueprint in the
-// same folder (optionally mirrored) and adds its own spawners, so later levels reuse the
-// arenas of earlier ones with new fights.
-Blueprint ReadBlueprint(const fs::path& file, bool asBase = false) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
+// The ground plan of an arena: its floor, fog, materials, pieces and placed prefabs. Every level
+// in it walks its own route (nodes) with its own fights (spawners).
+void ReadArena(const Reader& level, const std::string& name, Library& library, Blueprint& bp) {
+    const std::optional<fs::path> file = library.FileOf("arenas", name);
+    if (!file) {
+        level.Fail("/arena", "arena", "no arena \"" + name + "\" in arenas/");
+    }
+    const std::string fileName = file->string();
+    JsonDocument doc = JsonDocument::Parse(ReadText(*file), fileName);
+    Reader r(doc, fileName);
+    r.OnlyKeys(
+        "", {"arena", "fog", "floor", "materials", "pillars", "blocks", "decor", "props", "place"});
+    if (r.String("", "arena") != name) {
+        r.Fail("/arena", "arena", "an arena file names the arena it holds: \"" + name + "\"");
+    }
+    ReadFog(r, bp);
+    ReadFloor(r, bp);
+    ReadPieces(r, fileName, library, bp);
+}
+
+// A level either lays out its own ground (floor, pieces) or stands in an arena, to which it may
+// add pieces of its own; either way it gives its own nodes and spawners.
+Blueprint ReadBlueprint(const fs::path& file, Library& library) {
     const std::string name = file.string();
-    JsonDocument doc = JsonDocument::Parse(text.str(), name);
+    JsonDocument doc = JsonDocument::Parse(ReadText(file), name);
     Reader r(doc, name);
-    r.OnlyKeys("", {"id", "scene", "base", "mirror", "fog", "floor", "pillars", "blocks", "props",
-                    "hazards", "nodes", "spawners"});
+    r.OnlyKeys("", {"id", "scene", "arena", "fog", "floor", "materials", "pillars", "blocks",
+                    "decor", "props", "place", "hazards", "nodes", "spawners"});
 
     Blueprint bp;
     bp.id = r.Int("", "id");
@@ -509,48 +674,17 @@ Blueprint ReadBlueprint(const fs::path& file, bool asBase = false) {
     if (!SafeName(bp.scene)) {
         r.Fail("/scene", "scene", "a scene name is letters, digits and '_'");
     }
-    if (r.Has("", "fog")) {
-        std::vector<float> fog = r.Numbers("/fog", "fog", 2);
-        if (fog[0] < 0 || fog[1] <= fog[0]) {
-            r.Fail("/fog", "fog", "expected [start, end] metres with start < end");
+    if (r.Has("", "arena")) {
+        if (r.Has("", "floor")) {
+            r.Fail("/floor", "floor", "the floor comes from the arena");
         }
-        bp.fogStart = fog[0];
-        bp.fogEnd = fog[1];
-    }
-    if (r.Has("", "base")) {
-        if (asBase) {
-            r.Fail("/base", "base", "a base blueprint lays out its own level");
-        }
-        for (const char* own : {"floor", "pillars", "blocks", "props", "nodes"}) {
-            if (r.Has("", own)) {
-                r.Fail(std::string("/") + own, own, "the layout comes from the base blueprint");
-            }
-        }
-        const std::string baseName = r.String("", "base");
-        const fs::path baseFile = file.parent_path() / (baseName + ".json");
-        if (!SafeName(baseName) || !fs::is_regular_file(baseFile)) {
-            r.Fail("/base", "base", "no blueprint \"" + baseName + "\" beside this one");
-        }
-        const Blueprint base = ReadBlueprint(baseFile, true);
-        const Blueprint own = bp;
-        bp = base;
-        bp.id = own.id;
-        bp.scene = own.scene;
-        if (r.Has("", "fog")) {
-            bp.fogStart = own.fogStart;
-            bp.fogEnd = own.fogEnd;
-        }
-        bp.spawners.clear();
-        bp.hazards.clear();
-        if (r.Has("", "mirror") && r.Bool("", "mirror")) {
-            Mirror(bp);
-        }
+        ReadArena(r, r.String("", "arena"), library, bp);
     } else {
-        if (r.Has("", "mirror")) {
-            r.Fail("/mirror", "mirror", "only a level on a base blueprint is mirrored");
-        }
-        ReadGeometry(r, bp);
+        ReadFloor(r, bp);
     }
+    ReadFog(r, bp);  // a level's own fog wins over its arena's
+    ReadPieces(r, name, library, bp);
+    ReadNodes(r, bp);
     ReadHazards(r, bp);
     ReadSpawners(r, bp);
     return bp;
@@ -722,6 +856,24 @@ Out SceneOf(const Blueprint& bp) {
     }
     roots.push_back(Group("Architecture", std::move(solids)));
 
+    // Drawn-only pieces: markings, roofs out of reach, the far backdrop.
+    Out decor = Out::array();
+    for (size_t i = 0; i < bp.decor.size(); ++i) {
+        const Block& b = bp.decor[i];
+        Out o = {{"name", "Decor" + std::to_string(i)},
+                 {"position", Array(b.at.x, b.at.y + b.size.y / 2, b.at.z)}};
+        if (b.yaw != 0) {
+            o["rotation"] = Array(0, b.yaw, 0);
+        }
+        o["scale"] = Array(b.size);
+        o["components"] =
+            Out::array({Component("MeshRenderer", {{"mesh", b.mesh}, {"material", b.material}})});
+        decor.push_back(std::move(o));
+    }
+    if (!decor.empty()) {
+        roots.push_back(Group("Decor", std::move(decor)));
+    }
+
     Out props = Out::array();
     for (size_t i = 0; i < bp.props.size(); ++i) {
         const Prop& p = bp.props[i];
@@ -773,6 +925,11 @@ Out RecordOf(const Blueprint& bp) {
     return {{"id", bp.id}, {"sceneName", bp.scene}};
 }
 
+std::string MaterialText(const MaterialColor& m) {
+    return "{ \"kind\": \"material\", \"shader\": \"Lit\", \"color\": [" + std::to_string(m.r) +
+           ", " + std::to_string(m.g) + ", " + std::to_string(m.b) + ", 255] }\n";
+}
+
 // ---------------------------------------------------------------------------------------------
 
 struct OutputFile {
@@ -800,6 +957,22 @@ void WriteAtomically(const OutputFile& out) {
         }
     }
     fs::rename(temp, out.path);
+}
+
+// Every piece names a material that exists: one the style recolours, one of the content folder's
+// files, or one a blueprint defines. A misspelt name would draw plain white.
+void CheckMaterials(const Blueprint& bp, const std::string& file, const Library& library,
+                    const fs::path& content) {
+    const auto check = [&](const Block& b) {
+        const bool known = b.material == "dimian" || b.material == "zhuZi" ||
+                           library.materials().count(b.material) > 0 ||
+                           fs::is_regular_file(content / "Materials" / (b.material + ".json"));
+        if (!known) {
+            throw ContentError(file, {}, "material", "no material \"" + b.material + "\"");
+        }
+    };
+    std::for_each(bp.blocks.begin(), bp.blocks.end(), check);
+    std::for_each(bp.decor.begin(), bp.decor.end(), check);
 }
 
 constexpr const char* kUsage = "usage: levelgen [--blueprints DIR] [--content DIR] [--check]";
@@ -841,12 +1014,13 @@ int main(int argc, char** argv) {
 
     // Read every blueprint before writing anything: one broken blueprint changes no file.
     std::vector<OutputFile> outputs;
+    Library library{fs::path(blueprints)};
     std::map<int, std::string> ids;
     std::set<std::string> scenes;
     int problems = 0;
     for (const fs::path& file : files) {
         try {
-            Blueprint bp = ReadBlueprint(file);
+            Blueprint bp = ReadBlueprint(file, library);
             if (!ids.emplace(bp.id, file.string()).second) {
                 throw ContentError(
                     file.string(), {}, "id",
@@ -856,6 +1030,7 @@ int main(int argc, char** argv) {
                 throw ContentError(file.string(), {}, "scene",
                                    "scene \"" + bp.scene + "\" is made by another blueprint");
             }
+            CheckMaterials(bp, file.string(), library, fs::path(content));
             outputs.push_back(
                 {fs::path(content) / "Scenes" / (bp.scene + ".json"), SceneOf(bp).dump(1) + "\n"});
             outputs.push_back({fs::path(content) / "LevelData" / (std::to_string(bp.id) + ".json"),
@@ -864,6 +1039,10 @@ int main(int argc, char** argv) {
             std::cerr << e.what() << "\n";
             ++problems;
         }
+    }
+    for (const auto& [name, color] : library.materials()) {
+        outputs.push_back(
+            {fs::path(content) / "Materials" / (name + ".json"), MaterialText(color)});
     }
     if (problems > 0) {
         std::cerr << "levelgen: " << problems << " broken blueprint(s); nothing written\n";

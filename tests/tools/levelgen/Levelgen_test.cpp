@@ -63,6 +63,19 @@ class LevelgenTest : public ::testing::Test {
     void WriteBlueprint(const std::string& name, const std::string& text) {
         std::ofstream(root_ / "levels" / name) << text;
     }
+    // An arena with a prefab placed in it, and the prefab: the kit a level in "Yard" stands in.
+    void WriteArenaKit() {
+        fs::create_directories(root_ / "levels" / "arenas");
+        fs::create_directories(root_ / "levels" / "prefabs");
+        std::ofstream(root_ / "levels" / "arenas" / "Yard.json") << R"({"arena": "Yard",
+            "floor": [-20, -60, 20, 60], "fog": [20, 90], "materials": {"Paint": [200, 40, 40]},
+            "blocks": [{"at": [-8, 0, 30], "size": [2, 3, 2], "material": "Paint"}],
+            "place": [{"prefab": "Shed", "at": [10, 0, 20], "yaw": 90}]})";
+        std::ofstream(root_ / "levels" / "prefabs" / "Shed.json") << R"({"prefab": "Shed",
+            "materials": {"Roof": [0, 0, 255]},
+            "blocks": [{"at": [0, 0, 3], "size": [4, 2, 1], "yaw": 10, "material": "Roof"}],
+            "decor": [{"at": [1, 2, 0], "size": [1, 1, 1], "mesh": "Cone", "material": "Roof"}]})";
+    }
     std::string Args() const {
         return "--blueprints " + (root_ / "levels").string() + " --content " +
                (root_ / "content").string();
@@ -143,17 +156,33 @@ TEST_F(LevelgenTest, BrokenBlueprintIsNamedWithItsPositionAndNothingIsWritten) {
              "spawners": [{"type": "Helicopter", "delay": 3, "node": 0, "path": [[0, 9, 9]]}]})",
          "field 'delay': a Helicopter comes with its node's fight"},
         {"{\"id\": 100003,\n \"scene\": }", "B.json:2:11: malformed JSON"},
-        {R"({"id": 100003, "scene": "B", "base": "Nope"})", "field 'base': no blueprint \"Nope\""},
-        {R"({"id": 100003, "scene": "B", "base": "A", "nodes": []})",
-         "field 'nodes': the layout comes from the base blueprint"},
-        {R"({"id": 100003, "scene": "B", "base": "A", "mirror": 1})",
-         "field 'mirror': expected true or false"},
-        {R"({"id": 100003, "scene": "B", "base": "A", "hazards": [{"kind": "mine", "at": [0, 0, 5]}]})",
+        {R"({"id": 100003, "scene": "B", "arena": "Nope"})", "field 'arena': no arena \"Nope\""},
+        {R"({"id": 100003, "scene": "B", "arena": "Yard", "floor": [0, 0, 1, 1]})",
+         "field 'floor': the floor comes from the arena"},
+        {R"({"id": 100003, "scene": "B", "arena": "Yard", "place": [{"prefab": "Gone", "at": [0, 0, 0]}],
+             "nodes": [{"at": [0, 4, 0], "kind": "fight"}, {"at": [0, 4, 5], "kind": "end"}]})",
+         "field 'prefab': no prefab \"Gone\""},
+        {R"({"id": 100003, "scene": "B", "arena": "Yard", "materials": {"Paint": [10, 20, 30]},
+             "nodes": [{"at": [0, 4, 0], "kind": "fight"}, {"at": [0, 4, 5], "kind": "end"}]})",
+         "material \"Paint\" has another colour"},
+        {R"({"id": 100003, "scene": "B", "floor": [0, 0, 10, 10],
+             "blocks": [{"at": [0, 0, 0], "size": [1, 1, 1], "material": "Nothing"}],
+             "nodes": [{"at": [0, 4, 0], "kind": "fight"}, {"at": [0, 4, 5], "kind": "end"}]})",
+         "no material \"Nothing\""},
+        {R"({"id": 100003, "scene": "B", "floor": [0, 0, 10, 10],
+             "blocks": [{"at": [0, 0, 0], "size": [1, 1, 1], "mesh": "Cone"}],
+             "nodes": [{"at": [0, 4, 0], "kind": "fight"}, {"at": [0, 4, 5], "kind": "end"}]})",
+         "field 'mesh': expected \"Box\" or \"Cylinder\""},
+        {R"({"id": 100003, "scene": "B", "floor": [0, 0, 10, 10],
+             "nodes": [{"at": [0, 4, 0], "kind": "fight"}, {"at": [0, 4, 5], "kind": "end"}],
+             "hazards": [{"kind": "mine", "at": [0, 0, 5]}]})",
          "field 'kind': no hazard kind \"mine\""},
-        {R"({"id": 100003, "scene": "B", "base": "A",
+        {R"({"id": 100003, "scene": "B", "floor": [0, 0, 10, 10],
+             "nodes": [{"at": [0, 4, 0], "kind": "fight"}, {"at": [0, 4, 5], "kind": "end"}],
              "hazards": [{"kind": "fistTrap", "at": [0, 0, 5], "damage": 30}]})",
          "field 'damage': only explosives take a damage"},
-        {R"({"id": 100003, "scene": "B", "base": "A",
+        {R"({"id": 100003, "scene": "B", "floor": [0, 0, 10, 10],
+             "nodes": [{"at": [0, 4, 0], "kind": "fight"}, {"at": [0, 4, 5], "kind": "end"}],
              "hazards": [{"kind": "mechanism", "at": [0, 0, 5], "travel": 0}]})",
          "field 'travel': a mechanism travels a positive distance"},
     };
@@ -162,6 +191,7 @@ TEST_F(LevelgenTest, BrokenBlueprintIsNamedWithItsPositionAndNothingIsWritten) {
         fs::remove_all(root_ / "content");
         fs::create_directories(root_ / "content");
         WriteBlueprint("A.json", kGood);
+        WriteArenaKit();
         WriteBlueprint("B.json", c.text);
         const ToolRun run = Levelgen(Args());
         EXPECT_EQ(run.exitCode, 1);
@@ -171,24 +201,36 @@ TEST_F(LevelgenTest, BrokenBlueprintIsNamedWithItsPositionAndNothingIsWritten) {
     }
 }
 
-TEST_F(LevelgenTest, LevelOnABaseTakesItsLayoutMirroredWithItsOwnSpawners) {
-    WriteBlueprint("Small.json", kGood);
-    WriteBlueprint("Flip.json", R"({"id": 100004, "scene": "Flip", "base": "Small", "mirror": true,
-        "spawners": [{"type": "Sniper", "node": 0, "path": [[-3, 0, 30]]}]})");
+TEST_F(LevelgenTest, LevelInAnArenaTakesItsGroundPrefabsAndMaterialsWithItsOwnRoute) {
+    WriteArenaKit();
+    WriteBlueprint("Run.json", R"({"id": 100004, "scene": "Run", "arena": "Yard",
+        "props": [{"template": "World/Crate", "at": [2, 0, 40]}],
+        "nodes": [{"at": [0, 4, 0], "kind": "fight"}, {"at": [5, 4, 20], "yaw": 30, "kind": "end"}],
+        "spawners": [{"type": "Sniper", "node": 0, "path": [[-8, 3, 30]]}]})");
     ASSERT_EQ(Levelgen(Args()).exitCode, 0);
-    const auto scene = nlohmann::json::parse(ReadAll(root_ / "content" / "Scenes" / "Flip.json"));
+    const auto scene = nlohmann::json::parse(ReadAll(root_ / "content" / "Scenes" / "Run.json"));
     std::map<std::string, nlohmann::json> roots;
     for (const auto& root : scene["roots"]) {
         roots[root["name"].get<std::string>()] = root;
     }
-    const auto& end = roots["Nodes"]["children"][1];
-    EXPECT_EQ(end["position"], nlohmann::json({-5, 4, 20}));
-    EXPECT_EQ(end["rotation"], nlohmann::json({0, -30, 0}));
-    const auto& spawners = roots["Spawners"]["children"];
-    ASSERT_EQ(spawners.size(), 1u);
-    EXPECT_EQ(spawners[0]["components"][0]["fields"]["aiType"], 4)
-        << "its own Sniper, not the base's AI";
-    EXPECT_EQ(roots["EndBox"]["rotation"], nlohmann::json({0, 150, 0}));
+    EXPECT_EQ(roots["Floor"]["scale"], nlohmann::json({40, 1, 120})) << "the arena's floor";
+    EXPECT_EQ(scene["settings"]["fog"]["end"], 90);
+    const auto& solids = roots["Architecture"]["children"];
+    ASSERT_GE(solids.size(), 2u);
+    EXPECT_EQ(solids[0]["components"][0]["fields"]["material"], "Paint");
+    // The shed's block at (0, 0, 3) turned by the placement's 90 degrees lands 3 m along +x.
+    EXPECT_EQ(solids[1]["position"], nlohmann::json({13, 1, 20}));
+    EXPECT_EQ(solids[1]["rotation"], nlohmann::json({0, 100, 0}));
+    const auto& decor = roots["Decor"]["children"];
+    ASSERT_EQ(decor.size(), 1u);
+    EXPECT_EQ(decor[0]["position"], nlohmann::json({10, 2.5, 19}));
+    EXPECT_FALSE(decor[0].contains("layer")) << "drawn only, on no collision layer";
+    EXPECT_EQ(decor[0]["components"].size(), 1u) << "a mesh without a collider";
+    EXPECT_EQ(roots["Props"]["children"].size(), 1u) << "the level's own crate";
+    EXPECT_EQ(roots["Nodes"]["children"][1]["rotation"], nlohmann::json({0, 30, 0}));
+    EXPECT_EQ(ReadAll(root_ / "content" / "Materials" / "Roof.json"),
+              "{ \"kind\": \"material\", \"shader\": \"Lit\", \"color\": [0, 0, 255, 255] }\n");
+    EXPECT_EQ(Levelgen("--check " + Args()).exitCode, 0) << "materials are part of the output";
 }
 
 TEST_F(LevelgenTest, VehiclesAreWrittenAsCarSpawnersWithTheirPassengerKind) {
@@ -235,7 +277,9 @@ TEST_F(LevelgenTest, VehiclesAreWrittenAsCarSpawnersWithTheirPassengerKind) {
 
 TEST_F(LevelgenTest, HazardsAreEachLevelsOwnCopiesOfTheirTemplates) {
     WriteBlueprint("Small.json", kGood);
-    WriteBlueprint("Own.json", R"({"id": 100004, "scene": "Own", "base": "Small", "mirror": true,
+    WriteArenaKit();
+    WriteBlueprint("Own.json", R"({"id": 100004, "scene": "Own", "arena": "Yard",
+        "nodes": [{"at": [0, 4, 0], "kind": "fight"}, {"at": [5, 4, 20], "kind": "end"}],
         "hazards": [{"kind": "barrel", "at": [2, 0, 14], "damage": 30},
                     {"kind": "mechanism", "at": [-6, 0, 20], "yaw": 90, "travel": 8},
                     {"kind": "fistTrap", "at": [6, 0, 24], "yaw": -90},

@@ -18,6 +18,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
+#include "game/ai/AITypeName.h"
 #include "game/ai/VehicleKinds.h"
 #include "game/level/LevelAISpawner.h"
 #include "game/level/LevelNodeSpawner.h"
@@ -51,6 +52,7 @@ class ShippedLevelTest : public rg::test::EngineTest,
     void SetUp() override {
         EngineTest::SetUp();
         resources_ = &engine().AddSystem(std::make_unique<Resources>());
+        physics_ = &PhysicsWorld::Of(engine());
         InstantiateScene(*resources_->LoadScene("Scenes/" + GetParam()));
         for (LevelNodeSpawner* node : engine().FindAll<LevelNodeSpawner>()) {
             nodes_.push_back(node);
@@ -67,9 +69,83 @@ class ShippedLevelTest : public rg::test::EngineTest,
         return {p.x + 6 * f.x, 0, p.z + 6 * f.z};
     }
 
+    const LevelNodeSpawner* NodeOf(const LevelAISpawner& spawner) const {
+        const auto node = std::find_if(nodes_.begin(), nodes_.end(), [&](const auto* n) {
+            return n->index == spawner.nodeIndex;
+        });
+        return node == nodes_.end() ? nullptr : *node;
+    }
+
     Resources* resources_ = nullptr;
+    PhysicsWorld* physics_ = nullptr;
     std::vector<LevelNodeSpawner*> nodes_;
 };
+
+TEST_P(ShippedLevelTest, EverySpawnedKindHasATemplate) {
+    for (LevelAISpawner* spawner : engine().FindAll<LevelAISpawner>()) {
+        SCOPED_TRACE(spawner->gameObject().name());
+        const std::string path = AITemplatePath(spawner->aiType);
+        EXPECT_TRUE(fs::is_regular_file(Resources::DefaultRoot() / (path + ".json"))) << path;
+    }
+}
+
+// A player sees every unit from the post where it stands still: where it appears (and waits for
+// the fight to begin) and where its path ends (and it attacks). A unit lands anywhere within half
+// its point's range, so the whole square is checked: nothing solid stands between the eye and a
+// body there, about a metre up. On the way it may pass behind cover.
+TEST_P(ShippedLevelTest, EveryUnitIsInSightOfItsPostWhereItStands) {
+    constexpr float kBodyHeight = 1.0f;
+    constexpr float kSlack = 0.6f;  // the unit's own girth
+    const QueryFilter ground{LayerBit(4), TriggerRule::Ignore};
+    for (LevelAISpawner* spawner : engine().FindAll<LevelAISpawner>()) {
+        SCOPED_TRACE(spawner->gameObject().name());
+        const LevelNodeSpawner* node = NodeOf(*spawner);
+        ASSERT_NE(node, nullptr);
+        const Vec3 eye = node->transform().position();
+        const auto& points = spawner->aiMovePathData.pathPoints;
+        for (const size_t k : {size_t{0}, points.size() - 1}) {
+            const float h = points[k].range / 2;
+            for (const Vec2 corner :
+                 {Vec2(0, 0), Vec2(h, h), Vec2(h, -h), Vec2(-h, h), Vec2(-h, -h)}) {
+                const Vec3 body = points[k].position + Vec3(corner.x, kBodyHeight, corner.y);
+                const float distance = glm::length(body - eye);
+                const RaycastHit hit = physics_->Raycast(eye, body - eye, distance, ground);
+                EXPECT_FALSE(hit && hit.distance < distance - kSlack)
+                    << "point " << k << " (" << corner.x << ", " << corner.y
+                    << ") is hidden behind " << hit.transform()->gameObject().name();
+            }
+        }
+    }
+}
+
+// A delayed unit acts as soon as it appears; at the first node it would appear, and fire, while
+// the main menu still shows.
+TEST_P(ShippedLevelTest, FirstFightHasNoDelayedUnits) {
+    for (LevelAISpawner* spawner : engine().FindAll<LevelAISpawner>()) {
+        if (spawner->nodeIndex == 0) {
+            EXPECT_EQ(spawner->delay, 0) << spawner->gameObject().name();
+        }
+    }
+}
+
+// The weapon buttons cover the bottom sixth of the portrait screen: each fight's view is pitched
+// so that the defended target, where the enemies close in, shows above them.
+TEST_P(ShippedLevelTest, TargetShowsAboveTheWeaponButtons) {
+    constexpr float kHalfFieldOfView = 30;  // degrees, vertical
+    constexpr float kButtonsTop = 0.2f;     // share of the screen height from the bottom
+    for (const LevelNodeSpawner* node : nodes_) {
+        if (node->isPath || node->isEnd) {
+            continue;
+        }
+        SCOPED_TRACE(node->index);
+        const Transform& t = node->transform();
+        const Vec3 local = glm::inverse(t.rotation()) * (TargetSpot(*node) - t.position());
+        ASSERT_GT(local.z, 0);
+        const float height =
+            0.5f + 0.5f * (local.y / local.z) / std::tan(glm::radians(kHalfFieldOfView));
+        EXPECT_GT(height, kButtonsTop);
+    }
+}
 
 TEST_P(ShippedLevelTest, NodesRunFromAFightToOneEndNode) {
     ASSERT_GE(nodes_.size(), 2u);
