@@ -36,7 +36,8 @@ constexpr int kHeadlessHeight = 1920;
 
 App::App(const Options& options) : options_(options) {
     std::optional<Script> script;
-    GameStart start{.saveDir = options.saveDir, .level = options.level};
+    GameStart start{
+        .saveDir = options.saveDir, .level = options.level, .contentDir = options.contentDir};
     if (!options.script.empty()) {
         script = LoadScript(options.script);
         if (script->level) {

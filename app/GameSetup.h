@@ -4,6 +4,7 @@
 // parts it drives, and the start scene whose GamePlay starts the game before its first frame.
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 
 namespace rg {
 class Engine;
@@ -13,14 +14,22 @@ namespace rg::app {
 
 /// What the command line chose for the game's start-up.
 struct GameStart {
-    std::filesystem::path saveDir;  // save folder; empty: the default folder
-    std::optional<int> level;       // enter this level instead of the saved progress
+    std::filesystem::path saveDir;     // save folder; empty: the default folder
+    std::optional<int> level;          // enter this level instead of the saved progress
+    std::filesystem::path contentDir;  // content folder; empty: the one the build was made with
+};
+
+/// Another copy of the game holds the save folder: this one refuses to start (exit 2).
+class SaveFolderInUse : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
 };
 
 /// Add the content, save, physics, navigation, tween and haptics services, connect the scene
 /// loader to the content service, link the battle flow to the rig, units, windows and world, and
 /// build the start scene "Scenes/Start". The game starts in the next frame. Throws ContentError
-/// when the start scene is broken.
+/// when the start scene is broken, SaveFolderInUse when another copy of the game holds the save
+/// folder.
 void InstallGame(Engine& engine, const GameStart& start);
 
 }  // namespace rg::app

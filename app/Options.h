@@ -15,6 +15,7 @@ struct Options {
     std::optional<int> level;      // enter this level instead of the saved progress
     std::optional<uint64_t> seed;  // random seed (default: from the clock)
     std::string saveDir;           // save folder (default: XDG data folder)
+    std::string contentDir;        // content folder (default: the one the build was made with)
     std::optional<long> frames;    // stop after this many frames
     std::string screenshot;        // write a PNG of the last frame here
     double fps = 60;               // target frame rate (headless: the fixed clock's rate)

@@ -100,7 +100,7 @@ void GameAIBattle::ChangePlayerHp(int delta) {
 
 void GameAIBattle::AddCoins(int coins) {
     if (PlayerData* data = PlayerDataManager::Instance().playerData.get()) {
-        data->Coin.Set(data->Coin.value() + coins);
+        data->AddCoins(coins);
     }
 }
 

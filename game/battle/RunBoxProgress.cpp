@@ -53,8 +53,8 @@ Routine RunBoxProgress::Play() {
     battle.EndLevel();
     battle.ai().RemoveAllPig();
     co_await WaitSeconds{kPayDelay};
-    Observable<int>& coins = PlayerDataManager::Instance().playerData->Coin;
-    coins.Set(coins.value() + BattleValueController::Instance().TotalScore());
+    PlayerDataManager::Instance().playerData->AddCoins(
+        BattleValueController::Instance().TotalScore());
     battle.cloneCamera = ObjectRef();
     co_await WaitSeconds{1.0};
 }
