@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/content/Resources.h"
+#include "engine/core/Log.h"
 
 namespace rg::fuzz {
 
@@ -21,7 +22,8 @@ inline std::string Text(const uint8_t* data, size_t size) {
 /// Silence the log once (a refused input logs by design; millions of lines slow the run).
 inline void Quiet() {
     static const bool done = [] {
-        spdlog::set_level(spdlog::level::off);
+        rg::log::Init();  // it sets its own level; turn it off after
+        spdlog::default_logger()->set_level(spdlog::level::off);
         return true;
     }();
     (void)done;

@@ -21,8 +21,10 @@ namespace fs = std::filesystem;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rg::fuzz::Quiet();
+    // In memory when the machine offers it: every write syncs the file and its folder.
     static const fs::path folder =
-        fs::temp_directory_path() / ("railguard-fuzz-save-" + std::to_string(getpid()));
+        (fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path()) /
+        ("railguard-fuzz-save-" + std::to_string(getpid()));
     std::error_code ec;
     fs::remove_all(folder, ec);
     fs::create_directories(folder);
