@@ -209,6 +209,8 @@ TEST_F(SaveStoreTest, SecondStoreOnAFolderNeitherWritesNorClearsTheFirstsFiles) 
 TEST_F(SaveStoreTest, UnreadableFileIsReportedAndLeftAlone) {
     std::ofstream(folder_ / "save.json") << R"({"coin_count": 5})";
     fs::permissions(folder_ / "save.json", fs::perms::none);
+    // The reader may write in the folder: only the file itself is closed to it.
+    fs::permissions(folder_, fs::perms::all);
     int code = InChild([&] {
         // Root reads any file, so the reader runs as an unprivileged user then.
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
