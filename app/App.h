@@ -14,6 +14,8 @@ class Window;
 namespace rg::app {
 
 class AutoplayBot;
+class FrameLog;
+struct FrameRecord;
 class ScriptRunner;
 class ScratchFolder;
 
@@ -35,10 +37,13 @@ class App {
     void RunWindowed();
     void RunHeadless();
     bool Done(long frame) const;
+    /// Fill in what the engine knows of the frame just run and write it to the frame log.
+    void LogFrame(FrameRecord record);
 
     Options options_;
     std::unique_ptr<ScratchFolder> scriptSave_;  // a scripted run's fresh save folder
     std::unique_ptr<std::ostream> snapshotFile_;
+    std::unique_ptr<FrameLog> frameLog_;
     AutoplayBot* bot_ = nullptr;      // owned by the engine as a system; null without --autoplay
     ScriptRunner* script_ = nullptr;  // owned by the engine as a system; null without --script
     std::unique_ptr<Window> window_;  // before the engine: its context outlives the renderer

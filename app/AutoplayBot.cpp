@@ -5,11 +5,15 @@
 #include <ostream>
 
 #include "app/GameView.h"
+#include "app/HazardView.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "game/ai/AIBase.h"
+#include "game/ai/AISniper.h"
+#include "game/ai/CarBase.h"
+#include "game/ai/MotoBike.h"
 #include "game/battle/BattleController.h"
 #include "game/data/PlayerData.h"
 #include "game/data/PlayerDataManager.h"
@@ -41,6 +45,23 @@ constexpr double kResultSettle = 1;
 constexpr float kSwitchShare = 0.6f;
 // The finger goes back to the hold point once it has drifted this far, in pixels.
 constexpr float kMaxDrift = 250;
+// Game seconds on one hazard before the bot gives up on it (the rifle never rested on it).
+constexpr double kHazardPatience = 3;
+// Enemies an explosive must take out, and a fist trap must have in its line, to be worth it.
+constexpr int kWorthyCatch = 2;
+// Game seconds the rifle takes to fire once the view is on a hazard (its hold and rest, and the
+// turn): the bot sizes a hazard up for where the enemies will be by then.
+constexpr double kHazardLead = 0.8;
+
+// Where to aim at `unit`: a vehicle's body, anyone else's shoulders.
+Vec3 AimPoint(const game::AIBase& unit) {
+    if (dynamic_cast<const game::VehicleBase*>(&unit)) {
+        if (const Transform* body = unit.transform().Find("Body")) {
+            return body->position();
+        }
+    }
+    return view::AimPointOf(unit);
+}
 
 Input& InputOf(Engine& engine) {
     Input* input = engine.GetSystem<Input>();
@@ -60,10 +81,42 @@ int Coins() {
     return data ? data->Coin.value() : 0;
 }
 
-// A unit's distance from the eye, shortened for those that run at the player to blow up and
-// lengthened for the heavy ones that soak up many shots.
+// How much more (below 1) or less (above 1) a vehicle or its rider is worth a shot than a soldier
+// on foot: a car or balloon with a crowd aboard takes them all with it, a motorbike's driver takes
+// the bike and its sniper, while a car's riders hide behind its pillars and the bike itself soaks
+// up more shots than its driver.
+float VehicleShare(const game::AIBase& unit) {
+    if (const auto* vehicle = dynamic_cast<const game::VehicleBase*>(&unit)) {
+        if (dynamic_cast<const game::MotoBike*>(vehicle)) {
+            return 2.0f;
+        }
+        return vehicle->passengerList.size() >= 2 ? 0.5f : 1.5f;
+    }
+    const game::VehicleBase* ride = unit.vehicle.get();
+    if (!ride) {
+        return 1.0f;
+    }
+    if (const auto* bike = dynamic_cast<const game::MotoBike*>(ride)) {
+        return bike->ai.get() == &unit ? 0.4f : 1.0f;
+    }
+    return dynamic_cast<const game::CarBase*>(ride) ? 1.5f : 1.0f;
+}
+
+// Whether `unit` is a sniper drawing its aim line at someone: a player sees the line, and its
+// shot, three seconds on, is deadly.
+bool SniperAiming(const game::AIBase& unit) {
+    const auto* sniper = dynamic_cast<const game::AISniper*>(&unit);
+    const GameObject* muzzle = sniper ? sniper->QiangKou.get() : nullptr;
+    return muzzle && muzzle->activeInHierarchy();
+}
+
+// A unit's distance from the eye, shortened for those that run at the player to blow up and for
+// snipers taking aim, and lengthened for the heavy ones that soak up many shots.
 float ThreatDistance(const game::AIBase& unit, const Vec3& eye) {
-    const float distance = glm::length(view::AimPointOf(unit) - eye);
+    const float distance = glm::length(AimPoint(unit) - eye) * VehicleShare(unit);
+    if (SniperAiming(unit)) {
+        return distance * 0.2f;
+    }
     const std::string type = unit.typeName();
     if (type == "AIRushMan") {
         return distance * 0.3f;
@@ -76,6 +129,21 @@ float ThreatDistance(const game::AIBase& unit, const Vec3& eye) {
 
 bool Contains(const std::vector<Ref<game::AIBase>>& refs, const game::AIBase* unit) {
     return std::any_of(refs.begin(), refs.end(), [unit](const auto& r) { return r.get() == unit; });
+}
+
+// Whether setting off `shot` is worth it now, with `enemiesLeft` live enemies and the player at
+// `playerHp` hit points.
+bool WorthIt(const view::HazardShot& shot, size_t enemiesLeft, int playerHp) {
+    switch (shot.kind) {
+        case view::HazardShot::Kind::Explosive:
+            return shot.enemies >= kWorthyCatch && playerHp > 2 * shot.playerLoss;
+        case view::HazardShot::Kind::FistTrap:
+            return shot.enemies >= kWorthyCatch ||
+                   (shot.enemies > 0 && static_cast<size_t>(shot.enemies) == enemiesLeft);
+        case view::HazardShot::Kind::Mechanism:
+            return shot.enemies > 0;
+    }
+    return false;
 }
 
 }  // namespace
@@ -149,6 +217,8 @@ void AutoplayBot::OnMainMenu() {
         kills_ = 0;
         watched_.clear();
         skipped_.clear();
+        skippedHazards_.clear();
+        hazardsSetOff_ = 0;
     }
 }
 
@@ -160,8 +230,8 @@ void AutoplayBot::CountKills() {
     }
     std::erase_if(watched_, [this](const Ref<game::AIBase>& ref) {
         const game::AIBase* unit = ref.get();
-        if (unit && unit->isDie()) {
-            ++kills_;
+        if (unit && unit->isDie() && !dynamic_cast<const game::VehicleBase*>(unit)) {
+            ++kills_;  // as the kill tips count: people, not their vehicles
         }
         return !unit || unit->isDie();
     });
@@ -212,6 +282,62 @@ game::AIBase* AutoplayBot::PickTarget(const Time& time) {
     return best;
 }
 
+std::optional<Vec3> AutoplayBot::PickHazard(const Time& time) {
+    if (const GameObject* aimed = hazard_.get(); aimed && view::HazardSpent(*aimed)) {
+        ++hazardsSetOff_;
+        hazard_ = ObjectRef();
+    }
+    const Camera* camera = Camera::Main();
+    const game::Player* player = game::Player::Instance();
+    if (!camera || !player) {
+        return std::nullopt;
+    }
+    const size_t enemiesLeft = view::LiveEnemies().size();
+    const view::HazardShot* best = nullptr;
+    // Where each enemy will be once the rifle fires, from how it moved since the last frame.
+    const double dt = time.time - lastSeenAt_;
+    std::vector<std::pair<Ref<game::AIBase>, Vec3>> seen;
+    for (game::AIBase* unit : view::LiveEnemies()) {
+        seen.emplace_back(unit, unit->transform().position());
+    }
+    const auto ahead = [this, dt](const game::AIBase& unit) {
+        const Vec3 now = unit.transform().position();
+        for (const auto& [ref, before] : lastSeen_) {
+            if (ref.get() == &unit && dt > 0) {
+                return now + (now - before) * static_cast<float>(kHazardLead / dt);
+            }
+        }
+        return now;
+    };
+    const std::vector<view::HazardShot> shots =
+        view::HazardShots(camera->transform().position(), ahead);
+    lastSeen_ = std::move(seen);
+    lastSeenAt_ = time.time;
+    for (const view::HazardShot& shot : shots) {
+        const ObjectRef ref(&shot.hazard->gameObject());
+        const bool skipped = std::any_of(skippedHazards_.begin(), skippedHazards_.end(),
+                                         [&ref](const ObjectRef& r) { return r == ref; });
+        if (!skipped && WorthIt(shot, enemiesLeft, player->hp) &&
+            (!best || shot.enemies > best->enemies)) {
+            best = &shot;
+        }
+    }
+    if (!best) {
+        hazard_ = ObjectRef();
+        return std::nullopt;
+    }
+    const ObjectRef ref(&best->hazard->gameObject());
+    if (!(hazard_ == ref)) {
+        hazard_ = ref;
+        hazardSince_ = time.time;
+    } else if (time.time - hazardSince_ > kHazardPatience) {
+        skippedHazards_.push_back(ref);  // something keeps the rifle off it
+        hazard_ = ObjectRef();
+        return std::nullopt;
+    }
+    return best->aimPoint;
+}
+
 void AutoplayBot::Fight(const Time& time) {
     const game::Player* player = game::Player::Instance();
     const game::PlayerFire* fire = player ? player->playerFire.get() : nullptr;
@@ -241,13 +367,15 @@ void AutoplayBot::Fight(const Time& time) {
         }
         return;
     }
-    finger_.Move(view::DragTowards(view::AimPointOf(*target), kMaxDragStep));
+    const std::optional<Vec3> hazard = PickHazard(time);
+    finger_.Move(view::DragTowards(hazard ? *hazard : AimPoint(*target), kMaxDragStep));
 }
 
 void AutoplayBot::Report(bool won, const Time& time) {
     const int id = game::Battle::BattleController::Instance().currentLevel.id;
-    out_ << fmt::format("level {} {} {:.2f} s kills {} coins {}\n", id, won ? "won" : "lost",
-                        time.time - levelStart_, kills_, Coins());
+    out_ << fmt::format("level {} {} {:.2f} s kills {} coins {} hazards {}\n", id,
+                        won ? "won" : "lost", time.time - levelStart_, kills_, Coins(),
+                        hazardsSetOff_);
     out_.flush();
     reported_ = true;
     inLevel_ = false;

@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/BotFinger.h"
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Handle.h"
+#include "engine/math/Types.h"
 
 namespace rg {
 class Button;
@@ -56,6 +58,10 @@ class AutoplayBot : public FrameSystem {
     void Report(bool won, const Time& time);
     bool TapIfClickable(const Button* button);
     game::AIBase* PickTarget(const Time& time);
+    /// Return where to aim to set off a hazard that is worth it now: an explosive that would
+    /// take out two or more enemies (and not cost the player too much), a fist trap with two
+    /// enemies in its line (or the last ones), a container with enemies on its way.
+    std::optional<Vec3> PickHazard(const Time& time);
 
     Engine& engine_;
     BotFinger finger_;
@@ -75,6 +81,12 @@ class AutoplayBot : public FrameSystem {
     double targetSince_ = 0;                  // game seconds
     std::vector<Ref<game::AIBase>> skipped_;  // targets that took too long (cover, out of reach)
     int cooldown_ = 0;                        // frames to wait before the next tap
+    ObjectRef hazard_;                        // the hazard being aimed at
+    double hazardSince_ = 0;                  // game seconds
+    std::vector<ObjectRef> skippedHazards_;   // hazards the rifle did not set off in time
+    int hazardsSetOff_ = 0;                   // hazards it aimed at that went off, this level
+    std::vector<std::pair<Ref<game::AIBase>, Vec3>> lastSeen_;  // enemies and where they stood
+    double lastSeenAt_ = 0;                                     // game seconds
 };
 
 }  // namespace rg::app

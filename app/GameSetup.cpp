@@ -9,8 +9,10 @@
 #include "engine/content/SceneLoading.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/nav/NavMeshCache.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Audio.h"
 #include "engine/platform/Haptics.h"
 #include "engine/save/SaveStore.h"
 #include "engine/tween/TweenSystem.h"
@@ -21,12 +23,15 @@
 #include "game/battle/PlayerRig.h"
 #include "game/core/GamePlay.h"
 #include "game/data/EngineSaveStore.h"
+#include "game/data/GameSettings.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/level/LevelController.h"
 #include "game/level/PlayableContent.h"
 #include "game/player/RigLinks.h"
+#include "game/scene/GameSounds.h"
 #include "game/scene/RenderStyleTarget.h"
 #include "game/scene/SceneStyleController.h"
+#include "game/ui/PauseControl.h"
 #include "game/ui/PlayUI.h"
 #include "game/ui/UIController.h"
 #include "game/ui/UIWindows.h"
@@ -35,8 +40,11 @@ namespace rg::app {
 
 void InstallGame(Engine& engine, const GameStart& start) {
     Resources& resources =
-        engine.AddSystem(start.contentDir.empty() ? std::make_unique<Resources>()
-                                                  : std::make_unique<Resources>(start.contentDir));
+        engine.AddSystem(start.content.empty() ? std::make_unique<Resources>()
+                                               : std::make_unique<Resources>(start.content));
+    // The level records and the weapon data are read by the game itself: from the same folder.
+    game::LevelController::Instance().SetContentRoot(resources.root());
+    game::PlayerDataManager::Instance().SetContentRoot(resources.root());
     SaveStore& save =
         engine.AddSystem(start.saveDir.empty() ? std::make_unique<SaveStore>()
                                                : std::make_unique<SaveStore>(start.saveDir));
@@ -47,13 +55,15 @@ void InstallGame(Engine& engine, const GameStart& start) {
     }
     engine.AddSystem(std::make_unique<PhysicsWorld>());
     engine.AddSystem(std::make_unique<NavigationSystem>(engine));
+    engine.AddSystem(std::make_unique<NavMeshCache>());
     engine.AddSystem(std::make_unique<TweenSystem>());
     engine.AddSystem(std::make_unique<Haptics>());
     InstallSceneLoader(engine, resources);
+    if (Audio* audio = engine.GetSystem<Audio>()) {
+        game::AddGameSounds(*audio);
+    }
 
     game::PlayerDataManager::Instance().SetStore(std::make_shared<game::EngineSaveStore>(save));
-    game::PlayerDataManager::Instance().SetContentRoot(resources.root());
-    game::LevelController::Instance().SetContentRoot(resources.root());
     game::Battle::BattleLinks& links = game::Battle::BattleController::Instance().links;
     links.player = std::make_shared<game::Battle::PlayerRig>(engine);
     links.windows = std::make_shared<game::UI::UIWindows>();
@@ -83,6 +93,12 @@ void InstallGame(Engine& engine, const GameStart& start) {
     };
     game::SceneStyleController::Instance().SetTarget(
         std::make_shared<game::RenderStyleTarget>(engine));
+
+    auto& pause = engine.CreateObject("PauseControl").AddComponent<game::UI::PauseControl>();
+    pause.Configure(start.settingsDir.empty()
+                        ? std::make_unique<game::GameSettings>()
+                        : std::make_unique<game::GameSettings>(start.settingsDir),
+                    start.pauseOnFocusLoss, start.setFullscreen);
 }
 
 }  // namespace rg::app

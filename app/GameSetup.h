@@ -3,6 +3,7 @@
 // already there: the engine services the game needs, the links between the battle flow and the
 // parts it drives, and the start scene whose GamePlay starts the game before its first frame.
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -14,9 +15,14 @@ namespace rg::app {
 
 /// What the command line chose for the game's start-up.
 struct GameStart {
-    std::filesystem::path saveDir;     // save folder; empty: the default folder
-    std::optional<int> level;          // enter this level instead of the saved progress
-    std::filesystem::path contentDir;  // content folder; empty: the one the build was made with
+    std::filesystem::path saveDir;  // save folder; empty: the default folder
+    std::filesystem::path content;  // content folder; empty: the built-in one
+    std::optional<int> level;       // enter this level instead of the saved progress
+    // The player's own settings folder; empty: defaults kept in memory (scripted, bot and
+    // timed runs neither read nor write the player's settings).
+    std::filesystem::path settingsDir;
+    bool pauseOnFocusLoss = false;            // only in a player's own window
+    std::function<void(bool)> setFullscreen;  // null without a window
 };
 
 /// Another copy of the game holds the save folder: this one refuses to start (exit 2).

@@ -72,12 +72,15 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     cli.add_option("--seed", o.seed, "Random seed (default: from the clock, printed in the log)")
         ->check(kNotNegative);
     cli.add_option("--save-dir", o.saveDir, "Folder of the save file")->check(kNotEmpty);
-    cli.add_option("--content", o.contentDir, "Content folder to play (default: the built-in one)")
+    cli.add_option("--content", o.content,
+                   "Play from this content folder instead of the built-in one")
         ->check(kNotEmpty & CLI::ExistingDirectory);
     cli.add_option("--frames", o.frames, "Quit after this many frames")->check(WholeNumberFrom(1));
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to this file");
     cli.add_option("--fps", o.fps, "Target frame rate")->check(kFrameRate);
+    cli.add_option("--frame-log", o.frameLog, "Write a CSV line of timings per frame to this file");
     cli.add_flag("--showcase", o.showcase, "Show the renderer's look-check scene, not the game");
+    cli.add_flag("--show-fps", o.showFps, "Show the frame rate and frame times (F3 toggles it)");
     bool version = false;
     cli.add_flag("--version", version, "Print the version and exit");
     try {
@@ -94,8 +97,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
         std::cerr << "railguard: " << e.what() << "\n"
                   << "Usage: railguard [--headless] [--autoplay [--levels N]] [--script FILE "
                      "[--snapshots OUT]] [--level ID] [--seed N] [--save-dir DIR] [--content DIR] "
-                     "[--frames N] "
-                     "[--screenshot FILE] [--fps N] [--showcase] [--version] [--help]\n";
+                     "[--frames N] [--screenshot FILE] [--fps N] [--show-fps] [--frame-log FILE] "
+                     "[--showcase] [--version] [--help]\n";
         exitCode = 2;
         return std::nullopt;
     }

@@ -14,12 +14,14 @@ struct Options {
     std::string snapshots;         // where a scripted run writes its snapshots
     std::optional<int> level;      // enter this level instead of the saved progress
     std::optional<uint64_t> seed;  // random seed (default: from the clock)
+    std::string content;           // content folder (default: the built-in one)
     std::string saveDir;           // save folder (default: XDG data folder)
-    std::string contentDir;        // content folder (default: the one the build was made with)
     std::optional<long> frames;    // stop after this many frames
     std::string screenshot;        // write a PNG of the last frame here
     double fps = 60;               // target frame rate (headless: the fixed clock's rate)
     bool showcase = false;         // show the renderer's look-check scene instead of the game
+    bool showFps = false;          // show the frame-rate overlay from the start
+    std::string frameLog;          // write one CSV line of timings per frame here
 };
 
 /// Parse the command line. Prints help or version and returns an exit code in `exitCode` when the

@@ -18,6 +18,8 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 // run, and its frame count stays well inside a long.
 constexpr double kMaxScriptSeconds = 86'400.0;
 constexpr long long kMaxScriptFrames = 86'400LL * 60;
+// The end node's rows run 57 m back from the target: 38 rows of four fit on every floor.
+constexpr int kMaxPigs = 152;
 
 struct KeyName {
     const char* name;
@@ -106,11 +108,32 @@ class Reader {
         } else if (text == "enemies:0") {
             c.kind = ScriptCondition::Kind::NoEnemies;
             return c;
+        } else if (text.rfind("blast:", 0) == 0 || text.rfind("trap:", 0) == 0) {
+            const bool blast = text[0] == 'b';
+            const std::string k = text.substr(blast ? 6 : 5);
+            if (!k.empty() && k.size() < 4 &&
+                k.find_first_not_of("0123456789") == std::string::npos && std::stoi(k) > 0) {
+                c.kind = blast ? ScriptCondition::Kind::Blast : ScriptCondition::Kind::Trap;
+                c.enemies = std::stoi(k);
+                return c;
+            }
+        } else if (text.rfind("units:", 0) == 0) {
+            // units:CLASS:N, say units:CarBase:0 once every car has parked
+            const std::string rest = text.substr(6);
+            const size_t colon = rest.find(':');
+            const std::string n = colon == std::string::npos ? "" : rest.substr(colon + 1);
+            if (colon != std::string::npos && colon > 0 && !n.empty() && n.size() < 6 &&
+                n.find_first_not_of("0123456789") == std::string::npos) {
+                c.kind = ScriptCondition::Kind::UnitCount;
+                c.unitClass = rest.substr(0, colon);
+                c.count = std::stoi(n);
+                return c;
+            }
         }
         Fail(pointer, field,
              "unknown condition \"" + text +
                  "\" (window:MainUI, window:PlayUI, window:WinUI, window:LoseUI, node:K, "
-                 "enemies:0)");
+                 "enemies:0, units:CLASS:N, blast:N, trap:N)");
     }
 
     std::string ClickName(const Json& v, const std::string& pointer) const {
@@ -195,8 +218,14 @@ class Reader {
             s.kind = ScriptStep::Kind::Release;
         } else if (v.contains("aim")) {
             only({"aim"});
-            if (v["aim"] != Json("nearest")) {
-                Fail(child("aim"), "aim", "must be \"nearest\"");
+            if (v["aim"] == Json("nearest")) {
+                s.aimAt = ScriptStep::AimAt::Nearest;
+            } else if (v["aim"] == Json("explosive")) {
+                s.aimAt = ScriptStep::AimAt::Explosive;
+            } else if (v["aim"] == Json("trap")) {
+                s.aimAt = ScriptStep::AimAt::Trap;
+            } else {
+                Fail(child("aim"), "aim", "must be \"nearest\", \"explosive\" or \"trap\"");
             }
             s.kind = ScriptStep::Kind::Aim;
         } else if (v.contains("key")) {
@@ -216,6 +245,16 @@ class Reader {
                          "\" (A, Q, Escape, Space, Return, F11, F12, Left, Right, Up, Down, 1, 2, "
                          "3)");
             }
+        } else if (v.contains("pigs")) {
+            only({"pigs"});
+            s.kind = ScriptStep::Kind::Pigs;
+            const Json& n = v["pigs"];
+            if (!n.is_number_integer() || n.get<long long>() < 0 || n.get<long long>() > kMaxPigs) {
+                Fail(child("pigs"), "pigs",
+                     "must be a whole number from 0 to " + std::to_string(kMaxPigs) + ", not " +
+                         n.dump());
+            }
+            s.count = n.get<int>();
         } else if (v.contains("snapshot")) {
             only({"snapshot"});
             s.kind = ScriptStep::Kind::Snapshot;
@@ -223,7 +262,7 @@ class Reader {
         } else {
             Fail(pointer, v.begin().key(),
                  "unknown step (wait, wait_seconds, wait_until, click, press, move, release, "
-                 "aim, autoplay_until, key, snapshot)");
+                 "aim, autoplay_until, key, pigs, snapshot)");
         }
         return s;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // A scripted run read from its JSON file: the start-up choices (level, seed, initial save) and
-// the steps that drive the game: waits, conditions, clicks, touches, aiming, autoplay, keys and
-// snapshots. The format is described in docs/scripting.md.
+// the steps that drive the game: waits, conditions, clicks, touches, aiming, autoplay, keys,
+// extra pigs (a load for frame-time measurements) and snapshots. The format is described in
+// docs/scripting.md.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -17,11 +18,14 @@ namespace rg::app {
 
 /// Something a step can wait for.
 struct ScriptCondition {
-    enum class Kind { Window, Node, NoEnemies };
+    enum class Kind { Window, Node, NoEnemies, UnitCount, Blast, Trap };
     Kind kind = Kind::Window;
     game::UI::WinName window = game::UI::WinName::MainUI;  // Window: this window is on screen
     int node = 0;                                          // Node: this node reached
-    std::string text;                                      // as written in the script
+    std::string unitClass;  // UnitCount: live registered units of this class...
+    int count = 0;          // ...number exactly this many
+    int enemies = 0;        // Blast, Trap: a hazard in the open would take out this many enemies
+    std::string text;       // as written in the script
 };
 
 /// One step of a script.
@@ -33,13 +37,18 @@ struct ScriptStep {
         Press,          // touch 0 down at `point`
         Move,           // touch 0 dragged by `point`
         Release,        // touch 0 up
-        Aim,            // view onto the nearest live enemy
+        Aim,            // view onto the nearest live enemy, or the best hazard of `aimAt`
         AutoplayUntil,  // the bot plays until `condition`, failing after `frames` frames
         Key,            // `key` pressed
         Snapshot,       // a snapshot labelled `name`
+        Pigs,           // friendly pigs added at the current target until `count` stand there
     };
+    /// What an Aim step aims at.
+    enum class AimAt { Nearest, Explosive, Trap };
     Kind kind = Kind::Wait;
+    AimAt aimAt = AimAt::Nearest;
     long frames = 0;
+    int count = 0;
     ScriptCondition condition;
     std::string name;
     Vec2 point{0, 0};

@@ -12,8 +12,11 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "game/ai/AIBase.h"
+#include "game/ai/BattleAIController.h"
 #include "game/battle/BattleController.h"
+#include "game/battle/BattlePlayController.h"
 #include "game/data/WeaponType.h"
+#include "game/level/LevelNodeSpawner.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFire.h"
 #include "game/ui/LoseUI.h"
@@ -174,6 +177,9 @@ bool ScriptRunner::RunStep(const ScriptStep& step, const Time& time) {
         case ScriptStep::Kind::Key:
             InputOf(engine_).Queue({InputEvent::Kind::KeyDown, 0, {}, step.key});
             return true;
+        case ScriptStep::Kind::Pigs:
+            AddPigs(step.count);
+            return true;
         case ScriptStep::Kind::Snapshot:
             out_ << TakeSnapshot(engine_, step.name).dump() << "\n";
             out_.flush();
@@ -197,8 +203,35 @@ bool ScriptRunner::Holds(const ScriptCondition& condition) const {
         }
         case ScriptCondition::Kind::NoEnemies:
             return view::LiveEnemies().empty();
+        case ScriptCondition::Kind::Blast:
+            return BestHazard(ScriptStep::AimAt::Explosive).enemies >= condition.enemies;
+        case ScriptCondition::Kind::Trap:
+            return BestHazard(ScriptStep::AimAt::Trap).enemies >= condition.enemies;
+        case ScriptCondition::Kind::UnitCount: {
+            int count = 0;
+            for (const Ref<game::AIBase>& ref : game::BattleAIController::Instance().list) {
+                const game::AIBase* unit = ref.get();
+                count += unit && !unit->isDie() && unit->typeName() == condition.unitClass;
+            }
+            return count == condition.count;
+        }
     }
     return false;
+}
+
+view::HazardShot ScriptRunner::BestHazard(ScriptStep::AimAt kind) const {
+    view::HazardShot best;
+    const Camera* camera = Camera::Main();
+    if (!camera) {
+        return best;
+    }
+    for (const view::HazardShot& shot : view::HazardShots(camera->transform().position())) {
+        const bool explosive = shot.kind == view::HazardShot::Kind::Explosive;
+        if (explosive == (kind == ScriptStep::AimAt::Explosive) && shot.enemies > best.enemies) {
+            best = shot;
+        }
+    }
+    return best;
 }
 
 bool ScriptRunner::Click(const std::string& name, const Time& time) {
@@ -219,19 +252,31 @@ bool ScriptRunner::Click(const std::string& name, const Time& time) {
 
 bool ScriptRunner::Aim(const Time& time) {
     const long elapsed = static_cast<long>(time.frameCount - stepFrame_);
-    const game::AIBase* target = view::NearestEnemy(engine_.GetSystem<Screen>() && Camera::Main()
-                                                        ? Camera::Main()->transform().position()
-                                                        : Vec3(0));
-    if (!target) {
-        Fail(script_.steps[next_], "there is no live enemy to aim at");
-        return false;
+    const ScriptStep& step = script_.steps[next_];
+    Vec3 point(0);
+    if (step.aimAt == ScriptStep::AimAt::Nearest) {
+        const game::AIBase* target = view::NearestEnemy(
+            engine_.GetSystem<Screen>() && Camera::Main() ? Camera::Main()->transform().position()
+                                                          : Vec3(0));
+        if (!target) {
+            Fail(step, "there is no live enemy to aim at");
+            return false;
+        }
+        point = view::AimPointOf(*target);
+    } else {
+        // The hazard is picked afresh each frame: the one that would take out the most enemies.
+        const view::HazardShot shot = BestHazard(step.aimAt);
+        if (!shot.hazard) {
+            Fail(step, "there is no hazard in the open to aim at");
+            return false;
+        }
+        point = shot.aimPoint;
     }
-    const Vec3 point = view::AimPointOf(*target);
     if (view::AimError(point) <= kOnTargetDegrees && finger_.down()) {
         return true;
     }
     if (elapsed >= kAimFrames) {
-        Fail(script_.steps[next_], "the view did not settle on the enemy");
+        Fail(step, "the view did not settle on its target");
         return false;
     }
     if (!finger_.down()) {
@@ -242,6 +287,29 @@ bool ScriptRunner::Aim(const Time& time) {
     }
     finger_.Move(view::DragTowards(point, kAimDragStep));
     return false;
+}
+
+void ScriptRunner::AddPigs(int count) {
+    auto& battle = game::Battle::BattleController::Instance();
+    const GameObject* target = game::Battle::BattlePlayController::Instance().currentLimit.get();
+    if (!target) {
+        Fail(script_.steps[next_], "there is no target to line pigs up at (travelling?)");
+        return;
+    }
+    game::Battle::IAIRegistry& ai = battle.ai();
+    for (size_t live = ai.LiveFriends().size(); live < size_t(count); ++live) {
+        ai.CreatePig();
+    }
+    // The same rows the battle lines its own pigs up in.
+    const Transform& t = target->transform();
+    int k = 0;
+    for (Transform* pig : ai.LiveFriends()) {
+        pig->SetPositionAndRotation(
+            game::Battle::FriendSlot(k++, t.position(), t.forward(), t.right()), t.rotation());
+    }
+    if (battle.currentNode && battle.currentNode->isEnd) {
+        ai.SwitchFriendsToWin();
+    }
 }
 
 void ScriptRunner::Fail(const ScriptStep& step, const std::string& why) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/BotFinger.h"
+#include "app/HazardView.h"
 #include "app/Script.h"
 #include "engine/core/FrameSystem.h"
 
@@ -43,6 +44,10 @@ class ScriptRunner : public FrameSystem {
     bool Holds(const ScriptCondition& condition) const;
     bool Click(const std::string& name, const Time& time);
     bool Aim(const Time& time);
+    void AddPigs(int count);
+    /// Return the hazard of `kind` in the open that would take out the most enemies (no hazard
+    /// and 0 enemies when there is none).
+    view::HazardShot BestHazard(ScriptStep::AimAt kind) const;
     void Fail(const ScriptStep& step, const std::string& why);
 
     Engine& engine_;

@@ -33,6 +33,10 @@
 #include "game/ui/WeaponUpgradeItem.h"
 #include "game/ui/WinUI.h"
 #include "game/weapons/GunBase.h"
+#include "game/world/ExplosionGoods.h"
+#include "game/world/JiGuan.h"
+#include "game/world/TrapFist.h"
+#include "game/world/ZhaYaoTong.h"
 
 namespace rg::app {
 namespace {
@@ -196,6 +200,31 @@ Json Units() {
     return units;
 }
 
+// The hazards still in the level: explosives until they blow up, fist traps and mechanisms
+// with their state.
+Json Hazards() {
+    Engine& engine = Engine::Current();
+    Json hazards = Json::array();
+    for (const auto* e : engine.FindAll<game::ExplosionGoods>()) {
+        hazards.push_back({{"kind", "explosive"}, {"position", Vector(e->transform().position())}});
+    }
+    for (const auto* z : engine.FindAll<game::ZhaYaoTong>()) {
+        hazards.push_back({{"kind", "barrel"}, {"position", Vector(z->transform().position())}});
+    }
+    for (const auto* t : engine.FindAll<game::TrapFist>()) {
+        hazards.push_back({{"kind", "fistTrap"},
+                           {"position", Vector(t->transform().position())},
+                           {"sprung", t->isDie}});
+    }
+    for (const auto* m : engine.FindAll<game::JiGuan>()) {
+        hazards.push_back({{"kind", "mechanism"},
+                           {"position", Vector(m->transform().position())},
+                           {"moving", m->isDie() && !m->moveEnd},
+                           {"arrived", m->moveEnd}});
+    }
+    return hazards;
+}
+
 Json MainWindow(const game::UI::MainUI& menu) {
     Json upgrades = Json::object();
     for (const auto* item : {menu.weaponUpgradeItem1.get(), menu.weaponUpgradeItem2.get(),
@@ -295,6 +324,7 @@ Json TakeSnapshot(Engine& engine, const std::string& label) {
             {"time", time.time},
             {"unscaledTime", time.unscaledTime},
             {"timeScale", time.timeScale},
+            {"paused", engine.paused()},
             {"fixedDeltaTime", engine.stepLength()},
             {"level", Level()},
             {"player", PlayerState()},
@@ -308,6 +338,7 @@ Json TakeSnapshot(Engine& engine, const std::string& label) {
               {"total", scores.TotalScore()}}},
             {"units", Units()},
             {"spawnerRemain", game::BattleAIController::Instance().spawnerRemain},
+            {"hazards", Hazards()},
             {"window", window ? Json(UIController::NameOf(*window)) : Json(nullptr)},
             {"ui", Windows()},
             {"haptics", haptics},

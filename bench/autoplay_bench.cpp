@@ -1,6 +1,7 @@
-// Whole-level runs: the game executable, headless, with the bot playing one level from the
-// main menu to its result window. Reports game seconds played per wall-clock second and the
-// run's peak resident memory.
+// Whole-game runs of the game executable, headless: the bot playing levels from the main menu to
+// their result windows (game seconds played per wall-clock second and peak resident memory), and
+// start-up to the main menu. With RG_BASELINE_EXE set to another build's railguard, every run is
+// measured for both executables side by side. Run with --benchmark_repetitions=5 for medians.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -8,39 +9,55 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace {
 
-struct LevelRun {
+struct Run {
     bool ok = false;
     double gameSeconds = 0;
+    double wallSeconds = 0;
     double peakMegabytes = 0;
 };
 
-// Run the bot on one level in a child process and read its line and its peak memory.
-LevelRun PlayLevel(int level) {
-    LevelRun run;
+/// The executables measured: this build's, and the baseline's when RG_BASELINE_EXE names one.
+std::vector<std::pair<std::string, std::string>> Executables() {
+    std::vector<std::pair<std::string, std::string>> exes{
+        {"this", std::string(RG_BINARY_DIR) + "/app/railguard"}};
+    if (const char* base = std::getenv("RG_BASELINE_EXE"); base && *base) {
+        exes.emplace_back("baseline", base);
+    }
+    return exes;
+}
+
+// Run the executable headless with `args` in a child process; read its level lines and its peak
+// memory.
+Run RunGame(const std::string& exe, std::vector<std::string> args) {
+    Run run;
     const auto save =
         std::filesystem::temp_directory_path() / ("railguard_bench_" + std::to_string(getpid()));
     std::filesystem::remove_all(save);
+    args.insert(args.begin(), {exe, "--headless", "--seed", "1", "--save-dir", save.string()});
+    std::vector<char*> argv;
+    for (std::string& a : args) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
     int out[2];
     if (pipe(out) != 0) {
         return run;
     }
-    const std::string exe = std::string(RG_BINARY_DIR) + "/app/railguard";
-    const std::string levelArg = std::to_string(level);
-    const std::string saveArg = save.string();
+    const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0) {
         dup2(out[1], STDOUT_FILENO);
         close(out[0]);
         std::freopen("/dev/null", "w", stderr);
-        execl(exe.c_str(), exe.c_str(), "--headless", "--autoplay", "--levels", "1", "--seed", "1",
-              "--level", levelArg.c_str(), "--save-dir", saveArg.c_str(),
-              static_cast<char*>(nullptr));
+        execv(exe.c_str(), argv.data());
         _exit(127);
     }
     close(out[1]);
@@ -53,38 +70,75 @@ LevelRun PlayLevel(int level) {
     int status = 0;
     rusage usage{};
     wait4(child, &status, 0, &usage);
+    run.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::filesystem::remove_all(save);
-    std::smatch m;
-    // Every attempt's seconds count; the last line is the level's result (earlier lines are
-    // losses the bot retried).
+    // Every attempt's seconds count; a level's last line is its result (earlier lines are losses
+    // the bot retried).
     const std::regex line(R"(level \d+ (won|lost) (\d+\.\d+) s)");
+    bool allWon = true;
+    int levels = 0;
     for (auto it = std::sregex_iterator(text.begin(), text.end(), line);
          it != std::sregex_iterator(); ++it) {
         run.gameSeconds += std::stod((*it)[2]);
-        run.ok = (*it)[1] == "won";
+        allWon = allWon && (*it)[1] == "won";
+        ++levels;
     }
-    run.ok = run.ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && (levels == 0 || allWon);
     run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
     return run;
 }
 
-void BM_AutoplayLevel(benchmark::State& state) {
-    const int level = static_cast<int>(state.range(0));
-    double game = 0, wall = 0, peak = 0;
-    bool won = false;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const LevelRun run = PlayLevel(level);
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        won = run.ok;
-        game += run.gameSeconds;
-        peak = std::max(peak, run.peakMegabytes);
-    }
-    state.counters["game_s_per_wall_s"] = wall > 0 ? game / wall : 0;
-    state.counters["peak_MB"] = peak;
-    state.counters["game_s"] = game / static_cast<double>(state.iterations());
-    state.counters["won"] = won ? 1 : 0;  // 0: the bot gave up after its losses in a row
+void Report(benchmark::State& state, const Run& run) {
+    state.counters["game_s_per_wall_s"] =
+        run.wallSeconds > 0 ? run.gameSeconds / run.wallSeconds : 0;
+    state.counters["peak_MB"] = run.peakMegabytes;
+    state.counters["game_s"] = run.gameSeconds;
+    state.counters["won"] = run.ok ? 1 : 0;  // 0: the bot lost or the run failed
 }
-BENCHMARK(BM_AutoplayLevel)->DenseRange(100001, 100003)->Unit(benchmark::kSecond)->Iterations(1);
+
+void Autoplay(benchmark::State& state, const std::string& exe, std::vector<std::string> args) {
+    for (auto _ : state) {
+        const Run run = RunGame(exe, args);
+        state.SetIterationTime(run.wallSeconds);
+        Report(state, run);
+    }
+}
+
+void StartUp(benchmark::State& state, const std::string& exe) {
+    for (auto _ : state) {
+        // Frame 1 asks for the level scene, frame 2 fills it, frame 3 opens the main menu.
+        const Run run = RunGame(exe, {"--frames", "3"});
+        state.SetIterationTime(run.wallSeconds);
+        state.counters["peak_MB"] = run.peakMegabytes;
+        if (!run.ok) {
+            state.SkipWithError("the start-up failed");
+        }
+    }
+}
+
+const bool kRegistered = [] {
+    for (const auto& [name, exe] : Executables()) {
+        // Levels 1-3 in a row from a fresh save, as a player meets them.
+        benchmark::RegisterBenchmark(("Autoplay_Levels1to3/" + name).c_str(), Autoplay, exe,
+                                     std::vector<std::string>{"--autoplay", "--levels", "3"})
+            ->UseManualTime()
+            ->Unit(benchmark::kSecond)
+            ->Iterations(1);
+        for (const char* level : {"100001", "100002", "100003"}) {
+            benchmark::RegisterBenchmark(
+                ("Autoplay_Level/" + std::string(level) + "/" + name).c_str(), Autoplay, exe,
+                std::vector<std::string>{"--autoplay", "--levels", "1", "--level", level})
+                ->UseManualTime()
+                ->Unit(benchmark::kSecond)
+                ->Iterations(1);
+        }
+        benchmark::RegisterBenchmark(("StartUpToMainMenu/" + name).c_str(), StartUp, exe)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+    }
+    return true;
+}();
 
 }  // namespace

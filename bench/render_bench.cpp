@@ -1,5 +1,6 @@
 // Frame time of a battle-sized scene: 400 objects, 150 pigs built from primitives, a full HUD.
-// Headless (null renderer) and, when a display is reachable, through OpenGL in a window.
+// Headless (the null renderer: nothing is gathered or drawn) and, when a display is reachable,
+// through OpenGL in a window (meshes: instances drawn after culling; draws: draw calls).
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -169,8 +170,9 @@ void BM_FrameOpenGl(benchmark::State& state) {
         glFinish();  // count the drawing itself, not only its submission
         rig.window->Present();
     }
-    state.counters["meshes"] =
-        double(rig.engine->GetSystem<RenderSystem>()->device().stats().meshes);
+    const RenderStats& stats = rig.engine->GetSystem<RenderSystem>()->device().stats();
+    state.counters["meshes"] = double(stats.meshes);
+    state.counters["draws"] = double(stats.drawCalls);
     rig.engine.reset();
 }
 BENCHMARK(BM_FrameOpenGl)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -10,6 +10,10 @@
 // the spawner, ids in child order, world positions, the point sizes as ranges), so nothing
 // derives paths while the game runs.
 //
+// Hazards (explosives, big barrels, fist traps, sliding containers) belong to each level, not
+// to its base: a level on a base blueprint places its own, in its own (already mirrored)
+// coordinates, so the same arena can hold different hazards from level to level.
+//
 // The output is deterministic: the same blueprints always give byte-identical files. `--check`
 // writes nothing and exits 1 when a committed file differs from what the blueprints give.
 // Exit codes: 0 done, 1 a broken blueprint or (with --check) a stale file, 2 bad arguments.
@@ -30,6 +34,7 @@
 #include "engine/content/ResourcePath.h"
 #include "engine/content/Resources.h"
 #include "game/ai/AITypeName.h"
+#include "game/ai/VehicleKinds.h"
 
 namespace {
 
@@ -215,6 +220,32 @@ struct Prop {
     float yaw = 0;
 };
 
+// A hazard kind: the template it copies and what an entry may add to it.
+struct HazardKind {
+    const char* name;
+    const char* templatePath;
+    bool explosive;  // takes "damage"
+    bool travels;    // takes "travel"
+};
+
+constexpr HazardKind kHazardKinds[] = {
+    {"explosive", "World/ExplosionGoods", true, false},
+    {"barrel", "World/ZhaYaoTong", true, false},
+    {"fistTrap", "World/TrapFist", false, false},
+    {"mechanism", "World/SlidingContainer", false, true},
+};
+
+// Default travel of a mechanism along its forward, metres.
+constexpr float kDefaultTravel = 10;
+
+struct Hazard {
+    const HazardKind* kind = nullptr;
+    Vec3 at;
+    float yaw = 0;
+    std::optional<int> damage;  // explosives: the blast's base damage, else the template's
+    float travel = kDefaultTravel;
+};
+
 struct Blueprint {
     int id = 0;
     std::string scene;
@@ -222,6 +253,7 @@ struct Blueprint {
     float floorMinX = 0, floorMinZ = 0, floorMaxX = 0, floorMaxZ = 0;
     std::vector<Block> blocks;  // pillars and blocks alike, in blueprint order
     std::vector<Prop> props;
+    std::vector<Hazard> hazards;  // the level's own, never taken from a base
     std::vector<Node> nodes;
     std::vector<Spawner> spawners;
 };
@@ -352,6 +384,71 @@ void Mirror(Blueprint& bp) {
     }
 }
 
+// A vehicle kind (Car, MotoBike, Helicopter, Ballon) is written as a car spawner. Its seats decide
+// who rides, so `passenger` is optional and only noted in the marker (the game does not read it);
+// it defaults to the kind the vehicle seats first. Each spawner makes one vehicle, since several
+// would appear inside each other, and a motorbike or helicopter comes with its node's fight (no
+// delay): its sniper is started when the fight begins, and one that arrives later never fights.
+void ReadVehicle(const Reader& r, const std::string& p, Spawner& s) {
+    using rg::game::AIType;
+    if (!rg::game::IsVehicleType(s.type)) {
+        if (r.Has(p, "passenger")) {
+            r.Fail(p + "/passenger", "passenger", "only a vehicle carries passengers");
+        }
+        return;
+    }
+    const bool sniperSeats = s.type == AIType::Helicopter || s.type == AIType::Ballon;
+    s.passenger = r.Has(p, "passenger") ? UnitType(r, p, "passenger")
+                                        : (sniperSeats ? AIType::Sniper : AIType::AI);
+    if (s.count != 1) {
+        r.Fail(p + "/count", "count", "a vehicle spawner makes one vehicle");
+    }
+    if (rg::game::StartsPassengersWithFight(s.type) && s.delay > 0) {
+        r.Fail(p + "/delay", "delay",
+               "a " + std::string(rg::game::AITypeName(s.type)) +
+                   " comes with its node's fight: its sniper starts when the fight begins");
+    }
+}
+
+void ReadHazards(const Reader& r, Blueprint& bp) {
+    for (size_t i = 0, n = r.ArraySize("", "hazards", false); i < n; ++i) {
+        const std::string p = "/hazards/" + std::to_string(i);
+        r.OnlyKeys(p, {"kind", "at", "yaw", "damage", "travel"});
+        Hazard h;
+        const std::string kind = r.String(p, "kind");
+        for (const HazardKind& k : kHazardKinds) {
+            if (kind == k.name) {
+                h.kind = &k;
+            }
+        }
+        if (!h.kind) {
+            r.Fail(p + "/kind", "kind",
+                   "no hazard kind \"" + kind + "\" (explosive, barrel, fistTrap or mechanism)");
+        }
+        h.at = ToVec3(r.Numbers(p + "/at", "at", 3));
+        h.yaw = r.Number(p, "yaw", 0);
+        if (r.Has(p, "damage")) {
+            if (!h.kind->explosive) {
+                r.Fail(p + "/damage", "damage", "only explosives take a damage");
+            }
+            h.damage = r.Int(p, "damage");
+            if (*h.damage < 0) {
+                r.Fail(p + "/damage", "damage", "a blast's damage is not negative");
+            }
+        }
+        if (r.Has(p, "travel")) {
+            if (!h.kind->travels) {
+                r.Fail(p + "/travel", "travel", "only a mechanism travels");
+            }
+            h.travel = r.Number(p, "travel");
+            if (h.travel <= 0) {
+                r.Fail(p + "/travel", "travel", "a mechanism travels a positive distance");
+            }
+        }
+        bp.hazards.push_back(h);
+    }
+}
+
 void ReadSpawners(const Reader& r, Blueprint& bp) {
     const size_t nodeCount = bp.nodes.size();
     for (size_t i = 0, n = r.ArraySize("", "spawners", false); i < n; ++i) {
@@ -359,14 +456,12 @@ void ReadSpawners(const Reader& r, Blueprint& bp) {
         r.OnlyKeys(p, {"type", "passenger", "count", "delay", "node", "range", "path"});
         Spawner s;
         s.type = UnitType(r, p, "type");
-        if (r.Has(p, "passenger")) {
-            s.passenger = UnitType(r, p, "passenger");
-        }
         s.count = r.Has(p, "count") ? r.Int(p, "count") : 1;
         if (s.count < 1) {
             r.Fail(p + "/count", "count", "a spawner makes at least one unit");
         }
         s.delay = r.NonNegative(p, "delay", 0);
+        ReadVehicle(r, p, s);
         s.node = r.Int(p, "node");
         if (s.node < 0 || static_cast<size_t>(s.node) >= nodeCount) {
             r.Fail(p + "/node", "node", "no node " + std::to_string(s.node) + " in this level");
@@ -403,7 +498,7 @@ Blueprint ReadBlueprint(const fs::path& file, bool asBase = false) {
     JsonDocument doc = JsonDocument::Parse(text.str(), name);
     Reader r(doc, name);
     r.OnlyKeys("", {"id", "scene", "base", "mirror", "fog", "floor", "pillars", "blocks", "props",
-                    "nodes", "spawners"});
+                    "hazards", "nodes", "spawners"});
 
     Blueprint bp;
     bp.id = r.Int("", "id");
@@ -446,6 +541,7 @@ Blueprint ReadBlueprint(const fs::path& file, bool asBase = false) {
             bp.fogEnd = own.fogEnd;
         }
         bp.spawners.clear();
+        bp.hazards.clear();
         if (r.Has("", "mirror") && r.Bool("", "mirror")) {
             Mirror(bp);
         }
@@ -455,6 +551,7 @@ Blueprint ReadBlueprint(const fs::path& file, bool asBase = false) {
         }
         ReadGeometry(r, bp);
     }
+    ReadHazards(r, bp);
     ReadSpawners(r, bp);
     return bp;
 }
@@ -511,6 +608,41 @@ Out Group(const std::string& name, Out children) {
         o["children"] = std::move(children);
     }
     return o;
+}
+
+// The level's hazards as copies of their templates. A mechanism's end marker "End" and its rails
+// "Rails" are moved to match its travel; an explosive's damage overrides its template's.
+Out HazardObjects(const Blueprint& bp) {
+    Out hazards = Out::array();
+    for (size_t i = 0; i < bp.hazards.size(); ++i) {
+        const Hazard& h = bp.hazards[i];
+        Out o = {{"template", h.kind->templatePath},
+                 {"name", "Hazard" + std::to_string(i)},
+                 {"position", Array(h.at)}};
+        if (h.yaw != 0) {
+            o["rotation"] = Array(0, h.yaw, 0);
+        }
+        Out overrides = Out::array();
+        if (h.damage) {
+            const std::string type = h.kind->templatePath == std::string("World/ZhaYaoTong")
+                                         ? "ZhaYaoTong"
+                                         : "ExplosionGoods";
+            overrides.push_back(
+                {{"path", "."}, {"component", type}, {"fields", {{"damage", *h.damage}}}});
+        }
+        if (h.kind->travels) {
+            overrides.push_back({{"path", "End"}, {"position", Array(0, 0, h.travel)}});
+            // The rails run from behind the start to beyond the end.
+            overrides.push_back({{"path", "Rails"},
+                                 {"position", Array(0, 0.04f, h.travel * 0.5f)},
+                                 {"scale", Array(1, 1, h.travel + 3)}});
+        }
+        if (!overrides.empty()) {
+            o["overrides"] = std::move(overrides);
+        }
+        hazards.push_back(std::move(o));
+    }
+    return hazards;
 }
 
 Out NodeObject(size_t index, const Node& node) {
@@ -602,6 +734,9 @@ Out SceneOf(const Blueprint& bp) {
         props.push_back(std::move(o));
     }
     roots.push_back(Group("Props", std::move(props)));
+    if (!bp.hazards.empty()) {
+        roots.push_back(Group("Hazards", HazardObjects(bp)));
+    }
 
     Out nodes = Out::array();
     for (size_t i = 0; i < bp.nodes.size(); ++i) {

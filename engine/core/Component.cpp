@@ -18,6 +18,7 @@ void Component::SetEnabled(bool enabled) {
         return;
     }
     enabled_ = enabled;
+    object_->engine().NoteHierarchyChange();
     object_->engine().RefreshTree(*object_);
 }
 

@@ -13,6 +13,7 @@
 //   OnDestroy      at the end of the frame in which the object or component is destroyed,
 //                  children before parents.
 // Per-frame hooks run only for enabled components on active objects, in creation order.
+#include <cstddef>
 #include <string>
 
 #include "engine/core/Handle.h"
@@ -64,6 +65,8 @@ class Component {
     virtual void OnFirstFrame() {}
     virtual void OnPhysicsStep() {}
     virtual void OnFrame() {}
+    /// Return true for a component whose per-frame step must run while the game is paused.
+    virtual bool RunsWhilePaused() const { return false; }
     virtual void OnAfterFrame() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnDestroy() {}
@@ -75,6 +78,7 @@ class Component {
 
     GameObject* object_ = nullptr;
     ComponentId id_;
+    size_t orderIndex_ = 0;  // place in the engine's creation order
     bool enabled_ = true;
     bool created_ = false;      // OnCreate has run
     bool live_ = false;         // OnEnable ran without a matching OnDisable

@@ -41,7 +41,8 @@ Engine::Engine(EngineSettings settings) : random_(settings.seed), scenes_(*this)
     // Each engine numbers its handles from a different base, so a handle kept from an earlier
     // engine (in tests) never resolves in a later one.
     static uint32_t engines = 0;
-    generationBase_ = (++engines & 0xFFFu) << 20;
+    serial_ = ++engines;
+    generationBase_ = (serial_ & 0xFFFu) << 20;
     time_.fixedDeltaTime = settings.stepLength;
     log::Init();
     scenes_.SetActiveScene(scenes_.CreateScene(settings.startSceneName));
@@ -52,6 +53,7 @@ Engine::~Engine() {
     timers_.Clear();
     scenes_.DestroyAll();
     routines_.Clear();  // routines started by destruction hooks
+    systemLookup_.clear();
     systems_.clear();
     current_ = nullptr;
 }
@@ -85,9 +87,11 @@ GameObject& Engine::CreateObject(std::string name, Transform* parent) {
     if (parent) {
         object.transform_.parent_ = parent;
         parent->children_.push_back(&object.transform_);
+        object.activeInHierarchy_ = parent->gameObject().activeInHierarchy_;
     } else {
         scene.AddRoot(object);
     }
+    NoteHierarchyChange();
     if (constructionDepth_ > 0) {
         object.constructing_ = true;
         constructed_.push_back(object.id());
@@ -159,6 +163,51 @@ GameObject* Engine::Find(std::string_view name) const {
     return nullptr;
 }
 
+size_t Engine::AddTypeList(const std::type_info& type, void* (*cast)(Component&)) const {
+    const size_t index = typeLists_.size();
+    TypeList& list = typeLists_.emplace_back();
+    list.cast = cast;
+    for (Component* c : creationOrder_) {
+        if (c && !c->destroyed_) {
+            if (void* as = cast(*c)) {
+                list.entries.push_back({c->id_, as});
+            }
+        }
+    }
+    typeListIndex_.emplace(std::type_index(type), index);
+    listsOfType_.clear();  // worked out again per dynamic type, now with this list
+    return index;
+}
+
+const std::vector<size_t>& Engine::ListsFor(Component& c) const {
+    auto [it, added] = listsOfType_.try_emplace(std::type_index(typeid(c)));
+    if (added) {
+        for (size_t i = 0; i < typeLists_.size(); ++i) {
+            if (typeLists_[i].cast(c)) {
+                it->second.push_back(i);
+            }
+        }
+    }
+    return it->second;
+}
+
+void Engine::CompactLists() {
+    for (TypeList& list : typeLists_) {
+        if (list.dead == 0) {
+            continue;
+        }
+        std::erase_if(list.entries, [this](const TypeEntry& e) { return !LiveEntry(e); });
+        list.dead = 0;
+    }
+    if (creationOrderHoles_ > 0) {
+        std::erase(creationOrder_, nullptr);
+        for (size_t i = 0; i < creationOrder_.size(); ++i) {
+            creationOrder_[i]->orderIndex_ = i;
+        }
+        creationOrderHoles_ = 0;
+    }
+}
+
 bool Engine::IsFindable(const Component& c) const {
     const GameObject& o = c.gameObject();
     return !c.destroyed_ && !o.destroying_ && o.scene().isLoaded() && o.activeInHierarchy();
@@ -169,6 +218,7 @@ void Engine::InsertSystem(std::unique_ptr<FrameSystem> system) {
     auto it = std::find_if(systems_.begin(), systems_.end(),
                            [order](const auto& s) { return s->order() > order; });
     systems_.insert(it, std::move(system));
+    systemLookup_.clear();
 }
 
 void Engine::SetTimeScale(double scale) {
@@ -188,6 +238,7 @@ void Engine::Reparent(GameObject& object, GameObject* parent) {
     } else {
         object.scene_->RemoveRoot(object);
     }
+    t.MarkWorldDirty();
     if (parent) {
         t.parent_ = &parent->transform_;
         parent->transform_.children_.push_back(&t);
@@ -203,6 +254,7 @@ void Engine::Reparent(GameObject& object, GameObject* parent) {
         t.parent_ = nullptr;
         object.scene_->AddRoot(object);
     }
+    object.UpdateActiveInHierarchy();
     if (!object.constructing_) {
         RefreshTree(object);
     }
@@ -221,7 +273,12 @@ void Engine::AttachComponent(GameObject& object, std::unique_ptr<Component> comp
     }
     components_[index].component = &c;
     c.id_ = ComponentId{index, components_[index].generation};
+    c.orderIndex_ = creationOrder_.size();
     creationOrder_.push_back(&c);
+    for (size_t list : ListsFor(c)) {
+        typeLists_[list].entries.push_back({c.id_, typeLists_[list].cast(c)});
+    }
+    NoteHierarchyChange();
     object.components_.push_back(std::move(component));
     if (constructionDepth_ > 0) {
         // Added to an object made before the scope opened: its hooks wait for the scope too.
@@ -251,6 +308,7 @@ void Engine::RefreshObject(GameObject& object) {
         const bool shouldLive = c.created_ && c.enabled_ && object.activeInHierarchy();
         if (shouldLive && !c.live_) {
             c.live_ = true;
+            NoteHierarchyChange();
             c.OnEnable();
             if (!c.started_ && !c.startQueued_) {
                 c.startQueued_ = true;
@@ -258,6 +316,7 @@ void Engine::RefreshObject(GameObject& object) {
             }
         } else if (!shouldLive && c.live_) {
             c.live_ = false;
+            NoteHierarchyChange();
             c.OnDisable();
         }
     }
@@ -302,6 +361,26 @@ void Engine::EndConstruction() {
             RefreshTree(*o);
         }
     }
+}
+
+void Engine::LogMove(GameObject& object) {
+    movedTransforms_.push_back(object.id());
+}
+
+std::vector<Transform*> Engine::TakeMovedTransforms() {
+    std::vector<Transform*> out;
+    out.reserve(movedTransforms_.size());
+    for (ObjectId id : movedTransforms_) {
+        if (GameObject* o = Resolve(id)) {
+            Transform& t = o->transform_;
+            t.moveLogged_ = false;
+            // Read now, so the transform is clean and its next change is logged again.
+            t.world();
+            out.push_back(&t);
+        }
+    }
+    movedTransforms_.clear();
+    return out;
 }
 
 // --- The frame --------------------------------------------------------------------------------
@@ -364,7 +443,8 @@ void Engine::RunPhysicsSteps() {
 }
 
 void Engine::Frame(double realSeconds) {
-    realSeconds = std::max(0.0, realSeconds);
+    realSeconds = paused_ ? 0.0 : std::max(0.0, realSeconds);
+    time_.paused = paused_;
     time_.unscaledDeltaTime = realSeconds;
     time_.deltaTime = std::min(realSeconds, Time::kMaxFrameTime) * time_.timeScale;
     time_.unscaledTime += realSeconds;
@@ -379,16 +459,27 @@ void Engine::Frame(double realSeconds) {
     scenes_.RunPendingLoads();
 
     RunFirstFrameHooks();
-    RunPhysicsSteps();
-    ForEachLive([](Component& c) { c.OnFrame(); });
-
-    routines_.Tick(time_);
-    timers_.Tick(time_);
+    if (paused_) {
+        // The game stands still: no physics, routines or timers, and only the components that
+        // ask for it (the pause control itself) take their per-frame steps.
+        ForEachLive([](Component& c) {
+            if (c.RunsWhilePaused()) {
+                c.OnFrame();
+            }
+        });
+    } else {
+        RunPhysicsSteps();
+        ForEachLive([](Component& c) { c.OnFrame(); });
+        routines_.Tick(time_);
+        timers_.Tick(time_);
+    }
     for (auto& s : systems_) {
         s->Advance(time_);
     }
 
-    ForEachLive([](Component& c) { c.OnAfterFrame(); });
+    if (!paused_) {
+        ForEachLive([](Component& c) { c.OnAfterFrame(); });
+    }
 
     for (auto& s : systems_) {
         s->Render(time_);
@@ -397,7 +488,7 @@ void Engine::Frame(double realSeconds) {
     DestroyPending();
     scenes_.FinishUnloads();
     routines_.PruneDeadHosts();
-    std::erase(creationOrder_, nullptr);
+    CompactLists();
     for (auto& s : systems_) {
         s->EndFrame(time_);
     }
@@ -427,6 +518,7 @@ void Engine::DestroyPending() {
 }
 
 void Engine::RunDestroyHooks(Component& c) {
+    NoteHierarchyChange();
     if (c.live_) {
         c.live_ = false;
         c.OnDisable();
@@ -443,9 +535,12 @@ void Engine::FreeComponentSlot(Component& c) {
     slot.component = nullptr;
     ++slot.generation;
     freeComponents_.push_back(c.id_.index);
-    auto it = std::find(creationOrder_.begin(), creationOrder_.end(), &c);
-    if (it != creationOrder_.end()) {
-        *it = nullptr;
+    if (c.orderIndex_ < creationOrder_.size() && creationOrder_[c.orderIndex_] == &c) {
+        creationOrder_[c.orderIndex_] = nullptr;
+        ++creationOrderHoles_;
+    }
+    for (size_t list : ListsFor(c)) {
+        ++typeLists_[list].dead;
     }
 }
 
@@ -469,6 +564,7 @@ void Engine::DestroyObjectNow(GameObject& object) {
         return;
     }
     object.destroying_ = true;
+    NoteHierarchyChange();
     const auto children = object.transform_.children_;
     for (Transform* child : children) {
         DestroyObjectNow(*child->owner_);

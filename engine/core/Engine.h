@@ -17,6 +17,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -65,11 +69,9 @@ class Engine {
     template <typename T>
     std::vector<T*> FindAll() const {
         std::vector<T*> out;
-        for (Component* c : creationOrder_) {
-            if (c && IsFindable(*c)) {
-                if (auto* t = dynamic_cast<T*>(c)) {
-                    out.push_back(t);
-                }
+        for (const TypeEntry& e : ListOf<T>().entries) {
+            if (const Component* c = LiveEntry(e); c && IsFindable(*c)) {
+                out.push_back(static_cast<T*>(e.as));
             }
         }
         return out;
@@ -77,11 +79,9 @@ class Engine {
     /// Return the first T FindAll would return, or null.
     template <typename T>
     T* FindFirst() const {
-        for (Component* c : creationOrder_) {
-            if (c && IsFindable(*c)) {
-                if (auto* t = dynamic_cast<T*>(c)) {
-                    return t;
-                }
+        for (const TypeEntry& e : ListOf<T>().entries) {
+            if (const Component* c = LiveEntry(e); c && IsFindable(*c)) {
+                return static_cast<T*>(e.as);
             }
         }
         return nullptr;
@@ -121,8 +121,22 @@ class Engine {
     /// Set the physics step length in seconds (0 stops physics).
     void SetStepLength(double seconds);
     double stepLength() const { return time_.fixedDeltaTime; }
+    /// Pause or resume the game from the next frame on. While paused the clock stands still
+    /// (scaled and real frame times read 0, so tweens and timers hold), physics does not step,
+    /// routines and timers do not run, and per-frame and after-frame hooks run only for
+    /// components whose RunsWhilePaused() says so. Input, the interface and drawing go on.
+    void SetPaused(bool paused) { paused_ = paused; }
+    bool paused() const { return paused_; }
     /// Ask the application loop to stop after this frame.
     void RequestQuit() { quitRequested_ = true; }
+    /// Ask the windowed loop for `fps` frames a second (at or below 0: keep the current rate).
+    /// Headless runs keep their fixed clock, so they stay the same frame for frame.
+    void SetTargetFrameRate(double fps) {
+        if (fps > 0) {
+            targetFrameRate_ = fps;
+        }
+    }
+    double targetFrameRate() const { return targetFrameRate_; }
     bool quitRequested() const { return quitRequested_; }
 
     // Services.
@@ -142,12 +156,16 @@ class Engine {
     /// Return the system of type S, or null.
     template <typename S>
     S* GetSystem() const {
-        for (const auto& s : systems_) {
-            if (auto* t = dynamic_cast<S*>(s.get())) {
-                return t;
+        auto [it, added] = systemLookup_.try_emplace(std::type_index(typeid(S)), nullptr);
+        if (added) {
+            for (const auto& s : systems_) {
+                if (auto* t = dynamic_cast<S*>(s.get())) {
+                    it->second = t;
+                    break;
+                }
             }
         }
-        return nullptr;
+        return static_cast<S*>(it->second);
     }
 
     /// Return the components in creation order (null where one was destroyed this frame).
@@ -160,9 +178,23 @@ class Engine {
     void AttachComponent(GameObject& object, std::unique_ptr<Component> component);
     void RefreshTree(GameObject& root);
     uint64_t NextTransformVersion() { return ++transformVersion_; }
+    /// Return a number that grows whenever what the lookups see may have changed: a component
+    /// added, enabled, disabled or destroyed, an object activated, moved in the tree, retagged
+    /// or destroyed, a scene loaded or unloading. Caches of lookups compare it.
+    uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+    void NoteHierarchyChange() { ++hierarchyVersion_; }
+    /// Return a number telling this engine from every other one made in the run.
+    uint32_t serial() const { return serial_; }
+    /// Return how many times an object was moved in the tree so far.
+    uint64_t reparentCount() const { return reparents_; }
     /// Return the newest transform stamp: it grows whenever any transform changes, so a service
     /// that mirrors transforms can skip its sync when nothing moved.
     uint64_t transformVersion() const { return transformVersion_; }
+    /// Return the watched transforms (Transform::Watch) that moved, or whose parent chain
+    /// changed, since the last call, each once, in the order they first moved. One service (the
+    /// physics world) reads this log.
+    std::vector<Transform*> TakeMovedTransforms();
+    void LogMove(GameObject& object);
 
   private:
     struct ObjectSlot {
@@ -174,6 +206,37 @@ class Engine {
         uint32_t generation = 0;
     };
 
+    /// One component in a per-type list: its handle and the pointer it is found as.
+    struct TypeEntry {
+        ComponentId id;
+        void* as = nullptr;
+    };
+    /// Every component of one type (derived types and implementations included), in creation
+    /// order. Entries of destroyed components read as empty until the list is compacted.
+    struct TypeList {
+        void* (*cast)(Component&) = nullptr;  // the component as the type, or null
+        std::vector<TypeEntry> entries;
+        size_t dead = 0;
+    };
+    template <typename T>
+    static void* CastTo(Component& c) {
+        return static_cast<void*>(dynamic_cast<T*>(&c));
+    }
+    template <typename T>
+    const TypeList& ListOf() const {
+        auto it = typeListIndex_.find(std::type_index(typeid(T)));
+        const size_t index =
+            it != typeListIndex_.end() ? it->second : AddTypeList(typeid(T), &CastTo<T>);
+        return typeLists_[index];
+    }
+    size_t AddTypeList(const std::type_info& type, void* (*cast)(Component&)) const;
+    /// Return the indices of the type lists a component of this dynamic type belongs to.
+    const std::vector<size_t>& ListsFor(Component& c) const;
+    const Component* LiveEntry(const TypeEntry& e) const {
+        const ComponentSlot& slot = components_[e.id.index];
+        return slot.generation == e.id.generation ? slot.component : nullptr;
+    }
+    void CompactLists();
     bool IsFindable(const Component& c) const;
     void InsertSystem(std::unique_ptr<FrameSystem> system);
     void EndConstruction();
@@ -193,21 +256,33 @@ class Engine {
     Time time_;
     double accumulator_ = 0;
     bool quitRequested_ = false;
+    double targetFrameRate_ = 60;
+    bool paused_ = false;
     uint64_t transformVersion_ = 0;
     uint32_t generationBase_;
+    uint32_t serial_ = 0;
 
     std::vector<ObjectSlot> objects_;
     std::vector<uint32_t> freeObjects_;
     std::vector<ComponentSlot> components_;
     std::vector<uint32_t> freeComponents_;
     std::vector<Component*> creationOrder_;
+    size_t creationOrderHoles_ = 0;
     size_t liveObjects_ = 0;
+    uint64_t hierarchyVersion_ = 0;
+    uint64_t reparents_ = 0;
+    // Lookup indices, built on first use of each type.
+    mutable std::vector<TypeList> typeLists_;
+    mutable std::unordered_map<std::type_index, size_t> typeListIndex_;
+    mutable std::unordered_map<std::type_index, std::vector<size_t>> listsOfType_;
+    mutable std::unordered_map<std::type_index, FrameSystem*> systemLookup_;
 
     int constructionDepth_ = 0;
     std::vector<ObjectId> constructed_;
     std::vector<ComponentId> firstFrameQueue_;
     std::vector<ObjectId> destroyQueue_;
     std::vector<ComponentId> componentDestroyQueue_;
+    std::vector<ObjectId> movedTransforms_;
 
     std::vector<std::unique_ptr<FrameSystem>> systems_;
     Random random_;

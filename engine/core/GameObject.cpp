@@ -12,13 +12,16 @@ GameObject::GameObject(Engine& engine, ObjectId id, std::string name, Scene& sce
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent()) {
-        if (!t->gameObject().active_) {
-            return false;
-        }
+void GameObject::UpdateActiveInHierarchy() {
+    const Transform* parent = transform_.parent();
+    const bool active = active_ && (!parent || parent->gameObject().activeInHierarchy_);
+    if (active == activeInHierarchy_) {
+        return;  // everything below already agrees
     }
-    return true;
+    activeInHierarchy_ = active;
+    for (Transform* child : transform_.children()) {
+        child->gameObject().UpdateActiveInHierarchy();
+    }
 }
 
 void GameObject::SetActive(bool active) {
@@ -26,7 +29,14 @@ void GameObject::SetActive(bool active) {
         return;
     }
     active_ = active;
+    UpdateActiveInHierarchy();
+    engine_->NoteHierarchyChange();
     engine_->RefreshTree(*this);
+}
+
+void GameObject::SetTag(std::string tag) {
+    tag_ = std::move(tag);
+    engine_->NoteHierarchyChange();
 }
 
 void GameObject::SetLayer(int layer) {

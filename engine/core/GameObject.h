@@ -26,7 +26,7 @@ class GameObject {
     /// Return the object's own active flag.
     bool activeSelf() const { return active_; }
     /// Return whether this object and all its ancestors are active.
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     /// Set the active flag; components below hear OnEnable/OnDisable as their liveness changes.
     void SetActive(bool active);
     /// Return the physics layer, 0..31.
@@ -34,7 +34,7 @@ class GameObject {
     /// Set the physics layer (clamped to 0..31).
     void SetLayer(int layer);
     const std::string& tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    void SetTag(std::string tag);
 
     Scene& scene() const { return *scene_; }
     Engine& engine() const { return *engine_; }
@@ -121,6 +121,9 @@ class GameObject {
     friend class Engine;
     friend class Scene;
 
+    /// Recompute the cached activeInHierarchy of this object and everything below it.
+    void UpdateActiveInHierarchy();
+
     template <typename T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) {
@@ -143,6 +146,7 @@ class GameObject {
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool active_ = true;
+    bool activeInHierarchy_ = true;  // active_ of this object and every ancestor
     bool destroyRequested_ = false;
     bool destroying_ = false;
     bool constructing_ = false;  // made inside an open construction scope

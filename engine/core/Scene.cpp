@@ -1,8 +1,10 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 
 namespace rg {
 
@@ -21,7 +23,26 @@ void Scene::AddRoot(GameObject& object) {
 }
 
 void Scene::RemoveRoot(GameObject& object) {
-    std::erase(roots_, &object);
+    // From the back: a scene going away removes its roots last first.
+    auto it = std::find(roots_.rbegin(), roots_.rend(), &object);
+    if (it != roots_.rend()) {
+        roots_.erase(std::next(it).base());
+    }
+}
+
+void Scene::Adopt(GameObject& object) {
+    if (object.transform().parent() || object.scene_ == this) {
+        return;
+    }
+    object.scene_->RemoveRoot(object);
+    std::vector<Transform*> stack{&object.transform()};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        t->gameObject().scene_ = this;
+        stack.insert(stack.end(), t->children().begin(), t->children().end());
+    }
+    AddRoot(object);
 }
 
 void Scene::MoveRoot(GameObject& object, size_t index) {

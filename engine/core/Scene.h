@@ -40,6 +40,9 @@ class Scene {
     const std::vector<GameObject*>& roots() const { return roots_; }
     /// Move a root object to `index` among the roots.
     void MoveRoot(GameObject& object, size_t index);
+    /// Take the root object `object` (with its children) from its scene into this one, as the
+    /// last root. An object that has a parent stays where it is.
+    void Adopt(GameObject& object);
 
     /// Return the attached data of type T, creating it on first use.
     template <typename T>

@@ -43,6 +43,7 @@ void SceneManager::RunPendingLoads() {
             }
             loader_(scene);
             scene.state_ = Scene::State::Loaded;
+            engine_.NoteHierarchyChange();
             load->scene = &scene;
         } catch (const std::exception& e) {
             load->error = e.what();
@@ -64,6 +65,7 @@ void SceneManager::Unload(Scene& scene) {
         return;
     }
     scene.state_ = Scene::State::Unloading;
+    engine_.NoteHierarchyChange();
     if (active_ == &scene) {
         active_ = nullptr;
         for (auto& s : scenes_) {
@@ -104,6 +106,12 @@ void SceneManager::DestroyAll() {
     }
     scenes_.clear();
     active_ = nullptr;
+}
+
+void SceneManager::KeepAcrossLoads(GameObject& object) {
+    if (!scenes_.empty()) {
+        scenes_.front()->Adopt(object);
+    }
 }
 
 Scene* SceneManager::Find(const std::string& name) const {

@@ -44,6 +44,9 @@ class SceneManager {
     void Unload(Scene& scene);
     /// Return the first loaded (not unloading) scene with this name, or null.
     Scene* Find(const std::string& name) const;
+    /// Keep the root object `object` for the whole run: it moves into the start scene, which is
+    /// never unloaded.
+    void KeepAcrossLoads(GameObject& object);
     /// Return every scene, in creation order.
     std::vector<Scene*> scenes() const;
 

@@ -20,6 +20,8 @@ struct Time {
     double fixedDeltaTime = 0.02;
     /// Frames begun since start (the first frame is 1).
     uint64_t frameCount = 0;
+    /// True while the game is paused: the clock stands still and the game's hooks do not run.
+    bool paused = false;
     /// True while the physics-step hooks and the world step run.
     bool inPhysicsStep = false;
 

@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Engine.h"
@@ -10,17 +11,39 @@
 
 namespace rg {
 
+namespace {
+
+/// Bitwise, so -0 replacing +0 still counts as a change (angles read back through atan2 differ).
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
+// Writing the value already there is no change: nothing below goes stale and the version stays,
+// so animation and layout that write every frame cost nothing while the pose holds.
 void Transform::SetLocalPosition(const Vec3& p) {
+    if (SameBits(p, localPosition_)) {
+        return;
+    }
     localPosition_ = p;
     Touch();
 }
 
 void Transform::SetLocalRotation(const Quat& r) {
-    localRotation_ = glm::normalize(r);
+    const Quat n = glm::normalize(r);
+    if (SameBits(n, localRotation_)) {
+        return;
+    }
+    localRotation_ = n;
     Touch();
 }
 
 void Transform::SetLocalScale(const Vec3& s) {
+    if (SameBits(s, localScale_)) {
+        return;
+    }
     localScale_ = s;
     Touch();
 }
@@ -33,15 +56,61 @@ void Transform::SetLocalEulerAngles(const Vec3& degrees) {
 }
 
 Vec3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    return parent_ ? Vec3(parent_->world() * Vec4(localPosition_, 1)) : localPosition_;
 }
 
 Quat Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    if (!parent_) {
+        return localRotation_;
+    }
+    if (worldDirty_) {
+        UpdateWorld();
+    }
+    return worldRotation_;
 }
 
 Vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    if (!parent_) {
+        return localScale_;
+    }
+    if (worldDirty_) {
+        UpdateWorld();
+    }
+    return worldScale_;
+}
+
+void Transform::UpdateWorld() const {
+    // The same products the chain of parents gives when walked on each read, so cached and
+    // uncached values agree to the bit.
+    const Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                       glm::scale(Mat4(1), localScale_);
+    if (parent_) {
+        const Mat4& parentWorld = parent_->world();
+        world_ = parentWorld * local;
+        worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
+        worldScale_ = parent_->lossyScale() * localScale_;
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    worldDirty_ = false;
+}
+
+void Transform::MarkWorldDirty() {
+    if (worldDirty_) {
+        // Everything below is dirty already; a watched transform is in the log unless it was
+        // taken out since, and taking it out reads its world values, which cleans it.
+        return;
+    }
+    worldDirty_ = true;
+    if (watchers_ > 0 && !moveLogged_) {
+        moveLogged_ = true;
+        owner_->engine().LogMove(*owner_);
+    }
+    for (Transform* c : children_) {
+        c->MarkWorldDirty();
+    }
 }
 
 void Transform::SetPosition(const Vec3& p) {
@@ -82,9 +151,7 @@ void Transform::LookAt(const Vec3& target, const Vec3& worldUp) {
 }
 
 Mat4 Transform::localToWorld() const {
-    Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1), localScale_);
-    return parent_ ? parent_->localToWorld() * local : local;
+    return world();
 }
 
 Mat4 Transform::worldToLocal() const {
@@ -92,7 +159,7 @@ Mat4 Transform::worldToLocal() const {
 }
 
 Vec3 Transform::TransformPoint(const Vec3& p) const {
-    return Vec3(localToWorld() * Vec4(p, 1));
+    return Vec3(world() * Vec4(p, 1));
 }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& p) const {
@@ -204,6 +271,7 @@ uint64_t Transform::version() const {
 
 void Transform::Touch() {
     localVersion_ = owner_->engine().NextTransformVersion();
+    MarkWorldDirty();
 }
 
 }  // namespace rg

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent, and the parent/child
-// tree. World values are derived from the chain of parents on demand.
+// tree. World values are derived from the chain of parents when first read after a change and
+// kept until this transform or an ancestor changes again.
 #include <string_view>
 #include <vector>
 
@@ -84,10 +85,29 @@ class Transform {
     /// changes.
     uint64_t version() const;
 
+    /// Ask the engine to log this transform's moves (see Engine::TakeMovedTransforms); calls
+    /// nest, each Watch needing its Unwatch.
+    void Watch() { ++watchers_; }
+    void Unwatch() {
+        if (watchers_ > 0) {
+            --watchers_;
+        }
+    }
+
   private:
     friend class GameObject;
     friend class Engine;
     void Touch();
+    /// Drop the cached world values of this transform and everything below it.
+    void MarkWorldDirty();
+    /// Bring the cached world values up to date (parents first).
+    void UpdateWorld() const;
+    const Mat4& world() const {
+        if (worldDirty_) {
+            UpdateWorld();
+        }
+        return world_;
+    }
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
@@ -96,6 +116,14 @@ class Transform {
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
     uint64_t localVersion_ = 0;
+    // World values, valid while !worldDirty_. A dirty transform has only dirty descendants, so
+    // marking stops at the first transform already dirty.
+    mutable Mat4 world_{1};
+    mutable Quat worldRotation_{1, 0, 0, 0};
+    mutable Vec3 worldScale_{1, 1, 1};
+    mutable bool worldDirty_ = true;
+    bool moveLogged_ = false;  // waiting in the engine's move log
+    int watchers_ = 0;
 };
 
 }  // namespace rg

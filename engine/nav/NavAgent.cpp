@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/math/Rotation.h"
 
 namespace rg {
 
@@ -12,6 +13,7 @@ RG_REGISTER_COMPONENT(NavAgent, "NavAgent") {
     t.Field("radius", &NavAgent::radius_);
     t.Field("height", &NavAgent::height_);
     t.Field("stopped", &NavAgent::stopped_);
+    t.Field("angularSpeed", &NavAgent::angularSpeed_);
 }
 
 void NavAgent::OnEnable() {
@@ -184,8 +186,19 @@ void NavAgent::BeforeStep() {
 void NavAgent::AfterStep() {
     if (NavWorld* world = World()) {
         transform().SetPosition(world->AgentPosition(handle_));
+        TurnToVelocity(world->AgentVelocity(handle_));
         writtenVersion_ = transform().version();
     }
+}
+
+void NavAgent::TurnToVelocity(const Vec3& velocity) {
+    const Vec3 flat(velocity.x, 0, velocity.z);
+    if (angularSpeed_ <= 0 || glm::length(flat) < kTurnMinSpeed) {
+        return;
+    }
+    const auto step = static_cast<float>(engine().time().fixedDeltaTime);
+    transform().SetRotation(RotateTowards(
+        transform().rotation(), LookRotation(glm::normalize(flat)), angularSpeed_ * step));
 }
 
 }  // namespace rg

@@ -3,6 +3,7 @@
 // path, steers around other agents, crosses off-mesh links, and moves its object's transform
 // each physics step. Moving the transform from outside teleports the agent. A disabled agent
 // leaves the crowd and keeps its position.
+#include <algorithm>
 #include <limits>
 
 #include "engine/content/ComponentRegistry.h"
@@ -35,6 +36,12 @@ class NavAgent : public Component {
 
     /// Return whether the agent holds still while keeping its destination.
     bool isStopped() const { return stopped_; }
+    /// Degrees per second the agent turns its object toward where it moves; 0 (the default)
+    /// leaves the object's facing alone.
+    float angularSpeed() const { return angularSpeed_; }
+    void SetAngularSpeed(float degreesPerSecond) {
+        angularSpeed_ = std::max(degreesPerSecond, 0.0f);
+    }
     /// Hold still (keeping the destination) or walk on.
     void SetStopped(bool stopped);
 
@@ -66,6 +73,8 @@ class NavAgent : public Component {
     void BeforeStep();
     /// After the crowd moved: copy the position into the transform.
     void AfterStep();
+    /// Turn toward the horizontal `velocity` by at most angularSpeed x step length.
+    void TurnToVelocity(const Vec3& velocity);
     NavWorld* World() const;
     NavWorld::AgentParams Params() const;
     void RequestTarget(NavWorld& world);
@@ -75,6 +84,9 @@ class NavAgent : public Component {
     float radius_ = 0.4f;
     float height_ = 2.0f;
     bool stopped_ = false;
+    float angularSpeed_ = 0;
+    /// Slower than this (m/s) the agent keeps its facing, so it does not spin while it stops.
+    static constexpr float kTurnMinSpeed = 0.3f;
 
     NavBinding binding_;
     NavWorld::Handle handle_ = NavWorld::kNone;

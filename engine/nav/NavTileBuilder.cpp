@@ -4,9 +4,12 @@
 #include <DetourTileCacheBuilder.h>
 #include <Recast.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <memory>
+#include <thread>
 
 namespace rg::nav {
 
@@ -61,7 +64,7 @@ TileGrid PlanTiles(const std::vector<float>& vertices, const NavBuildSettings& s
 
 bool BuildTileLayers(const std::vector<float>& vertices, const std::vector<int>& indices,
                      const NavBuildSettings& settings, const TileGrid& grid, int tx, int tz,
-                     dtTileCacheCompressor& compressor, dtTileCache& cache) {
+                     dtTileCacheCompressor& compressor, std::vector<TileLayer>& out) {
     rcContext ctx(false);
     const float cs = settings.cellSize;
     const int ts = settings.tileSize;
@@ -137,13 +140,47 @@ bool BuildTileLayers(const std::vector<float>& vertices, const std::vector<int>&
                                                  layer.cons, &data, &dataSize))) {
             return false;
         }
-        // The cache takes the data and frees it with the tile.
-        if (dtStatusFailed(cache.addTile(data, dataSize, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
-            dtFree(data);
-            return false;
-        }
+        out.push_back(std::make_shared<const std::vector<unsigned char>>(data, data + dataSize));
+        dtFree(data);
     }
     return true;
+}
+
+std::vector<TileLayer> BuildAllTileLayers(const std::vector<float>& vertices,
+                                          const std::vector<int>& indices,
+                                          const NavBuildSettings& settings, const TileGrid& grid,
+                                          dtTileCacheCompressor& compressor, int threads,
+                                          std::vector<std::pair<int, int>>& failed) {
+    const int tileCount = grid.tilesX * grid.tilesZ;
+    std::vector<std::vector<TileLayer>> perTile(static_cast<size_t>(std::max(tileCount, 0)));
+    std::vector<char> ok(perTile.size(), 0);
+    std::atomic<int> next{0};
+    const auto work = [&] {
+        for (int i; (i = next.fetch_add(1)) < tileCount;) {
+            ok[static_cast<size_t>(i)] =
+                BuildTileLayers(vertices, indices, settings, grid, i % grid.tilesX, i / grid.tilesX,
+                                compressor, perTile[static_cast<size_t>(i)]);
+        }
+    };
+    const int helpers = std::clamp(std::min(threads, tileCount) - 1, 0, 15);
+    {
+        std::vector<std::jthread> pool;
+        pool.reserve(static_cast<size_t>(helpers));
+        for (int t = 0; t < helpers; ++t) {
+            pool.emplace_back(work);
+        }
+        work();
+    }  // the pool joins here
+    std::vector<TileLayer> layers;
+    for (int i = 0; i < tileCount; ++i) {
+        if (!ok[static_cast<size_t>(i)]) {
+            failed.emplace_back(i % grid.tilesX, i / grid.tilesX);
+        }
+        for (TileLayer& layer : perTile[static_cast<size_t>(i)]) {
+            layers.push_back(std::move(layer));
+        }
+    }
+    return layers;
 }
 
 }  // namespace rg::nav

@@ -11,9 +11,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/nav/NavGeometry.h"
+#include "engine/nav/NavMeshCache.h"
 #include "engine/nav/NavTileBuilder.h"
 
 namespace rg {
@@ -105,6 +107,16 @@ int Log2(int v) {
     return r;
 }
 
+/// Threads for rasterising `tiles` tiles: the machine's cores, at most four (the game has other
+/// work and the builds are short), none extra for a handful of tiles.
+int BuildThreads(int tiles) {
+    if (tiles < 8) {
+        return 1;
+    }
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores, 1, 4);
+}
+
 // `v` held to [lo, hi]; `fallback` when it is not a number at all.
 float Within(float v, float lo, float hi, float fallback) {
     return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback;
@@ -155,6 +167,9 @@ struct NavWorld::Detour {
     PlainCompressor compressor;
     dtTileCacheAlloc allocator;
     LinkMeshProcess process;
+    // The tile layers the cache reads (it does not own them); declared before the cache so they
+    // outlive it.
+    std::vector<nav::TileLayer> layers;
     std::unique_ptr<dtNavMesh, MeshDeleter> mesh;
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
     std::unique_ptr<dtTileCache, CacheDeleter> cache;
@@ -212,7 +227,7 @@ NavWorld& NavWorld::Build(Scene& scene, const NavBuildSettings& settings) {
     std::vector<int> indices;
     nav::CollectGroundTriangles(scene, vertices, indices);
     auto world = std::make_unique<NavWorld>();
-    world->BuildFromTriangles(vertices, indices, settings);
+    world->BuildFromTriangles(vertices, indices, settings, &NavMeshCache::Of(scene.engine()));
     if (!world->hasMesh()) {
         log::Warn("scene \"{}\" has no walkable ground on layer {}: no navigation mesh",
                   scene.name(), kGroundLayer);
@@ -222,7 +237,7 @@ NavWorld& NavWorld::Build(Scene& scene, const NavBuildSettings& settings) {
 
 void NavWorld::BuildFromTriangles(const std::vector<Vec3>& vertices,
                                   const std::vector<int>& indices,
-                                  const NavBuildSettings& requested) {
+                                  const NavBuildSettings& requested, NavMeshCache* kept) {
     static uint64_t builds = 0;  // ids only; nothing else is shared between worlds
     buildId_ = ++builds;
     settings_ = Sanitised(requested);
@@ -231,6 +246,7 @@ void NavWorld::BuildFromTriangles(const std::vector<Vec3>& vertices,
     d.cache.reset();
     d.query.reset();
     d.mesh.reset();
+    d.layers.clear();
     // A rebuild starts afresh: the components re-add their obstacles and links, since their
     // handles name the old build.
     d.obstacles.clear();
@@ -239,12 +255,17 @@ void NavWorld::BuildFromTriangles(const std::vector<Vec3>& vertices,
     if (indices.size() < 3 || vertices.empty()) {
         return;
     }
-    std::vector<float> flat;
-    flat.reserve(vertices.size() * 3);
+    NavMeshCache::Input input;
+    input.vertices.reserve(vertices.size() * 3);
     for (const Vec3& v : vertices) {
-        flat.insert(flat.end(), {v.x, v.y, v.z});
+        input.vertices.insert(input.vertices.end(), {v.x, v.y, v.z});
     }
-    d.grid = nav::PlanTiles(flat, settings_);
+    input.indices = indices;
+    input.settings = settings_;
+    input.Seal();
+    const std::vector<float>& flat = input.vertices;
+    std::shared_ptr<const NavMeshCache::Entry> reuse = kept ? kept->Find(input) : nullptr;
+    d.grid = reuse ? reuse->grid : nav::PlanTiles(flat, settings_);
     if (d.grid.tilesX <= 0 || d.grid.tilesZ <= 0) {
         log::Error(
             "navigation: the ground spans too far for a navigation mesh (more than {} "
@@ -293,13 +314,37 @@ void NavWorld::BuildFromTriangles(const std::vector<Vec3>& vertices,
         return;
     }
     d.RefreshLinkArrays();
-    for (int tz = 0; tz < d.grid.tilesZ; ++tz) {
-        for (int tx = 0; tx < d.grid.tilesX; ++tx) {
-            if (!nav::BuildTileLayers(flat, indices, settings_, d.grid, tx, tz, d.compressor,
-                                      *d.cache)) {
-                log::Error("navigation: tile {},{} failed to build", tx, tz);
-            }
+    if (reuse) {
+        d.layers = reuse->layers;
+    } else {
+        std::vector<std::pair<int, int>> failed;
+        d.layers = nav::BuildAllTileLayers(flat, indices, settings_, d.grid, d.compressor,
+                                           BuildThreads(tileCount), failed);
+        for (const auto& [tx, tz] : failed) {
+            log::Error("navigation: tile {},{} failed to build", tx, tz);
         }
+    }
+    bool added = true;
+    for (const nav::TileLayer& layer : d.layers) {
+        // The cache only reads the layer: it is shared with the kept copy.
+        auto* data = const_cast<unsigned char*>(layer->data());
+        if (dtStatusFailed(d.cache->addTile(data, static_cast<int>(layer->size()), 0, nullptr))) {
+            added = false;
+        }
+    }
+    if (!added) {
+        if (reuse) {
+            // A kept mesh that Detour refuses is not trusted again: build it from the ground.
+            log::Warn("navigation: a kept mesh was refused; building it again");
+            BuildFromTriangles(vertices, indices, requested, nullptr);
+            if (kept) {
+                kept->Store(std::move(input), detour_->grid, detour_->layers);
+            }
+            return;
+        }
+        log::Error("navigation: a tile layer could not be added");
+    } else if (kept && !reuse) {
+        kept->Store(std::move(input), d.grid, d.layers);
     }
     for (int tz = 0; tz < d.grid.tilesZ; ++tz) {
         for (int tx = 0; tx < d.grid.tilesX; ++tx) {

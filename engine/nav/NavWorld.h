@@ -20,6 +20,8 @@ class dtCrowd;
 
 namespace rg {
 
+class NavMeshCache;
+
 /// The layer whose colliders the navigation mesh is built from.
 inline constexpr int kGroundLayer = 4;
 
@@ -49,9 +51,10 @@ class NavWorld : public SceneData {
     /// ground gets an empty world (agents in it never find a path); the log says so.
     static NavWorld& Build(Scene& scene, const NavBuildSettings& settings = {});
     /// Build from world-space triangles (three vertex indices each); links and obstacles added
-    /// earlier are dropped.
+    /// earlier are dropped. With `kept`, a mesh built before from exactly these triangles and
+    /// settings is reused, and a new one is kept there.
     void BuildFromTriangles(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
-                            const NavBuildSettings& settings);
+                            const NavBuildSettings& settings, NavMeshCache* kept = nullptr);
 
     /// Return whether a mesh with at least one polygon exists.
     bool hasMesh() const;

@@ -78,10 +78,34 @@ class LineCollector : public btIDebugDraw {
     int mode_ = DBG_DrawWireframe;
 };
 
+/// Bullet's pools of contact manifolds and pair algorithms. Its defaults (4,096 each, about 4 MB
+/// written up front) are far above what a level keeps at once; past the pool Bullet allocates
+/// from the heap, so this bounds nothing but the up-front memory.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+}
+
+/// The trigger pass's narrow phase: a pair of which neither collider moved since the last pass
+/// keeps the contacts it had, since they cannot have changed. Each pass stamps every query
+/// object's move count into its second user index.
+void KeptPairNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                          const btDispatcherInfo& info) {
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (pair.m_algorithm && a->getUpdateRevisionInternal() == a->getUserIndex2() &&
+        b->getUpdateRevisionInternal() == b->getUserIndex2()) {
+        return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 }  // namespace
 
 struct PhysicsWorld::Bullet {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{PoolSizes()};
     // The simulation: static solid colliders and rigid bodies.
     btCollisionDispatcher simDispatcher{&config};
     btDbvtBroadphase simBroadphase;
@@ -120,6 +144,14 @@ PhysicsWorld::PhysicsWorld() : engine_(Engine::TryCurrent()), bullet_(std::make_
     bullet_->sim.setGravity(ToBt(kGravity));
     // Every moved object's bounds are updated when it is synced; static ones need no pass.
     bullet_->query.setForceUpdateAllAabbs(false);
+    // Pairs matter only for the trigger pass after each step, so a moved collider's new pairs
+    // are found there, once, rather than on every move between queries.
+    bullet_->queryBroadphase.m_deferedcollide = true;
+    // Likewise the simulation finds its pairs once per step, not on each static collider's move,
+    // and updates the bounds of awake bodies only.
+    bullet_->simBroadphase.m_deferedcollide = true;
+    bullet_->sim.setForceUpdateAllAabbs(false);
+    bullet_->queryDispatcher.setNearCallback(KeptPairNearCallback);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -170,6 +202,8 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     entry->queryObject.setUserPointer(&collider);
     entry->queryObject.setWorldTransform(ShapePose(collider));
     entry->syncedVersion = collider.transform().version();
+    collider.transform().Watch();
+    byObject_[&collider.gameObject()].push_back(entry.get());
     const int group = collider.isTrigger() ? kTriggerGroup : kSolidGroup;
     const int mask = collider.isTrigger() ? btBroadphaseProxy::AllFilter : kTriggerGroup;
     bullet_->query.addCollisionObject(&entry->queryObject, group, mask);
@@ -194,6 +228,13 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     bullet_->query.removeCollisionObject(&entry.queryObject);
     if (entry.staticObject) {
         bullet_->sim.removeCollisionObject(entry.staticObject.get());
+    }
+    collider.transform().Unwatch();
+    if (auto o = byObject_.find(&collider.gameObject()); o != byObject_.end()) {
+        std::erase(o->second, &entry);
+        if (o->second.empty()) {
+            byObject_.erase(o);
+        }
     }
     colliders_.erase(it);
     structureDirty_ = true;
@@ -220,6 +261,7 @@ void PhysicsWorld::AddBody(Rigidbody& rigidbody) {
     entry->writtenVersion = rigidbody.transform().version();
     rigidbody.body_ = entry->body.get();
     bodies_.emplace(&rigidbody, std::move(entry));
+    ++bodyObjects_[&rigidbody.gameObject()];
     UpdateBodySettings(rigidbody);
     structureDirty_ = true;
 }
@@ -251,6 +293,11 @@ void PhysicsWorld::RemoveBody(Rigidbody& rigidbody) {
     }
     rigidbody.body_ = nullptr;
     bodies_.erase(it);
+    if (auto o = bodyObjects_.find(&rigidbody.gameObject()); o != bodyObjects_.end()) {
+        if (--o->second <= 0) {
+            bodyObjects_.erase(o);
+        }
+    }
     structureDirty_ = true;
 }
 
@@ -327,6 +374,9 @@ bool PhysicsWorld::HasConstraint(const btTypedConstraint& constraint) const {
 
 Rigidbody* PhysicsWorld::ResolveBody(const Collider& collider) const {
     for (const Transform* t = &collider.transform(); t; t = t->parent()) {
+        if (!bodyObjects_.count(&t->gameObject())) {
+            continue;
+        }
         for (Rigidbody* rb : t->gameObject().GetComponents<Rigidbody>()) {
             if (bodies_.count(rb)) {
                 return rb;
@@ -367,6 +417,11 @@ void PhysicsWorld::SyncStructure() {
             entry.staticObject->setCollisionShape(entry.shape.get());
             entry.staticObject->setUserPointer(entry.collider);
             entry.staticObject->setWorldTransform(ShapePose(*entry.collider));
+            // Static as Bullet's own static bodies are: no island merging through the ground,
+            // and no bounds pass over it at each step (a moved one is updated when synced).
+            entry.staticObject->setCollisionFlags(entry.staticObject->getCollisionFlags() |
+                                                  btCollisionObject::CF_STATIC_OBJECT);
+            entry.staticObject->setActivationState(ISLAND_SLEEPING);
             bullet_->sim.addCollisionObject(
                 entry.staticObject.get(), btBroadphaseProxy::StaticFilter,
                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
@@ -400,7 +455,7 @@ void PhysicsWorld::BuildBodyShape(BodyEntry& body) {
     UpdateBodySettings(*body.rigidbody);
 }
 
-void PhysicsWorld::SyncCollider(ColliderEntry& entry) {
+void PhysicsWorld::SyncCollider(ColliderEntry& entry, bool reparented) {
     const Collider& c = *entry.collider;
     const uint64_t version = c.transform().version();
     if (version == entry.syncedVersion) {
@@ -412,7 +467,7 @@ void PhysicsWorld::SyncCollider(ColliderEntry& entry) {
         RebuildCollider(*entry.collider);  // replaces `entry`
         return;
     }
-    if (ResolveBody(c) != entry.body) {
+    if (reparented && ResolveBody(c) != entry.body) {
         structureDirty_ = true;  // re-parented onto or off a body
     }
     const btTransform pose = ShapePose(c);
@@ -441,23 +496,31 @@ void PhysicsWorld::Sync() {
     if (structureDirty_) {
         SyncStructure();
     }
-    const uint64_t version = engine_ ? engine_->transformVersion() : 0;
-    if (version == syncedTransformVersion_) {
+    if (!engine_) {
         return;
     }
-    // Copy the keys: a collider whose scale changed is rebuilt, which replaces its entry.
-    std::vector<ColliderEntry*> entries;
-    entries.reserve(colliders_.size());
-    for (auto& [c, entry] : colliders_) {
-        entries.push_back(entry.get());
+    // Only colliders whose transform (or an ancestor, or the chain of parents) changed since the
+    // last sync; the engine logs them.
+    const std::vector<Transform*> moved = engine_->TakeMovedTransforms();
+    if (moved.empty()) {
+        return;
     }
+    const bool reparented = engine_->reparentCount() != syncedReparents_;
+    syncedReparents_ = engine_->reparentCount();
+    std::vector<ColliderEntry*> entries;
+    for (Transform* t : moved) {
+        if (auto it = byObject_.find(&t->gameObject()); it != byObject_.end()) {
+            entries.insert(entries.end(), it->second.begin(), it->second.end());
+        }
+    }
+    // Rebuilding a rescaled collider replaces its entry: collect those first.
     std::vector<Collider*> rescaled;
     for (ColliderEntry* entry : entries) {
         const Vec3 scale = glm::abs(entry->collider->transform().lossyScale());
         if (glm::any(glm::greaterThan(glm::abs(scale - entry->shapeScale), Vec3(1e-6f)))) {
             rescaled.push_back(entry->collider);
         } else {
-            SyncCollider(*entry);
+            SyncCollider(*entry, reparented);
         }
     }
     for (Collider* c : rescaled) {
@@ -466,7 +529,6 @@ void PhysicsWorld::Sync() {
     if (structureDirty_) {
         SyncStructure();
     }
-    syncedTransformVersion_ = engine_ ? engine_->transformVersion() : 0;
 }
 
 void PhysicsWorld::PushBodies() {
@@ -540,7 +602,15 @@ void PhysicsWorld::PhysicsStep(double step) {
 // --- Triggers ---------------------------------------------------------------------------------
 
 void PhysicsWorld::RaiseTriggerEvents() {
-    bullet_->query.performDiscreteCollisionDetection();
+    // The bounds of every moved collider were updated when it was synced, so only the pairs
+    // and their contacts are brought up to date (the broadphase keeps its pairs between steps).
+    bullet_->query.computeOverlappingPairs();
+    bullet_->queryDispatcher.dispatchAllCollisionPairs(
+        bullet_->queryBroadphase.getOverlappingPairCache(), bullet_->query.getDispatchInfo(),
+        &bullet_->queryDispatcher);
+    for (auto& [c, entry] : colliders_) {
+        entry->queryObject.setUserIndex2(entry->queryObject.getUpdateRevisionInternal());
+    }
     std::map<std::pair<uint64_t, uint64_t>, std::pair<Ref<Collider>, Ref<Collider>>> now;
     btDispatcher& dispatcher = *bullet_->query.getDispatcher();
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {

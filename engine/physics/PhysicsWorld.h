@@ -23,6 +23,7 @@ class btTypedConstraint;
 namespace rg {
 
 class Engine;
+class GameObject;
 class Collider;
 class Rigidbody;
 
@@ -95,7 +96,7 @@ class PhysicsWorld : public FrameSystem {
     /// Bring the query world up to date with the scene before a query or step.
     void Sync();
     void SyncStructure();
-    void SyncCollider(ColliderEntry& entry);
+    void SyncCollider(ColliderEntry& entry, bool reparented);
     void BuildBodyShape(BodyEntry& body);
     void PushBodies();
     void WriteBackBodies();
@@ -114,8 +115,12 @@ class PhysicsWorld : public FrameSystem {
     std::unique_ptr<Bullet> bullet_;
     std::unordered_map<const Collider*, std::unique_ptr<ColliderEntry>> colliders_;
     std::unordered_map<const Rigidbody*, std::unique_ptr<BodyEntry>> bodies_;
+    // Live colliders by object, for the moved transforms the engine logs.
+    std::unordered_map<const GameObject*, std::vector<ColliderEntry*>> byObject_;
+    // Objects carrying a live body, with how many bodies each.
+    std::unordered_map<const GameObject*, int> bodyObjects_;
     uint64_t nextSequence_ = 0;
-    uint64_t syncedTransformVersion_ = UINT64_MAX;
+    uint64_t syncedReparents_ = 0;
     bool structureDirty_ = false;
     double lastStep_ = 0.02;
     std::vector<btTypedConstraint*> constraints_;  // owned by their callers

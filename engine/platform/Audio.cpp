@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -13,9 +14,15 @@ namespace rg {
 struct Audio::Loaded {
     AudioClip clip;
     Mix_Chunk* chunk = nullptr;
+    std::map<int, Mix_Chunk*> pitched;  // by pitch in hundredths, made on first use
     ~Loaded() {
         if (chunk) {
             Mix_FreeChunk(chunk);
+        }
+        for (auto& [step, c] : pitched) {
+            if (c) {
+                Mix_FreeChunk(c);
+            }
         }
     }
 };
@@ -34,9 +41,11 @@ Mix_Chunk* LoadChunk(const AudioClip& clip) {
     const auto dataBytes = static_cast<uint32_t>(clip.samples.size() * 2);
     std::vector<uint8_t> wav;
     wav.reserve(44 + dataBytes);
-    for (char c : std::string_view("RIFF")) wav.push_back(uint8_t(c));
+    for (char c : std::string_view("RIFF"))
+        wav.push_back(uint8_t(c));
     PutLe(wav, 36 + dataBytes, 4);
-    for (char c : std::string_view("WAVEfmt ")) wav.push_back(uint8_t(c));
+    for (char c : std::string_view("WAVEfmt "))
+        wav.push_back(uint8_t(c));
     PutLe(wav, 16, 4);
     PutLe(wav, 1, 2);  // PCM
     PutLe(wav, 1, 2);  // mono
@@ -44,13 +53,35 @@ Mix_Chunk* LoadChunk(const AudioClip& clip) {
     PutLe(wav, kAudioSampleRate * 2, 4);
     PutLe(wav, 2, 2);
     PutLe(wav, 16, 2);
-    for (char c : std::string_view("data")) wav.push_back(uint8_t(c));
+    for (char c : std::string_view("data"))
+        wav.push_back(uint8_t(c));
     PutLe(wav, dataBytes, 4);
     for (int16_t s : clip.samples) {
         PutLe(wav, static_cast<uint16_t>(s), 2);
     }
     SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
     return Mix_LoadWAV_RW(rw, 1);
+}
+
+// Pitch steps are coarse so a slow-motion ramp reuses a handful of resampled copies.
+int PitchStep(float pitch) {
+    return std::clamp(int(std::lround(pitch * 20.0f)) * 5, 25, 400);
+}
+
+AudioClip Resampled(const AudioClip& clip, int step) {
+    const double rate = step / 100.0;
+    AudioClip out{clip.name, {}, clip.maxVoices};
+    const auto n = static_cast<size_t>(double(clip.samples.size()) / rate);
+    out.samples.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        const double at = double(i) * rate;
+        const auto j = static_cast<size_t>(at);
+        const double f = at - double(j);
+        const double a = clip.samples[std::min(j, clip.samples.size() - 1)];
+        const double b = clip.samples[std::min(j + 1, clip.samples.size() - 1)];
+        out.samples.push_back(static_cast<int16_t>(a + (b - a) * f));
+    }
+    return out;
 }
 
 }  // namespace
@@ -123,28 +154,160 @@ Audio::Loaded* Audio::Find(const AudioClip& clip) {
     return nullptr;
 }
 
-bool Audio::PlayOneShot(const AudioClip& clip, float volume) {
+Audio::Loaded& Audio::Ensure(const AudioClip& clip) {
+    if (Loaded* loaded = Find(clip)) {
+        return *loaded;
+    }
+    // A clip made by the caller and never added: load it once and keep it.
+    AddClip(clip);
+    return *clips_.back();
+}
+
+void Audio::Retire() {
+    std::erase_if(voices_, [&](const Voice& v) {
+        if (device_) {
+            return v.channel < 0 || !Mix_Playing(v.channel);
+        }
+        return !v.loop && v.endsAt <= clock_;
+    });
+}
+
+void Audio::ApplyVolume(const Voice& v) const {
+    if (device_ && v.channel >= 0) {
+        const float level = muted_ ? 0.0f : std::clamp(v.volume * master_, 0.0f, 1.0f);
+        Mix_Volume(v.channel, static_cast<int>(level * MIX_MAX_VOLUME));
+    }
+}
+
+void Audio::StopVoice(Voice& v, int fadeMs) {
+    if (device_ && v.channel >= 0) {
+        if (fadeMs > 0) {
+            Mix_FadeOutChannel(v.channel, fadeMs);
+        } else {
+            Mix_HaltChannel(v.channel);
+        }
+    }
+    v.channel = -1;
+    v.endsAt = clock_;
+    v.loop = false;
+}
+
+uint64_t Audio::Start(const AudioClip& clip, float volume, float pitch, bool loop) {
     ++playCount_;
     ++playsByClip_[clip.name];
-    if (!device_) {
-        return true;
+    Retire();
+    if (clip.maxVoices > 0) {
+        // Over the clip's limit the oldest copy fades out: a long burst stays one clean layer.
+        int same = 0;
+        for (const Voice& v : voices_) {
+            same += v.clip == clip.name ? 1 : 0;
+        }
+        for (Voice& v : voices_) {
+            if (same < clip.maxVoices) {
+                break;
+            }
+            if (v.clip == clip.name) {
+                StopVoice(v, 8);
+                --same;
+            }
+        }
+        Retire();
     }
-    Loaded* loaded = Find(clip);
-    if (!loaded) {
-        // A clip made by the caller and never added: load it once and keep it.
-        AddClip(clip);
-        loaded = clips_.back().get();
+    Voice voice{nextVoice_++, clip.name, -1, 0, volume, loop};
+    const int step = PitchStep(pitch);
+    voice.endsAt = clock_ + clip.length() * 100.0 / step;
+    if (device_) {
+        Loaded& loaded = Ensure(clip);
+        Mix_Chunk* chunk = loaded.chunk;
+        if (chunk && step != 100) {
+            auto [it, made] = loaded.pitched.try_emplace(step, nullptr);
+            if (made) {
+                it->second = LoadChunk(Resampled(loaded.clip, step));
+            }
+            chunk = it->second ? it->second : loaded.chunk;
+        }
+        if (!chunk) {
+            return 0;  // could not be loaded; already reported
+        }
+        if (paused_) {
+            return 0;  // nothing starts while the game stands still
+        }
+        voice.channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        if (voice.channel < 0) {
+            log::Warn("audio: every channel is busy; \"{}\" not played", clip.name);
+            channelsBusy_ = true;
+            return 0;
+        }
+        // A channel that finished is reused: forget whatever it played before.
+        std::erase_if(voices_, [&](const Voice& v) { return v.channel == voice.channel; });
+        ApplyVolume(voice);
     }
-    if (!loaded->chunk) {
-        return true;  // could not be loaded; already reported
+    voices_.push_back(voice);
+    peakVoices_ = std::max(peakVoices_, static_cast<int>(voices_.size()));
+    return voice.id;
+}
+
+bool Audio::PlayOneShot(const AudioClip& clip, float volume, float pitch) {
+    channelsBusy_ = false;
+    Start(clip, volume, pitch, false);
+    return !channelsBusy_;
+}
+
+uint64_t Audio::PlayLoop(const AudioClip& clip, float volume) {
+    return Start(clip, volume, 1.0f, true);
+}
+
+void Audio::StopLoop(uint64_t voice) {
+    for (Voice& v : voices_) {
+        if (v.id == voice && v.loop) {
+            StopVoice(v, 60);
+        }
     }
-    const int channel = Mix_PlayChannel(-1, loaded->chunk, 0);
-    if (channel < 0) {
-        log::Warn("audio: every channel is busy; \"{}\" not played", clip.name);
-        return false;
+    Retire();
+}
+
+void Audio::SetLoopVolume(uint64_t voice, float volume) {
+    for (Voice& v : voices_) {
+        if (v.id == voice) {
+            v.volume = volume;
+            ApplyVolume(v);
+        }
     }
-    Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-    return true;
+}
+
+void Audio::SetMasterVolume(float volume) {
+    master_ = std::clamp(volume, 0.0f, 1.0f);
+    for (const Voice& v : voices_) {
+        ApplyVolume(v);
+    }
+}
+
+void Audio::SetMuted(bool muted) {
+    muted_ = muted;
+    for (const Voice& v : voices_) {
+        ApplyVolume(v);
+    }
+}
+
+void Audio::Advance(const Time& time) {
+    if (time.paused != paused_) {
+        paused_ = time.paused;
+        if (device_) {
+            paused_ ? Mix_Pause(-1) : Mix_Resume(-1);
+        }
+    }
+    if (!paused_) {
+        clock_ += time.unscaledDeltaTime;
+    }
+    Retire();
+}
+
+int Audio::voiceCount(std::string_view clip) const {
+    if (clip.empty()) {
+        return static_cast<int>(voices_.size());
+    }
+    return static_cast<int>(std::count_if(voices_.begin(), voices_.end(),
+                                          [&](const Voice& v) { return v.clip == clip; }));
 }
 
 int Audio::playingCount() const {

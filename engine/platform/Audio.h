@@ -1,6 +1,7 @@
 #pragma once
 // Sound output on SDL2_mixer: one-shots on free channels, so a playing sound is never cut. With
-// no sound device (or when asked to be silent) playback is counted and nothing is heard.
+// no sound device (or when asked to be silent) playback is counted and nothing is heard; voices
+// are still tracked by the clock, so limits behave the same with and without a device.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -16,7 +17,7 @@ namespace rg {
 /// How the sound output opens.
 struct AudioSettings {
     bool silent = false;  // headless runs: never open a device
-    int channels = 16;    // one-shots that can overlap
+    int channels = 32;    // voices that can overlap
     std::string driver;   // SDL audio driver name; empty picks SDL's default
 };
 
@@ -35,24 +36,68 @@ class Audio : public FrameSystem {
     void AddGameClips();
     /// Return the clip of this name, or null.
     const AudioClip* FindClip(std::string_view name) const;
-    /// Play a clip once on a free channel at `volume` (0..1). Returns false only when every
-    /// channel is busy; silent playback always succeeds.
-    bool PlayOneShot(const AudioClip& clip, float volume = 1.0f);
+    /// Play a clip once on a free channel at `volume` (0..1) and `pitch` (1 = as made; 0.5 an
+    /// octave down and twice as long). Returns false only when every channel is busy; silent
+    /// playback always succeeds.
+    bool PlayOneShot(const AudioClip& clip, float volume = 1.0f, float pitch = 1.0f);
+    /// Play a clip over and over until StopLoop; returns its voice id (0 when no channel was
+    /// free). A loop counts as one play.
+    uint64_t PlayLoop(const AudioClip& clip, float volume = 1.0f);
+    /// Stop a loop started by PlayLoop; unknown or stopped ids are ignored.
+    void StopLoop(uint64_t voice);
+    /// Change the loudness of a playing loop.
+    void SetLoopVolume(uint64_t voice, float volume);
+
+    /// Overall loudness (0..1) applied to every voice, playing or new.
+    void SetMasterVolume(float volume);
+    float masterVolume() const { return master_; }
+    /// Silence every voice, playing or new (plays are still counted).
+    void SetMuted(bool muted);
+    bool muted() const { return muted_; }
+
     /// Return the number of one-shots started since the output opened.
     uint64_t playCount() const { return playCount_; }
     /// Return the one-shots started since the output opened, by clip name.
     const std::map<std::string, uint64_t, std::less<>>& playsByClip() const { return playsByClip_; }
     /// Return the number of channels playing now (0 without a device).
     int playingCount() const;
+    /// Return the voices sounding now (tracked with or without a device), of one clip or all.
+    int voiceCount(std::string_view clip = {}) const;
+    /// Return the most voices that sounded at once since the output opened.
+    int peakVoiceCount() const { return peakVoices_; }
+
+    /// Step 5: retire finished voices; pause every voice while the game clock is paused.
+    void Advance(const Time& time) override;
 
   private:
     struct Loaded;
+    struct Voice {
+        uint64_t id = 0;
+        std::string clip;
+        int channel = -1;
+        double endsAt = 0;  // on the output's clock; loops never end by themselves
+        float volume = 1;
+        bool loop = false;
+    };
     Loaded* Find(const AudioClip& clip);
+    Loaded& Ensure(const AudioClip& clip);
+    uint64_t Start(const AudioClip& clip, float volume, float pitch, bool loop);
+    void Retire();
+    void ApplyVolume(const Voice& v) const;
+    void StopVoice(Voice& v, int fadeMs);
 
     bool device_ = false;
+    bool paused_ = false;
+    bool channelsBusy_ = false;  // the last start found no free channel
+    bool muted_ = false;
+    float master_ = 1;
+    double clock_ = 0;  // real seconds the output has played (stands still while paused)
+    uint64_t nextVoice_ = 1;
+    int peakVoices_ = 0;
     uint64_t playCount_ = 0;
     std::map<std::string, uint64_t, std::less<>> playsByClip_;
     std::vector<std::unique_ptr<Loaded>> clips_;
+    std::vector<Voice> voices_;
 };
 
 }  // namespace rg

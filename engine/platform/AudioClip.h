@@ -12,6 +12,9 @@ inline constexpr int kAudioSampleRate = 44100;
 struct AudioClip {
     std::string name;
     std::vector<int16_t> samples;  // mono, kAudioSampleRate per second
+    /// At most this many copies of the clip sound at once (0: no limit but the channels); a new
+    /// one-shot over the limit fades out the oldest copy.
+    int maxVoices = 0;
     /// Return the length in seconds.
     double length() const { return double(samples.size()) / kAudioSampleRate; }
 };

@@ -18,6 +18,7 @@ void Input::BeginFrame(const Time& /*time*/) {
     }
     keysDown_.clear();
     pointerDown_ = pointerUp_ = false;
+    focusLost_ = false;
     if (window_) {
         ReadSdlEvents();
     }
@@ -43,6 +44,10 @@ void Input::Apply(const InputEvent& e) {
         keysDown_.push_back(e.key);
         return;
     }
+    if (e.kind == Kind::FocusLost) {
+        focusLost_ = true;
+        return;
+    }
     Touch* t = FindTouch(e.pointer);
     switch (e.kind) {
         case Kind::PointerDown:
@@ -65,6 +70,7 @@ void Input::Apply(const InputEvent& e) {
             }
             break;
         case Kind::KeyDown:
+        case Kind::FocusLost:
             break;
     }
     if (e.pointer == 0) {
@@ -149,15 +155,24 @@ void Input::ReadSdlEvents() {
                 if (id < 0) {
                     break;
                 }
-                const auto kind = down                            ? InputEvent::Kind::PointerDown
+                const auto kind = down                          ? InputEvent::Kind::PointerDown
                                   : ev.type == SDL_FINGERMOTION ? InputEvent::Kind::PointerMove
-                                                                  : InputEvent::Kind::PointerUp;
+                                                                : InputEvent::Kind::PointerUp;
                 Queue({kind, id, fromFinger(ev.tfinger.x, ev.tfinger.y)});
                 if (ev.type == SDL_FINGERUP) {
                     fingerSlots_[static_cast<size_t>(id)] = -1;
                 }
                 break;
             }
+            case SDL_WINDOWEVENT:
+                if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                    ev.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                    Queue({InputEvent::Kind::FocusLost});
+                }
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                Queue({InputEvent::Kind::FocusLost});
+                break;
             default:
                 break;
         }

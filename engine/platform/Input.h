@@ -33,6 +33,7 @@ enum class Key : int32_t {
     Return = SDLK_RETURN,
     Q = SDLK_q,
     A = SDLK_a,
+    F3 = SDLK_F3,
     F11 = SDLK_F11,
     F12 = SDLK_F12,
     Left = SDLK_LEFT,
@@ -46,7 +47,7 @@ enum class Key : int32_t {
 
 /// One input event, in screen pixels.
 struct InputEvent {
-    enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown };
+    enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown, FocusLost };
     Kind kind = Kind::PointerDown;
     int pointer = 0;  // touch id; 0 is the mouse and the primary pointer
     Vec2 position{0, 0};
@@ -84,6 +85,9 @@ class Input : public FrameSystem {
     bool GetKeyDown(Key key) const;
     /// Return whether the window asked to toggle fullscreen this frame (F11).
     bool fullscreenRequested() const { return GetKeyDown(Key::F11); }
+    /// Return whether the window lost the keyboard focus (or the app went to the background)
+    /// this frame.
+    bool focusLost() const { return focusLost_; }
 
   private:
     void ReadSdlEvents();
@@ -99,6 +103,7 @@ class Input : public FrameSystem {
     bool pointerDown_ = false;
     bool pointerUp_ = false;
     bool pointerHeld_ = false;
+    bool focusLost_ = false;
     Vec2 pointerPosition_{0, 0};
 };
 

@@ -1,6 +1,8 @@
 #include "engine/render/Camera.h"
 
+#include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Screen.h"
@@ -69,15 +71,36 @@ Camera* Camera::Main() {
     if (!e) {
         return nullptr;
     }
+    // The enabled cameras are looked up again only when the engine's lookups may have changed
+    // (a camera added, enabled, retagged, destroyed, an object activated, a scene unloading);
+    // depths are plain fields, so the lowest is picked on every call.
+    struct Candidates {
+        uint32_t engine = 0;
+        uint64_t version = 0;
+        Ref<Camera> tagged;
+        std::vector<Ref<Camera>> enabled;
+    };
+    static Candidates cached;
+    if (cached.engine != e->serial() || cached.version != e->hierarchyVersion()) {
+        cached = {e->serial(), e->hierarchyVersion(), {}, {}};
+        for (Camera* c : e->FindAll<Camera>()) {
+            if (!c->enabled()) {
+                continue;
+            }
+            if (c->gameObject().tag() == "MainCamera") {
+                cached.tagged = c;
+                break;
+            }
+            cached.enabled.push_back(c);
+        }
+    }
+    if (Camera* tagged = cached.tagged.get()) {
+        return tagged;
+    }
     Camera* lowest = nullptr;
-    for (Camera* c : e->FindAll<Camera>()) {
-        if (!c->enabled()) {
-            continue;
-        }
-        if (c->gameObject().tag() == "MainCamera") {
-            return c;
-        }
-        if (!lowest || c->depth < lowest->depth) {
+    for (const Ref<Camera>& ref : cached.enabled) {
+        Camera* c = ref.get();
+        if (c && (!lowest || c->depth < lowest->depth)) {
             lowest = c;
         }
     }

@@ -1,5 +1,7 @@
 #pragma once
 // The OpenGL 3.3 core backend. Needs a current context (the window's) for its whole life.
+// Meshes are drawn instanced, one draw per primitive and winding; lines and interface quads go
+// through one streamed buffer each, the quads in one draw per run of one texture.
 #include <array>
 #include <memory>
 
@@ -29,6 +31,11 @@ class GlRenderDevice : public RenderDevice {
     struct Gl;
     void DrawScene(const CameraView& view, std::span<const MeshDraw> meshes,
                    std::span<const LineDraw> lines, const RenderSettings& settings);
+    void DrawMeshes(const CameraView& view, const Mat4& viewProj, std::span<const MeshDraw> meshes,
+                    const RenderSettings& settings);
+    void DrawLines(const CameraView& view, const Mat4& viewProj, std::span<const LineDraw> lines,
+                   const RenderSettings& settings);
+    void UploadSprites(std::span<const SpriteDraw> sprites);
     void EnsureOffscreen();
     std::unique_ptr<Gl> gl_;
     int width_ = 0;

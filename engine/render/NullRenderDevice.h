@@ -1,5 +1,6 @@
 #pragma once
-// The headless backend: takes every draw, counts it and makes no pixels.
+// The headless backend: makes no pixels. The render and interface systems hand it no draw lists
+// (nothing is gathered without pixels to show); a draw handed to it anyway is only counted.
 #include "engine/render/RenderDevice.h"
 
 namespace rg {

@@ -1,6 +1,6 @@
 #pragma once
 // What the render and interface systems hand to a backend each frame. The OpenGL device draws
-// it; the null device (headless runs) only counts it.
+// it; headless runs build none of it (the null device only hands out texture ids).
 #include <array>
 #include <cstdint>
 #include <span>
@@ -15,7 +15,9 @@ namespace rg {
 
 enum class ClearFlags;
 
-/// One mesh to draw.
+/// One mesh to draw: a primitive at a world transform in its material's colour. The device
+/// batches them into one instanced draw per primitive (and per winding, for mirrored transforms);
+/// colours with alpha below 1 are drawn after the opaque ones, far to near.
 struct MeshDraw {
     Mat4 model{1};
     PrimitiveType mesh = PrimitiveType::Box;
@@ -57,6 +59,7 @@ struct SpriteDraw {
     TextureId texture = 0;
     FillMethod fill = FillMethod::None;
     float fillAmount = 1.0f;
+    friend bool operator==(const SpriteDraw&, const SpriteDraw&) = default;
 };
 
 /// An RGBA image, rows from the top.
@@ -66,13 +69,14 @@ struct PixelImage {
     std::vector<uint8_t> rgba;
 };
 
-/// Numbers a frame drew, for tests and the frame-time benchmark.
+/// Numbers a frame drew, for tests, the frame log and the frame-time benchmark.
 struct RenderStats {
     int cameras = 0;
-    int meshes = 0;
+    int meshes = 0;  // mesh instances drawn (after culling)
     int lines = 0;
     int sprites = 0;
     int postPasses = 0;
+    int drawCalls = 0;  // draw calls issued to the driver
 };
 
 class RenderDevice {
@@ -85,7 +89,8 @@ class RenderDevice {
     /// Draw one camera's view.
     virtual void DrawCamera(const CameraView& view, std::span<const MeshDraw> meshes,
                             std::span<const LineDraw> lines, const RenderSettings& settings) = 0;
-    /// Draw interface quads over everything drawn so far, in order.
+    /// Draw interface quads over everything drawn so far, in order (consecutive quads of one
+    /// texture share a draw call).
     virtual void DrawSprites(std::span<const SpriteDraw> sprites) = 0;
     /// Make an RGBA texture (rows from the top); returns its id.
     virtual TextureId CreateTexture(int width, int height, const uint8_t* rgba) = 0;

@@ -1,6 +1,8 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <stdexcept>
 
 #include "engine/content/Resources.h"
@@ -18,6 +20,37 @@ namespace {
 
 Color Multiply(const Color& a, const Color& b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+/// Radius of the sphere around the origin that holds a primitive (see Mesh.h for the sizes).
+float LocalRadius(PrimitiveType type) {
+    switch (type) {
+        case PrimitiveType::Box:
+            return 0.8661f;  // half the cube's diagonal
+        case PrimitiveType::Sphere:
+            return 0.5f;
+        case PrimitiveType::Capsule:
+            return 1.0f;  // the tips
+        case PrimitiveType::Cylinder:
+        case PrimitiveType::Cone:
+        case PrimitiveType::Plane:
+            return 0.7072f;  // a rim point: half across and half up
+    }
+    return 1.0f;
+}
+
+/// The six planes (x, y, z, w: inside where dot(xyz, p) + w >= 0) of a clip matrix.
+std::array<Vec4, 6> FrustumPlanes(const Mat4& m) {
+    const Vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]);
+    const Vec4 row1(m[0][1], m[1][1], m[2][1], m[3][1]);
+    const Vec4 row2(m[0][2], m[1][2], m[2][2], m[3][2]);
+    const Vec4 row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    std::array<Vec4, 6> planes{row3 + row0, row3 - row0, row3 + row1,
+                               row3 - row1, row3 + row2, row3 - row2};
+    for (Vec4& p : planes) {
+        p /= glm::length(Vec3(p));
+    }
+    return planes;
 }
 
 }  // namespace
@@ -39,7 +72,29 @@ std::shared_ptr<Material> RenderSystem::GetMaterial(const std::string& name) {
     return m;
 }
 
+std::vector<const Camera*> RenderSystem::CamerasToDraw() const {
+    std::vector<const Camera*> cameras;
+    for (const Camera* c : Engine::Current().FindAll<Camera>()) {
+        if (c->enabled()) {
+            cameras.push_back(c);
+        }
+    }
+    // Stable: cameras of equal depth draw in creation order.
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // A camera that clears to a solid colour covers the whole screen (a post-process pass draws
+    // its image over all of it too), so nothing drawn before it can show.
+    const auto last = std::find_if(cameras.rbegin(), cameras.rend(), [](const Camera* c) {
+        return c->clearFlags == ClearFlags::SolidColor;
+    });
+    if (last != cameras.rend()) {
+        cameras.erase(cameras.begin(), std::prev(last.base()));
+    }
+    return cameras;
+}
+
 void RenderSystem::Render(const Time& /*time*/) {
+    const auto start = std::chrono::steady_clock::now();
     Engine& engine = Engine::Current();
     int width = 540, height = 960;
     if (const Screen* s = engine.GetSystem<Screen>()) {
@@ -47,22 +102,23 @@ void RenderSystem::Render(const Time& /*time*/) {
         height = s->height();
     }
     device_->BeginFrame(width, height);
-    auto cameras = engine.FindAll<Camera>();
-    std::erase_if(cameras, [](const Camera* c) { return !c->enabled(); });
-    // Stable: cameras of equal depth draw in creation order.
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    for (const Camera* c : cameras) {
-        DrawCamera(*c, float(width) / float(height));
+    if (device_->drawsPixels()) {
+        const auto cameras = CamerasToDraw();
+        if (!cameras.empty()) {
+            GatherRenderers();
+        }
+        for (const Camera* c : cameras) {
+            DrawCamera(*c, float(width) / float(height));
+        }
     }
     ++framesDrawn_;
+    lastRenderMs_ =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-void RenderSystem::DrawCamera(const Camera& camera, float aspect) {
-    Engine& engine = camera.engine();
-    meshes_.clear();
-    lines_.clear();
-    for (MeshRenderer* r : engine.FindAll<MeshRenderer>()) {
+void RenderSystem::GatherRenderers() {
+    candidates_.clear();
+    for (MeshRenderer* r : Engine::Current().FindAll<MeshRenderer>()) {
         if (!r->enabled()) {
             continue;
         }
@@ -70,11 +126,40 @@ void RenderSystem::DrawCamera(const Camera& camera, float aspect) {
             r->material = GetMaterial(r->materialName);  // made before the render system
         }
         const Material* m = r->material.get();
-        meshes_.push_back({r->transform().localToWorld(), r->mesh, m ? m->color() : Color{},
-                           m ? m->shader() : MaterialShader::Lit});
+        Candidate c;
+        c.draw = {r->transform().localToWorld(), r->mesh, m ? m->color() : Color{},
+                  m ? m->shader() : MaterialShader::Lit};
+        const Mat4& w = c.draw.model;
+        const float scale =
+            std::max({glm::length(Vec3(w[0])), glm::length(Vec3(w[1])), glm::length(Vec3(w[2]))});
+        c.centre = Vec3(w[3]);
+        c.radius = LocalRadius(r->mesh) * scale;
+        candidates_.push_back(c);
     }
-    const Vec3 eye = camera.transform().position();
-    for (const LineRenderer* l : engine.FindAll<LineRenderer>()) {
+}
+
+void RenderSystem::Cull(const Mat4& viewProjection) {
+    meshes_.clear();
+    const auto planes = FrustumPlanes(viewProjection);
+    for (const Candidate& c : candidates_) {
+        const bool inside = std::all_of(planes.begin(), planes.end(), [&](const Vec4& p) {
+            return glm::dot(Vec3(p), c.centre) + p.w >= -c.radius;
+        });
+        if (inside) {
+            meshes_.push_back(c.draw);
+        }
+    }
+}
+
+std::span<const MeshDraw> RenderSystem::VisibleMeshes(const Camera& camera, float aspect) {
+    GatherRenderers();
+    Cull(camera.projectionMatrix(aspect) * camera.viewMatrix());
+    return meshes_;
+}
+
+void RenderSystem::GatherLines(const Vec3& eye) {
+    lines_.clear();
+    for (const LineRenderer* l : Engine::Current().FindAll<LineRenderer>()) {
         if (!l->enabled() || l->positions.size() < 2) {
             continue;
         }
@@ -89,6 +174,14 @@ void RenderSystem::DrawCamera(const Camera& camera, float aspect) {
         const Color c = l->material ? Multiply(l->color, l->material->color()) : l->color;
         lines_.push_back({{a - side, b - side, b + side, a + side}, c});
     }
+}
+
+void RenderSystem::DrawCamera(const Camera& camera, float aspect) {
+    const Mat4 view = camera.viewMatrix();
+    const Mat4 projection = camera.projectionMatrix(aspect);
+    Cull(projection * view);
+    const Vec3 eye = camera.transform().position();
+    GatherLines(eye);
     const Material* post = nullptr;
     if (auto* pass = camera.gameObject().GetComponent<PostProcessPass>(); pass && pass->enabled()) {
         if (!pass->material && !pass->materialName.empty()) {
@@ -96,13 +189,9 @@ void RenderSystem::DrawCamera(const Camera& camera, float aspect) {
         }
         post = pass->material.get();
     }
-    const CameraView view{camera.viewMatrix(),
-                          camera.projectionMatrix(aspect),
-                          eye,
-                          camera.backgroundColor,
-                          camera.clearFlags,
-                          post};
-    device_->DrawCamera(view, meshes_, lines_, settings_);
+    const CameraView cameraView{view, projection, eye, camera.backgroundColor, camera.clearFlags,
+                                post};
+    device_->DrawCamera(cameraView, meshes_, lines_, settings_);
 }
 
 void RenderSystem::SaveScreenshot(const std::string& path) {

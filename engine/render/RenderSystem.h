@@ -1,8 +1,12 @@
 #pragma once
-// Frame step 7 for the 3D scene: every enabled camera, in ascending depth, draws the enabled mesh
-// and line renderers of loaded scenes, then its post-process pass if it has one enabled. The
-// interface system draws after it. Owns the device, the shared materials and the scene look.
+// Frame step 7 for the 3D scene. The enabled cameras draw in ascending depth, starting at the
+// last one that clears the whole screen (everything before it would be painted over). The
+// enabled mesh renderers of loaded scenes are gathered once per frame; each camera draws those
+// inside its view frustum and the enabled line renderers, then its post-process pass if it has
+// one enabled. The interface system draws after it. Headless (a device that makes no pixels)
+// nothing is gathered at all. Owns the device, the shared materials and the scene look.
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,6 +27,7 @@ class RenderSystem : public FrameSystem {
     void Render(const Time& time) override;
 
     RenderDevice& device() { return *device_; }
+    const RenderDevice& device() const { return *device_; }
     MaterialLibrary& materials() { return materials_; }
     /// Return the shared material `name`; on first use it starts from the file
     /// "Materials/<name>" when the content has one, else lit white.
@@ -31,18 +36,39 @@ class RenderSystem : public FrameSystem {
     RenderSettings& settings() { return settings_; }
     /// Return the number of frames drawn.
     uint64_t framesDrawn() const { return framesDrawn_; }
+    /// Return the wall-clock milliseconds the last Render took.
+    double lastRenderMs() const { return lastRenderMs_; }
     /// Write the frame drawn so far as a PNG; throws std::runtime_error naming the file when it
     /// cannot be written or the device makes no pixels.
     void SaveScreenshot(const std::string& path);
 
+    /// Return the cameras that draw a frame, in drawing order: the enabled ones by depth (equal
+    /// depths in creation order), from the last one that clears to a solid colour on.
+    std::vector<const Camera*> CamerasToDraw() const;
+    /// Gather the mesh renderers now and return those `camera` sees at a width / height `aspect`,
+    /// in creation order (the renderer does this every frame; tests call it headless).
+    std::span<const MeshDraw> VisibleMeshes(const Camera& camera, float aspect);
+
   private:
+    /// An enabled mesh renderer of this frame with its world bounding sphere.
+    struct Candidate {
+        MeshDraw draw;
+        Vec3 centre{0};
+        float radius = 0;
+    };
+    void GatherRenderers();
+    void Cull(const Mat4& viewProjection);
+    void GatherLines(const Vec3& eye);
     void DrawCamera(const Camera& camera, float aspect);
 
     std::unique_ptr<RenderDevice> device_;
     MaterialLibrary materials_;
     RenderSettings settings_;
     uint64_t framesDrawn_ = 0;
-    std::vector<MeshDraw> meshes_;  // reused frame to frame
+    double lastRenderMs_ = 0;
+    // Reused frame to frame.
+    std::vector<Candidate> candidates_;
+    std::vector<MeshDraw> meshes_;
     std::vector<LineDraw> lines_;
 };
 

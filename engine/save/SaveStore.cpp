@@ -21,8 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kFileName = "save.json";
-
 std::string ErrnoText() {
     return std::strerror(errno);
 }
@@ -52,9 +50,25 @@ std::string UtcStamp() {
     return buffer;
 }
 
+// Return `variable` as a folder when it is set and absolute (a relative one is invalid by the
+// base-directory rules and is ignored), else ~/`fallback`.
+fs::path XdgFolder(const char* variable, const fs::path& fallback) {
+    if (const char* xdg = std::getenv(variable); xdg && xdg[0] == '/') {
+        return fs::path(xdg) / "railguard";
+    }
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+        if (const passwd* pw = getpwuid(getuid())) {
+            home = pw->pw_dir;
+        }
+    }
+    return fs::path(home ? home : ".") / fallback / "railguard";
+}
+
 }  // namespace
 
-SaveStore::SaveStore(fs::path folder) : folder_(std::move(folder)), file_(folder_ / kFileName) {
+SaveStore::SaveStore(fs::path folder, std::string fileName)
+    : folder_(std::move(folder)), fileName_(std::move(fileName)), file_(folder_ / fileName_) {
     Lock();
     if (!folderInUse_) {
         RemoveStaleTemporaries();
@@ -69,12 +83,14 @@ SaveStore::~SaveStore() {
 }
 
 void SaveStore::Lock() {
+    // One lock file per store file, so the settings may share a folder with the save.
     std::error_code ec;
     fs::create_directories(folder_, ec);
-    lockFd_ = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const fs::path lockFile = folder_ / (fileName_ + ".lock");
+    lockFd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (lockFd_ < 0) {
-        // Writes will fail and say why; there is nothing another copy could clash with.
-        log::Warn("Save folder {} cannot be opened ({}); saving may fail", folder_.string(),
+        // A folder nobody can write in: writes fail and say why, and no copy can clash.
+        log::Warn("Save folder {} cannot be locked ({}); saving may fail", folder_.string(),
                   ErrnoText());
         return;
     }
@@ -85,9 +101,9 @@ void SaveStore::Lock() {
         if (busy) {
             folderInUse_ = true;
             writable_ = false;
-            log::Error(
-                "Save folder {} is in use by another copy of the game; this copy will not save",
-                folder_.string());
+            log::Error("Save file {} is in use by another copy of the game; this copy will not "
+                       "save",
+                       file_.string());
         } else {
             log::Warn("Save folder {} cannot be locked ({})", folder_.string(), ErrnoText());
         }
@@ -98,7 +114,7 @@ void SaveStore::RemoveStaleTemporaries() {
     // A writer killed between creating its temporary file and the rename leaves it behind; the
     // save file itself is intact, so the leftover is only litter.
     std::error_code ec;
-    const std::string prefix = std::string(kFileName) + ".tmp-";
+    const std::string prefix = fileName_ + ".tmp-";
     for (const auto& entry : fs::directory_iterator(folder_, ec)) {
         if (entry.path().filename().string().rfind(prefix, 0) == 0) {
             fs::remove(entry.path(), ec);
@@ -107,17 +123,11 @@ void SaveStore::RemoveStaleTemporaries() {
 }
 
 fs::path SaveStore::DefaultFolder() {
-    // A relative XDG_DATA_HOME is invalid by the base-directory rules and is ignored.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') {
-        return fs::path(xdg) / "railguard";
-    }
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) {
-        if (const passwd* pw = getpwuid(getuid())) {
-            home = pw->pw_dir;
-        }
-    }
-    return fs::path(home ? home : ".") / ".local" / "share" / "railguard";
+    return XdgFolder("XDG_DATA_HOME", fs::path(".local") / "share");
+}
+
+fs::path SaveStore::DefaultConfigFolder() {
+    return XdgFolder("XDG_CONFIG_HOME", ".config");
 }
 
 void SaveStore::Read() {
@@ -185,11 +195,10 @@ void SaveStore::SetAside(const std::string& why) {
             file_.string(), why);
         return;
     }
-    fs::path aside = folder_ / (std::string(kFileName) + ".corrupt-" + UtcStamp());
+    fs::path aside = folder_ / (fileName_ + ".corrupt-" + UtcStamp());
     // Two broken files within a second must not share a name.
     for (int n = 1; fs::exists(aside); ++n) {
-        aside =
-            folder_ / (std::string(kFileName) + ".corrupt-" + UtcStamp() + "-" + std::to_string(n));
+        aside = folder_ / (fileName_ + ".corrupt-" + UtcStamp() + "-" + std::to_string(n));
     }
     std::error_code ec;
     fs::rename(file_, aside, ec);
@@ -250,6 +259,17 @@ bool SaveStore::SaveRecord(const std::string& key, const Json& record) {
         return false;
     }
     values_[key] = record;
+    return Write();
+}
+
+bool SaveStore::SaveValues(const Json& object) {
+    if (!object.is_object()) {
+        log::Error("Refused to save into {}: the values must be a JSON object", file_.string());
+        return false;
+    }
+    for (const auto& [key, value] : object.items()) {
+        values_[key] = value;
+    }
     return Write();
 }
 

@@ -15,9 +15,10 @@
 // permission, say) is not corrupt: it is reported and left exactly as it is, and nothing is saved
 // this run. A failed write is logged, the values stay in memory, and the game goes on.
 //
-// The store holds an exclusive lock on its folder for as long as it lives, so two copies of the
-// game never write over each other's saves. A store that finds the folder locked reads the file
-// but never writes, moves or deletes anything there (folderInUse() says so).
+// The store holds an exclusive lock on its file (<file>.lock, taken with flock) for as long as it
+// lives, so two copies of the game on one save folder never write over each other's saves. A
+// store that finds it locked reads the file but never writes, moves or deletes anything there
+// (folderInUse() says so).
 #include <filesystem>
 #include <string>
 
@@ -28,14 +29,19 @@ namespace rg {
 
 class SaveStore : public FrameSystem {
   public:
-    /// Open the store kept in `folder` (created when missing) and lock the folder.
-    explicit SaveStore(std::filesystem::path folder = DefaultFolder());
+    /// Open the store kept in `folder` (created when missing) as `fileName`, and lock it
+    /// against other copies of the game; other files of the same kind (the settings) reuse the
+    /// store under their own name.
+    explicit SaveStore(std::filesystem::path folder = DefaultFolder(),
+                       std::string fileName = "save.json");
     ~SaveStore() override;
     SaveStore(const SaveStore&) = delete;
     SaveStore& operator=(const SaveStore&) = delete;
 
     /// Return $XDG_DATA_HOME/railguard, else ~/.local/share/railguard.
     static std::filesystem::path DefaultFolder();
+    /// Return $XDG_CONFIG_HOME/railguard, else ~/.config/railguard (where settings live).
+    static std::filesystem::path DefaultConfigFolder();
     /// Return the save file's path.
     const std::filesystem::path& file() const { return file_; }
 
@@ -52,6 +58,9 @@ class SaveStore : public FrameSystem {
     /// Store `record` (a JSON object) under `key` and write the file; returns false when the
     /// write failed or `record` is not an object (nothing is stored then).
     bool SaveRecord(const std::string& key, const Json& record);
+    /// Store every key of `object` (a JSON object, values of any type) and write the file once;
+    /// returns false when the write failed or `object` is not an object (nothing is stored then).
+    bool SaveValues(const Json& object);
 
     /// Return every stored key and value (a JSON object).
     const Json& values() const { return values_; }
@@ -73,6 +82,7 @@ class SaveStore : public FrameSystem {
     std::filesystem::path WriteTarget() const;
 
     std::filesystem::path folder_;
+    std::string fileName_;
     std::filesystem::path file_;
     Json values_ = Json::object();
     int lockFd_ = -1;

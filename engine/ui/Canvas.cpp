@@ -37,6 +37,9 @@ void Canvas::FitScreen(int width, int height) {
         t.SetLocalPosition(position);
         t.SetLocalRotation(Quat(1, 0, 0, 0));
         t.SetLocalScale({scale, scale, 1});
+        if (auto* rt = gameObject().GetComponent<RectTransform>()) {
+            rt->LayoutBranch();  // every element measures from the canvas's new size
+        }
     }
 }
 

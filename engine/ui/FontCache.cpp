@@ -34,6 +34,24 @@ std::string FindFont() {
     return {};
 }
 
+// Counters and scores make new texts all game long; past this many the remembered sizes start
+// over rather than grow without bound.
+constexpr size_t kMaxMeasured = 4096;
+
+std::string MeasureKey(const std::vector<TextLine>& lines, float scale) {
+    std::string key = std::to_string(scale);
+    for (const TextLine& line : lines) {
+        key += '\n';
+        for (const TextRun& run : line) {
+            key += '\x1f';
+            key += std::to_string(run.size);
+            key += '\x1e';
+            key += run.text;
+        }
+    }
+    return key;
+}
+
 int PixelsOf(float size, float scale) {
     return std::clamp(static_cast<int>(std::lround(size * scale)), 1, 1000);
 }
@@ -101,12 +119,20 @@ FontCache::LineMetrics FontCache::MeasureLine(const TextLine& line, float scale)
 }
 
 Vec2 FontCache::Measure(const std::vector<TextLine>& lines, float scale) {
+    std::string key = MeasureKey(lines, scale);
+    if (auto it = measured_.find(key); it != measured_.end()) {
+        return it->second;
+    }
     Vec2 size(0);
     for (const TextLine& line : lines) {
         const LineMetrics m = MeasureLine(line, scale);
         size.x = std::max(size.x, float(m.width));
         size.y += float(m.height);
     }
+    if (measured_.size() >= kMaxMeasured) {
+        measured_.clear();
+    }
+    measured_.emplace(std::move(key), size);
     return size;
 }
 
@@ -144,13 +170,15 @@ PixelImage FontCache::Rasterize(const std::vector<TextLine>& lines, float scale,
                 if (ty < 0 || ty >= image.height) {
                     continue;
                 }
-                const auto* row = static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch);
+                const auto* row =
+                    static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch);
                 for (int xx = 0; xx < s->w; ++xx) {
                     const int tx = x + xx;
                     if (tx < 0 || tx >= image.width) {
                         continue;
                     }
-                    uint8_t& a = image.rgba[(size_t(ty) * size_t(image.width) + size_t(tx)) * 4 + 3];
+                    uint8_t& a =
+                        image.rgba[(size_t(ty) * size_t(image.width) + size_t(tx)) * 4 + 3];
                     a = std::max(a, row[size_t(xx) * 4 + 3]);
                 }
             }

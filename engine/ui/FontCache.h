@@ -3,6 +3,7 @@
 // display, so text layout works headless.
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/math/Types.h"
@@ -26,7 +27,8 @@ class FontCache {
     bool available() const { return !path_.empty(); }
     /// Return the font at `pixels` size (clamped to 1..1000), or null when unavailable.
     TTF_Font* Get(int pixels);
-    /// Return the size in pixels of `lines` drawn with every run's size times `scale`.
+    /// Return the size in pixels of `lines` drawn with every run's size times `scale`. Each
+    /// (text, sizes, scale) is measured once and then remembered.
     Vec2 Measure(const std::vector<TextLine>& lines, float scale);
     /// Draw `lines` white on transparent, each line aligned by `alignX` (0 left, 0.5 centre, 1
     /// right); rows from the top.
@@ -40,6 +42,7 @@ class FontCache {
 
     std::string path_;
     std::map<int, TTF_Font*> fonts_;
+    std::unordered_map<std::string, Vec2> measured_;  // by MeasureKey
 };
 
 }  // namespace rg

@@ -45,6 +45,33 @@ void RectTransform::ApplyLayout() {
     }
 }
 
+namespace {
+
+void LayoutBelow(Transform& t) {
+    for (Transform* child : t.children()) {
+        if (auto* rt = child->gameObject().GetComponent<RectTransform>()) {
+            rt->ApplyLayout();
+        }
+        LayoutBelow(*child);
+    }
+}
+
+}  // namespace
+
+void RectTransform::LayoutBranch() {
+    ApplyLayout();
+    LayoutBelow(transform());
+}
+
+void RectTransform::Relayout(const UiRect& before) {
+    const UiRect after = rect();
+    if (after.min != before.min || after.size != before.size) {
+        LayoutBranch();
+    } else {
+        ApplyLayout();
+    }
+}
+
 Vec2 RectTransform::offsetMin() const {
     const UiRect r = rect();
     // The lower-left corner relative to the lower-left anchor point.
@@ -61,56 +88,65 @@ Vec2 RectTransform::offsetMax() const {
 }
 
 void RectTransform::SetOffsetMin(const Vec2& v) {
+    const UiRect before = rect();
     const Vec2 delta = v - offsetMin();
     sizeDelta_ -= delta;
     anchoredPosition_ += delta * (Vec2(1) - pivot_);
-    ApplyLayout();
+    Relayout(before);
 }
 
 void RectTransform::SetOffsetMax(const Vec2& v) {
+    const UiRect before = rect();
     const Vec2 delta = v - offsetMax();
     sizeDelta_ += delta;
     anchoredPosition_ += delta * pivot_;
-    ApplyLayout();
+    Relayout(before);
 }
 
 void RectTransform::SetAnchorMin(const Vec2& v) {
+    const UiRect before = rect();
     anchorMin_ = v;
-    ApplyLayout();
+    Relayout(before);
 }
 
 void RectTransform::SetAnchorMax(const Vec2& v) {
+    const UiRect before = rect();
     anchorMax_ = v;
-    ApplyLayout();
+    Relayout(before);
 }
 
 void RectTransform::SetAnchors(const Vec2& min, const Vec2& max) {
+    const UiRect before = rect();
     anchorMin_ = min;
     anchorMax_ = max;
-    ApplyLayout();
+    Relayout(before);
 }
 
 void RectTransform::SetPivot(const Vec2& v) {
+    const UiRect before = rect();
     pivot_ = v;
-    ApplyLayout();
+    Relayout(before);
 }
 
 void RectTransform::SetAnchoredPosition(const Vec2& v) {
+    const UiRect before = rect();
     anchoredPosition_ = v;
-    ApplyLayout();
+    Relayout(before);
 }
 
 void RectTransform::SetSizeDelta(const Vec2& v) {
+    const UiRect before = rect();
     sizeDelta_ = v;
-    ApplyLayout();
+    Relayout(before);
 }
 
 void RectTransform::Stretch() {
+    const UiRect before = rect();
     anchorMin_ = {0, 0};
     anchorMax_ = {1, 1};
     sizeDelta_ = {0, 0};
     anchoredPosition_ = {0, 0};
-    ApplyLayout();
+    Relayout(before);
 }
 
 std::array<Vec2, 4> RectTransform::screenCorners() const {

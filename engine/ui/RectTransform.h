@@ -2,7 +2,9 @@
 // Layout of an interface element inside its parent's rectangle. Canvas units are reference
 // pixels (the canvas is 1080 x 1920 of them, scaled to the window); the element's object
 // transform is placed from the anchors, pivot and anchored position, so its world position is
-// in screen pixels and tweens of world positions between widgets just work.
+// in screen pixels and tweens of world positions between widgets just work. Layout runs when
+// something changes, never by itself each frame: a setter places the element, and its children
+// too when its rectangle changed; a canvas that changes size places its whole tree.
 #include <array>
 
 #include "engine/content/ComponentRegistry.h"
@@ -60,15 +62,18 @@ class RectTransform : public Component {
     /// Return whether a screen point in pixels falls inside, through every parent's position,
     /// rotation and scale.
     bool ContainsScreenPoint(const Vec2& screen) const;
-    /// Place the object transform from the anchors; run on every change and once a frame for
-    /// every element (the parent may have changed size).
+    /// Place the object transform from the anchors (this element only).
     void ApplyLayout();
+    /// Place this element and every element below it.
+    void LayoutBranch();
 
   protected:
-    void OnCreate() override { ApplyLayout(); }
+    void OnCreate() override { LayoutBranch(); }
 
   private:
     UiRect parentRect() const;
+    /// Place this element after a change; its children too when its rectangle moved or resized.
+    void Relayout(const UiRect& before);
 
     Vec2 anchorMin_{0.5f, 0.5f};
     Vec2 anchorMax_{0.5f, 0.5f};

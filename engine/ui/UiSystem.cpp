@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
@@ -27,18 +28,6 @@ void CollectGraphics(const Transform& t, std::vector<Graphic*>& out) {
     }
     for (const Transform* child : t.children()) {
         CollectGraphics(*child, out);
-    }
-}
-
-void LayoutTree(Transform& t) {
-    if (!t.gameObject().activeSelf()) {
-        return;
-    }
-    if (auto* rt = t.gameObject().GetComponent<RectTransform>()) {
-        rt->ApplyLayout();
-    }
-    for (Transform* child : t.children()) {
-        LayoutTree(*child);
     }
 }
 
@@ -80,12 +69,20 @@ void UiSystem::Layout() {
         if (screen) {
             c->FitScreen(screen->width(), screen->height());
         }
-        LayoutTree(c->transform());
+        if (auto* rt = c->gameObject().GetComponent<RectTransform>()) {
+            rt->LayoutBranch();
+        }
     }
 }
 
 void UiSystem::BeginFrame(const Time& /*time*/) {
-    Layout();
+    // Rect transforms lay out themselves and their children when they change; only a new
+    // screen size remains to be seen (a canvas that changes size lays out its whole tree).
+    if (const Screen* screen = Engine::Current().GetSystem<Screen>()) {
+        for (Canvas* c : RootCanvases()) {
+            c->FitScreen(screen->width(), screen->height());
+        }
+    }
     DeliverPointer();
 }
 
@@ -217,20 +214,25 @@ void UiSystem::DrawLabels(std::vector<SpriteDraw>& out) {
     }
 }
 
-void UiSystem::Render(const Time& /*time*/) {
-    Layout();  // hooks since the start of the frame may have moved or resized elements
+std::span<const SpriteDraw> UiSystem::BuildDrawList() {
     draws_.clear();
     for (Graphic* g : GraphicsInDrawOrder()) {
         g->AppendDraws(*this, draws_);
     }
     DrawLabels(draws_);
+    return draws_;
+}
+
+void UiSystem::Render(const Time& /*time*/) {
+    const auto start = std::chrono::steady_clock::now();
     RenderDevice& d = device();
-    if (&d == &fallback_) {
-        const Screen* s = Engine::Current().GetSystem<Screen>();
-        fallback_.BeginFrame(s ? s->width() : 540, s ? s->height() : 960);
+    spritesDrawn_ = 0;
+    if (d.drawsPixels()) {
+        d.DrawSprites(BuildDrawList());
+        spritesDrawn_ = draws_.size();
     }
-    d.DrawSprites(draws_);
-    spritesDrawn_ = draws_.size();
+    lastRenderMs_ =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 void UiSystem::EndFrame(const Time& /*time*/) {

@@ -1,10 +1,13 @@
 #pragma once
 // The interface service. At the start of the frame (after input) it fits every canvas to the
-// screen, lays out every rect transform and delivers the pointer to pointer areas; in the render
+// screen (a canvas whose size changes lays its whole tree out again; otherwise rect transforms
+// lay themselves out when they change) and delivers the pointer to pointer areas; in the render
 // step, after the 3D cameras, it draws the canvases (ascending sort order, each in tree order)
-// and then this frame's immediate labels. All of it but the drawing runs headless.
+// and then this frame's immediate labels. All of it but the drawing runs headless; headless no
+// draw list is built at all.
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,8 +34,11 @@ class UiSystem : public FrameSystem {
     void Render(const Time& time) override;
     void EndFrame(const Time& time) override;
 
-    /// Fit the canvases and lay out every rect transform now (also done every frame).
+    /// Fit the canvases and lay out every rect transform now.
     void Layout();
+    /// Build and return the quads the interface draws this frame, in drawing order: every
+    /// canvas's graphics, then the immediate labels (the render step does this in a window).
+    std::span<const SpriteDraw> BuildDrawList();
     /// Return the graphic the pointer hits at a screen point in pixels, or null: the last one
     /// drawn whose rectangle holds the point, among raycast targets not under a group that lets
     /// the pointer through.
@@ -51,8 +57,10 @@ class UiSystem : public FrameSystem {
     FontCache& fonts() { return fonts_; }
     /// Return the texture of an icon sprite on the current device.
     TextureId IconTexture(Sprite sprite);
-    /// Return the number of quads drawn last frame.
+    /// Return the number of quads drawn last frame (none headless).
     size_t spritesDrawn() const { return spritesDrawn_; }
+    /// Return the wall-clock milliseconds the last render step took.
+    double lastRenderMs() const { return lastRenderMs_; }
 
   private:
     struct PointerState {
@@ -84,6 +92,7 @@ class UiSystem : public FrameSystem {
     std::map<std::string, CachedTexture> labelTextures_;
     std::vector<SpriteDraw> draws_;
     size_t spritesDrawn_ = 0;
+    double lastRenderMs_ = 0;
 };
 
 }  // namespace rg

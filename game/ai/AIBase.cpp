@@ -15,6 +15,7 @@
 #include "game/ai/IAIBattle.h"
 #include "game/ai/VehicleBase.h"
 #include "game/ai/tasks/BehaviorCtrl.h"
+#include "game/scene/GameSounds.h"
 #include "game/world/IThrowable.h"
 
 namespace rg::game {
@@ -126,6 +127,7 @@ void AIBase::OnDie(HurtType hurtType) {
         links->AddKillCount(hurtType);
     }
     SetIsDie(true);
+    PlaySound(dynamic_cast<VehicleBase*>(this) ? "crash" : "death");
     onAIDie();
     if (AIMoveBase* move = aiMove.get()) {
         move->StopMove();

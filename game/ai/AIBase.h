@@ -31,6 +31,7 @@ namespace rg::game {
 
 class AIAttackController;
 class AIMoveBase;
+class AIStateMachine;
 class BehaviorCtrl;
 class IAIBattle;
 class VehicleBase;
@@ -70,6 +71,8 @@ class AIBase : public Component, public IHurtObject, public IDirectorHurt {
     AICamp aiCamp = AICamp::Enemy;
     /// Kept with the unit data; nothing decides by it.
     AIState aiState = AIState::None;
+    /// A state machine for the unit; the game never sets one (units run on behaviour trees).
+    std::shared_ptr<AIStateMachine> aiStateMachine;
     /// The 5-second removal timer started at death.
     Subscription dieDispose;
     /// Set when the unit's object is being destroyed.

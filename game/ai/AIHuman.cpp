@@ -10,6 +10,8 @@
 #include "game/ai/AIMoveBase.h"
 #include "game/ai/BattleAIController.h"
 #include "game/ai/IAIBattle.h"
+#include "game/ui/ThreatHud.h"
+#include "game/world/Limit.h"
 
 namespace rg::game {
 
@@ -57,6 +59,9 @@ void AIHuman::StartHits(IHurtObject* obj) {
 void AIHuman::AttackHit(const Ref<IHurtObject>& obj) {
     IHurtObject* victim = obj.get();
     if (victim) {
+        if (dynamic_cast<Limit*>(victim)) {
+            UI::ThreatHud::ReportAttack(*this);  // the player's display marks where it came from
+        }
         victim->Hurt(damagePower, RaycastHit{});
     }
     if (!victim || victim->isDie()) {

@@ -17,10 +17,11 @@ enum class AIType {
     Helicopter = 10,
     Enemy_Pa = 11,
     Enemy_Shell = 12,
+    FuTouAI = 13,  ///< the axe man; added after the original kinds so their numbers stay
 };
 
 /// The highest AIType value.
-inline constexpr int kLastAIType = 12;
+inline constexpr int kLastAIType = 13;
 /// The most units one spawner makes at once (levels use 1 to 3); more is a content error.
 inline constexpr int kMaxUnitsPerSpawner = 50;
 

@@ -7,7 +7,7 @@ namespace {
 
 constexpr std::array<std::string_view, kLastAIType + 1> kNames{
     "AI",    "Car",     "AI_Big",   "Friend",     "Sniper",   "Ballon",      "Enemy_Big",
-    "AIPig", "RushMan", "MotoBike", "Helicopter", "Enemy_Pa", "Enemy_Shell",
+    "AIPig", "RushMan", "MotoBike", "Helicopter", "Enemy_Pa", "Enemy_Shell", "FuTouAI",
 };
 
 }  // namespace

@@ -12,6 +12,7 @@ RG_REGISTER_COMPONENT(FuTouAI, "FuTouAI") {
 
 void FuTouAI::OnDie(HurtType hurtType) {
     AIBase::OnDie(hurtType);
+    PlayAnim("Lie");  // no ragdoll: he drops by his animation
     for (const ObjectRef& part : {maoZi, fuTou}) {
         if (GameObject* o = part.get()) {
             o->transform().SetParent(nullptr, true);

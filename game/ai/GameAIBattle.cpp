@@ -68,8 +68,7 @@ void GameAIBattle::Win() {
 }
 
 Limit* GameAIBattle::limit() const {
-    GameObject* target = Battle::BattlePlayController::Instance().currentLimit.get();
-    return target ? target->GetComponent<Limit>() : nullptr;
+    return Battle::BattlePlayController::Instance().limit.get();
 }
 
 void GameAIBattle::PlayGoldSound() {
@@ -96,6 +95,14 @@ void GameAIBattle::ChangePlayerHp(int delta) {
     if (Player* player = Player::Instance()) {
         player->ChangeHp(delta);
     }
+}
+
+std::optional<Vec3> GameAIBattle::playerPosition() const {
+    const Player* player = Player::Instance();
+    if (!player) {
+        return std::nullopt;
+    }
+    return player->transform().position();
 }
 
 void GameAIBattle::AddCoins(int coins) {

@@ -27,6 +27,8 @@ class GameAIBattle : public IAIBattle {
     /// The die force of the gun in the player's hand.
     std::optional<float> currentGunDieForce() const final;
     void ChangePlayerHp(int delta) final;
+    /// The player rig's world position.
+    std::optional<Vec3> playerPosition() const final;
     /// Add to the player's coin balance.
     void AddCoins(int coins) final;
 };

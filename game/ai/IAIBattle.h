@@ -69,6 +69,8 @@ class IAIBattle {
     virtual std::optional<float> currentGunDieForce() const = 0;
     /// Change the player's hit points by `delta` (negative for a loss).
     virtual void ChangePlayerHp(int delta) = 0;
+    /// Return where the player rig stands, or nothing before it exists.
+    virtual std::optional<Vec3> playerPosition() const = 0;
 
     // Windows and sound.
     /// Count a kill of an enemy in the HUD's kill tips.

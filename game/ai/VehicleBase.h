@@ -11,6 +11,9 @@ namespace rg::game {
 class VehicleBase : public AIBase {
     RG_COMPONENT(VehicleBase)
   public:
+    /// Fastest roll a wreck is given, in radians per second: it tips onto its side in its jump.
+    static constexpr float kMaxWreckRoll = 6;
+
     /// The units seated now, in seating order.
     std::vector<Ref<AIBase>> passengerList;
 
@@ -20,6 +23,10 @@ class VehicleBase : public AIBase {
     virtual void TakeAI();
     /// Forget `ai` as a passenger (it is getting off).
     void PassengerTakeDown(AIBase& ai);
+    /// Let every passenger off, last to first.
+    virtual void TakeDownPassengers();
+    /// Return a two-point path from the world origin (range 0) to the player (range 3).
+    GameData::AIMovePathData SpanwnAIMovePathData() const;
 
     using AIBase::Hurt;
     /// The base damage; a Bomb hit then kills the vehicle whatever its hit points.
@@ -31,6 +38,15 @@ class VehicleBase : public AIBase {
     void OnFirstFrame() override;
     /// Create a unit of `type`, seat it at `seat` and register it as a passenger.
     AIBase* Seat(AIType type, Transform& seat, bool disableBehavior);
+    /// Return the passengers as they are now, so a walk may let them get off or die.
+    std::vector<AIBase*> Passengers() const;
+    /// Throw the wreck up by 5 m/s and roll it about its forward axis by `roll` rad/s (at most
+    /// kMaxWreckRoll), to a random side (the rigid body turns dynamic).
+    void ThrowWreck(float roll);
+    /// Let the wreck fall: its rigid body turns dynamic.
+    void DropWreck();
+    /// Silence the engine or rotor loop (a parked or wrecked vehicle).
+    void StopEngine();
 };
 
 }  // namespace rg::game

@@ -103,6 +103,7 @@ void BattleController::BattleStartLevel() {
 }
 
 void BattleController::OnExitBattle() {
+    ++levelVisit_;  // the routines of the level being left stop at their next step
     ai().ClearAI();
     if (Scene* scene = Engine::Current().scenes().Find(currentLevel.sceneName)) {
         Engine::Current().scenes().Unload(*scene);
@@ -129,6 +130,9 @@ void BattleController::Win() {
 }
 
 void BattleController::ToNextNode() {
+    // The node has ended: the frame before its travel closes the fire gate is no final-shot
+    // chance at the end node just made current.
+    nodeStart = false;
     rig().ResetHp();
     bool leftPath = false;
     if (LevelNodeSpawner* left = currentNode.get()) {
@@ -217,11 +221,15 @@ bool BattleController::BeginTravel() {
 }
 
 Routine BattleController::ToPathNodeProgress(bool needTimeScale) {
+    const uint64_t visit = levelVisit_;
     co_await NextFrame{};
-    if (!BeginTravel()) {
+    if (WasLeft(visit) || !BeginTravel()) {
         co_return;
     }
     co_await BattlePlayController::Instance().MoveToNext(needTimeScale);
+    if (WasLeft(visit)) {
+        co_return;
+    }
     ai().AIStart();
     const LevelNodeSpawner* node = currentNode.get();
     if (node && node->isPath) {
@@ -231,11 +239,15 @@ Routine BattleController::ToPathNodeProgress(bool needTimeScale) {
 }
 
 Routine BattleController::ToNextNodeProgress(bool needTimeScale) {
+    const uint64_t visit = levelVisit_;
     co_await NextFrame{};
-    if (!BeginTravel()) {
+    if (WasLeft(visit) || !BeginTravel()) {
         co_return;
     }
     co_await BattlePlayController::Instance().MoveToNext(needTimeScale);
+    if (WasLeft(visit)) {
+        co_return;
+    }
     ai().AIStart();
     const LevelNodeSpawner* node = currentNode.get();
     const bool isEnd = node && node->isEnd;

@@ -2,6 +2,7 @@
 // Runs a level from entry to end: loads its scene, sets up the first node, walks the player from
 // node to node as nodes are cleared, ends the level with a win or a loss, saves the progress and
 // restarts or moves on. It also owns the global time scale together with the physics step.
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Handle.h"
@@ -93,6 +94,12 @@ class BattleController : public WF::Singleton<BattleController>, public IBattle 
     /// Return the level entered after `id`.
     static int NextLevelOf(int id) { return id + 1 < maxLevelId ? id + 1 : maxLevelId; }
 
+    /// A token of the level being played; it changes whenever a level is left, so a routine
+    /// started for one level can tell once it has been left.
+    uint64_t levelVisit() const { return levelVisit_; }
+    /// Return whether the level of token `visit` has been left.
+    bool WasLeft(uint64_t visit) const { return visit != levelVisit_; }
+
     /// Return the links, throwing a clear error when one is missing.
     IPlayerRig& rig() const;
     IWindows& windows() const;
@@ -107,6 +114,8 @@ class BattleController : public WF::Singleton<BattleController>, public IBattle 
     /// Shared start of both travels; false when the player is dead and the travel stops.
     bool BeginTravel();
     void RaiseNewNodeStart();
+
+    uint64_t levelVisit_ = 0;
 };
 
 }  // namespace rg::game::Battle

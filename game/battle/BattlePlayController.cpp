@@ -10,6 +10,7 @@
 #include "game/battle/CurveEase.h"
 #include "game/core/Config.h"
 #include "game/level/LevelNodeSpawner.h"
+#include "game/scene/GameSounds.h"
 
 namespace rg::game::Battle {
 namespace {
@@ -72,7 +73,7 @@ void BattlePlayController::CreateLimit() {
         place = *hit;
     }
     target.transform().SetPositionAndRotation(place, YawOnly(CurrentNodeTransform().rotation()));
-    // TODO(world): keep the target's Limit component once the defended target class exists.
+    limit = target.GetComponent<Limit>();
     currentLimit = &target;
 }
 
@@ -107,6 +108,7 @@ Routine BattlePlayController::MoveToNext(bool haveTimeScale) {
         engine.Destroy(*old);
     }
     currentLimit = ObjectRef();
+    limit = Ref<Limit>();
     Transform* rigPtr = battle.rig().root();
     if (!rigPtr) {
         throw std::logic_error("travel without a player rig");
@@ -129,6 +131,7 @@ Routine BattlePlayController::MoveToNext(bool haveTimeScale) {
                                   [](float s) { BattleController::Instance().SetTimeScale(s); });
         WithCurveEase(slow, Config::Instance().timeScaleCurve);
         sequence.Append(slow);
+        PlaySound("slowmo");
         turnStart = kSlowMotionSeconds;
     }
     // Two nodes at one spot give no direction to look along: that turn keeps the rig's rotation.

@@ -11,6 +11,7 @@
 #include "engine/tween/Sequence.h"
 #include "game/core/IBattle.h"
 #include "game/core/Singleton.h"
+#include "game/world/Limit.h"
 
 namespace rg::game::Battle {
 
@@ -30,7 +31,10 @@ class BattlePlayController : public WF::Singleton<BattlePlayController>, public 
     /// Seconds per unit of travel (16 units per second).
     static constexpr double kSecondsPerUnit = 0.0625;
 
-    /// The defended target of the current node (its scene object), empty while travelling.
+    /// The defended target of the current node, read by the units that attack it; empty while
+    /// travelling.
+    Ref<Limit> limit;
+    /// The defended target's scene object, empty while travelling.
     ObjectRef currentLimit;
 
     /// Create the rig on first use, put it at the current node, place target and pigs.

@@ -31,6 +31,7 @@ float PlayerLoseProgress::FallHeight(const Vec3& rigPosition) {
 Routine PlayerLoseProgress::Play() {
     BattleController& battle = BattleController::Instance();
     Engine& engine = Engine::Current();
+    const uint64_t visit = battle.levelVisit();
     battle.rig().SetLimitFire(true);
     battle.rig().SetLimitMove(true);
     battle.rig().HideGun();
@@ -55,6 +56,9 @@ Routine PlayerLoseProgress::Play() {
     WithCurveEase(drop, fallCurve);
     fall.Join(drop);
     co_await WaitSeconds{kWindowDelay};
+    if (battle.WasLeft(visit)) {
+        co_return;  // the level was left: its loss window belongs to no level
+    }
     battle.windows().Open(UI::WinName::LoseUI);
     battle.SetTimeScale(1.0f);
 }

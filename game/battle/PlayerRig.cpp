@@ -135,7 +135,7 @@ void InstallRigLinks(Engine& engine) {
     links.setTimeScale = [](float s) { BattleController::Instance().SetTimeScale(s); };
     links.endLevel = [] { BattleController::Instance().EndLevel(); };
     links.onLose = [] { BattleController::Instance().OnLose(); };
-    // TODO(ui): flash the battle HUD's hurt feedback once the HUD exists.
+    // The hurt flash (onHurt) is linked by the application, which owns the windows.
 }
 
 }  // namespace rg::game::Battle

@@ -12,6 +12,7 @@
 #include "game/battle/BattleValueController.h"
 #include "game/core/GamePlay.h"
 #include "game/data/PlayerDataManager.h"
+#include "game/scene/GameSounds.h"
 
 namespace rg::game::Battle {
 
@@ -22,6 +23,8 @@ void RunBoxProgress::Run() {
 Routine RunBoxProgress::Play() {
     BattleController& battle = BattleController::Instance();
     Engine& engine = Engine::Current();
+    // Every step after a wait acts on this level only: leaving it ends the sequence.
+    const uint64_t visit = battle.levelVisit();
     battle.rig().HideGun();
     GameObject& clone = battle.world().CloneMainCamera();
     GameObject* box = engine.Find("EndBox");
@@ -45,14 +48,20 @@ Routine RunBoxProgress::Play() {
     flight.Append(Tween::Move(engine, clone.transform(), endPos, kFlySeconds));
     flight.Join(Tween::RotateLocal(engine, clone.transform(), endLocal, kFlySeconds));
     co_await WaitTween(flight);
-
+    if (battle.WasLeft(visit)) {
+        co_return;
+    }
     if (GameObject* b = boxRef.get()) {
         battle.world().EnableAnimator(*b);
+        PlaySound("box_open");
     }
     BattleValueController::Instance().AddLevelScore();
     battle.EndLevel();
     battle.ai().RemoveAllPig();
     co_await WaitSeconds{kPayDelay};
+    if (battle.WasLeft(visit)) {
+        co_return;
+    }
     PlayerDataManager::Instance().playerData->AddCoins(
         BattleValueController::Instance().TotalScore());
     battle.cloneCamera = ObjectRef();

@@ -63,8 +63,6 @@ void CheckFlowResource(const CheckedResource& resource, std::vector<ContentError
             GunData::FromDocument(resource.doc);
             CheckAims(resource.doc, problems);
             RequireExisting(WeaponResourcesOf(resource.doc), resource.resources, problems);
-        } else if (resource.kind == "scene") {
-            RequireExisting(UnitTemplatesOf(resource.doc), resource.resources, problems);
         }
     } catch (const ContentError& e) {
         problems.push_back(e);

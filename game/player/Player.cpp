@@ -6,6 +6,7 @@
 #include "game/player/PlayerViewMove.h"
 #include "game/player/PlayerWeapon.h"
 #include "game/player/RigLinks.h"
+#include "game/scene/GameSounds.h"
 
 namespace rg::game {
 
@@ -25,6 +26,9 @@ void Player::ChangeHp(int value) {
         return;
     }
     const RigLinks* links = RigLinks::Of(engine());
+    if (value < 0) {
+        PlaySound("hurt");
+    }
     if (value < 0 && links && links->onHurt) {
         links->onHurt();
     }

@@ -77,8 +77,18 @@ void WinUI::PlayWinAnim() {
     pop(ScoreContent, scoreCurve);
     sequence.AppendCallback([this] { PlayTotalScoreAnim(); });
     pause();
+    // The button takes taps from the moment it starts to grow, never while it is hidden at zero
+    // scale (where it would look lit but miss every tap).
+    SetNextInteractable(false);
+    sequence.AppendCallback([this] { SetNextInteractable(true); });
     pop(NextButton, scoreCurve);
     sequence_ = sequence;
+}
+
+void WinUI::SetNextInteractable(bool interactable) {
+    if (Button* next = nextButton.get()) {
+        next->SetInteractable(interactable);
+    }
 }
 
 void WinUI::PlayTotalScoreAnim() {

@@ -51,7 +51,8 @@ class WinUI : public UIBase {
 
     /// Replay the pop-in, show the scores with the total at 0, play the win sound.
     void Refresh() override;
-    /// Pop the title, the panel and the button in from zero scale, counting the total between.
+    /// Pop the title, the panel and the button in from zero scale, counting the total between;
+    /// the button takes taps once it starts to grow.
     void PlayWinAnim();
     /// Fly 30 coin icons out from the window's centre to the coin counter (no balance changes).
     void GetReward();
@@ -64,6 +65,7 @@ class WinUI : public UIBase {
 
   private:
     void PlayTotalScoreAnim();
+    void SetNextInteractable(bool interactable);
     void OnCoinChanged(int value);
     void OnClickNextButton();
 

@@ -4,6 +4,7 @@
 #include "engine/content/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/scene/GameSounds.h"
 
 namespace rg::game {
 
@@ -16,6 +17,7 @@ void BulletExplosion::Explore() {
         return;
     }
     exploded = true;
+    PlaySound("explosion");
     // Stop the rocket's own hooks at once: a later physics step this frame must not strike again.
     gameObject().SetActive(false);
     if (!effect.path.empty()) {

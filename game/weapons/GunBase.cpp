@@ -12,9 +12,11 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
 #include "game/core/Config.h"
+#include "game/effects/CombatFeedback.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFire.h"
 #include "game/player/RigLinks.h"
+#include "game/scene/GameSounds.h"
 #include "game/weapons/BulletLaunch.h"
 
 namespace rg::game {
@@ -50,6 +52,18 @@ void SetBattleTimeScale(Engine& engine, float scale) {
 }
 
 }  // namespace
+
+std::string_view FireSoundOf(WeaponType type) {
+    switch (type) {
+        case WeaponType::JiaTeLin:
+            return "gatling_shot";
+        case WeaponType::RPG:
+            return "rocket_launch";
+        case WeaponType::BuQiang:
+            return "rifle_shot";
+    }
+    return {};
+}
 
 GunBase::~GunBase() {
     StopReloadTimer();
@@ -105,14 +119,22 @@ void GunBase::OnReloadComplete() {
     currentBulletCount.Set(bulletCount());
     PlayerFire* fire = RigFire();
     if (fire && fire->currentGun == this) {
+        PlaySound("reload_end");  // a gun reloading out of sight stays quiet
         fire->RemoveLimit(PlayerFire::LimitReason::Load);
     }
 }
 
 void GunBase::Fire(std::optional<Vec3> /*targetPos*/) {
     Haptics::Of(Engine::Current()).LightImpact();
+    PlaySound(FireSoundOf(Type()));
+    if (GunView* model = view.get()) {
+        ShowMuzzleFlash(Type(), model->muzzle());
+    }
     currentBulletCount.Set(currentBulletCount.value() - 1);
     if (currentBulletCount.value() <= 0) {
+        if (reloadTime() > 0) {
+            PlaySound("reload_start");  // the rifle's endless magazine never reloads
+        }
         Reload();
     }
 }

@@ -6,6 +6,7 @@
 // Reloads run on a LerpTools timer, so they advance by scaled frame time: they slow down and
 // stop with the global time scale.
 #include <optional>
+#include <string_view>
 
 #include "engine/content/ResourcePath.h"
 #include "engine/core/Handle.h"
@@ -18,6 +19,10 @@
 #include "game/weapons/IGun.h"
 
 namespace rg::game {
+
+/// Return the name of the sound a shot of `type` makes ("gatling_shot", "rocket_launch",
+/// "rifle_shot").
+std::string_view FireSoundOf(WeaponType type);
 
 class GunBase : public IGun, public IReset {
   public:

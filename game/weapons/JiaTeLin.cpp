@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Haptics.h"
+#include "game/scene/GameSounds.h"
 #include "game/weapons/BulletLaunch.h"
 #include "game/weapons/JiaTeLinView.h"
 
@@ -33,6 +34,9 @@ void JiaTeLin::RotateQiangGuan() {
 }
 
 void JiaTeLin::OnHold() {
+    if (!isOnHold && rotateSpeed < kTopSpin * 0.5f) {
+        PlaySound("gatling_spin");  // the barrels wind up from (nearly) still
+    }
     isOnHold = true;
     timer += static_cast<float>(Engine::Current().time().deltaTime);
     if (timer > kAttemptInterval) {

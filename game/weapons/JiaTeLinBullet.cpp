@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "game/core/Layers.h"
+#include "game/effects/CombatFeedback.h"
 #include "game/weapons/GunBase.h"
 #include "game/world/IDirectorHurt.h"
 #include "game/world/IHurtObject.h"
@@ -17,6 +18,7 @@ void JiaTeLinBullet::OnHit(const RaycastHit& hit) {
     if (!collider) {
         return;
     }
+    ShowImpact(*collider, hit.point, hit.normal);
     GameObject& struck = collider->gameObject();
     if (struck.layer() != Layer::Hitbox && struck.layer() != Layer::AIGoods) {
         BulletBase::OnHit(hit);

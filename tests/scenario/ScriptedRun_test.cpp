@@ -2,6 +2,7 @@
 // touches and clicks a player makes, and the snapshots tell what the game did with them.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 
 #include "ScenarioFixture.h"
@@ -123,6 +124,113 @@ TEST_F(ScriptedRunTest, WonLevelShowsScoresSavesProgressAndNextOpensLevelTwo) {
     EXPECT_EQ(next["coins"], win["coins"]);
 }
 
+/// Return how many times `line` was logged over the snapshots of `run`.
+int LoggedTimes(const GameRun& run, const std::string& line) {
+    int times = 0;
+    for (const std::string& label : run.labels) {
+        for (const Json& logged : run.shots.at(label)["log"]) {
+            times += logged == line ? 1 : 0;
+        }
+    }
+    return times;
+}
+
+TEST_F(ScriptedRunTest, WinWindowOpensOnceWithTheLevelScoreAndNextEntersTheNextLevelOnce) {
+    struct Case {
+        int level;
+        int levelScore;
+    };
+    for (const Case c : {Case{100001, 500}, Case{100002, 600}, Case{100003, 700}}) {
+        SCOPED_TRACE(c.level);
+        std::filesystem::remove_all(dir_ / "save");
+        const GameRun run = RunScript(Steps(std::string(kStartFight) + R"(,
+          { "autoplay_until": "window:WinUI", "timeout": 240 },
+          { "snapshot": "open" },
+          { "wait_seconds": 8 },
+          { "snapshot": "settled" },
+          { "click": "WinUI.next" },
+          { "wait_until": "window:MainUI", "timeout": 10 },
+          { "wait_seconds": 20 },
+          { "snapshot": "next" })",
+                                            R"("seed": 1, "level": )" + std::to_string(c.level)));
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const Json& open = run.shots.at("open");
+        EXPECT_EQ(open["scores"]["levelScore"], c.levelScore) << "added before the window opens";
+        EXPECT_EQ(open["ui"]["WinUI"]["levelScoreText"], std::to_string(c.levelScore));
+        EXPECT_EQ(open["fire"]["fireLastBullet"], false) << "no final shot at a travelled end";
+        EXPECT_EQ(open["save"]["LevelProgress"], c.level + 1);
+        const Json& settled = run.shots.at("settled");
+        EXPECT_EQ(settled["window"], "WinUI");
+        EXPECT_EQ(settled["sounds"]["Win"], 1);
+        EXPECT_EQ(settled["ui"]["WinUI"]["totalScoreText"],
+                  std::to_string(settled["scores"]["total"].get<int>()));
+        const Json& next = run.shots.at("next");
+        EXPECT_EQ(next["window"], "MainUI");
+        EXPECT_EQ(next["level"]["id"], c.level + 1);
+        EXPECT_EQ(next["save"]["LevelProgress"], c.level + 1) << "saved once, for this level";
+        EXPECT_EQ(next["sounds"]["Win"], 1);
+        EXPECT_EQ(LoggedTimes(run, "播放胜利音效"), 1);
+    }
+}
+
+TEST_F(ScriptedRunTest, NextTakesNoTapWhileHiddenAndAnyTapOnceShown) {
+    // Seconds after the win window opens; its button starts to show at 2.6 s.
+    for (const char* wait : {"2.7", "3", "4", "8"}) {
+        SCOPED_TRACE(wait);
+        std::filesystem::remove_all(dir_ / "save");
+        const GameRun run = RunScript(Steps(std::string(kStartFight) + R"(,
+          { "autoplay_until": "window:WinUI", "timeout": 240 },
+          { "wait_seconds": 1 },
+          { "click": "WinUI.next" },
+          { "snapshot": "hidden" },
+          { "wait_seconds": )" + std::string(wait) +
+                                                R"( },
+          { "click": "WinUI.next" },
+          { "wait_until": "window:MainUI", "timeout": 5 },
+          { "wait_seconds": 23 },
+          { "snapshot": "next" })",
+                                            R"("seed": 1, "level": 100003)"));
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const Json& hidden = run.shots.at("hidden");
+        EXPECT_EQ(hidden["window"], "WinUI") << "a tap on the hidden button went through";
+        EXPECT_EQ(hidden["ui"]["WinUI"]["nextInteractable"], false);
+        const Json& next = run.shots.at("next");
+        EXPECT_EQ(next["window"], "MainUI") << "a level that was left was ended again";
+        EXPECT_EQ(next["level"]["id"], 100004);
+        EXPECT_EQ(next["save"]["LevelProgress"], 100004);
+        EXPECT_EQ(next["sounds"]["Win"], 1);
+    }
+}
+
+TEST_F(ScriptedRunTest, RestartWhileTheLeftLevelsUnitsStillStrikeStartsAFreshTry) {
+    // On this level and seed a unit of the level being left strikes the defended target in
+    // the frame of the restart tap when the tap comes this many frames after the first second.
+    for (int frames : {1, 44}) {
+        SCOPED_TRACE(frames);
+        const GameRun run = RunScript(Steps(std::string(kStartFight) + R"(,
+          { "wait_until": "window:LoseUI", "timeout": 300 },
+          { "snapshot": "lost" },
+          { "wait_seconds": 1 },
+          { "wait": )" + std::to_string(frames) +
+                                                R"( },
+          { "click": "LoseUI.restart" },
+          { "wait_until": "window:MainUI", "timeout": 10 },
+          { "snapshot": "menu" },
+          { "click": "MainUI.start" },
+          { "wait_seconds": 3 },
+          { "snapshot": "fight" })",
+                                            R"("seed": 1, "level": 100005)"));
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run.shots.at("lost")["player"]["isDie"], true);
+        const Json& menu = run.shots.at("menu");
+        EXPECT_EQ(menu["player"]["isDie"], false) << "the new try began dead";
+        EXPECT_EQ(menu["player"]["hp"], 10);
+        const Json& fight = run.shots.at("fight");
+        EXPECT_EQ(fight["window"], "PlayUI") << "a second loss window opened";
+        EXPECT_EQ(fight["player"]["isDie"], false);
+    }
+}
+
 TEST_F(ScriptedRunTest, LossShowsLoseWindowAndRestartEntersTheSameLevelAgain) {
     const GameRun run = RunScript(Steps(std::string(kStartFight) + R"(,
       { "wait_until": "window:LoseUI", "timeout": 300 },
@@ -205,6 +313,8 @@ TEST_F(ScriptedRunTest, BrokenScriptsAndFailedStepsGiveTheirExitCodes) {
          1,
          {"step 1 ", "failed: \"window:WinUI\" did not hold in time"}},
         {"button not shown", Steps(R"({ "click": "WinUI.next" })"), 1, {"is not on screen"}},
+        {"too many pigs", Steps(R"({ "pigs": 500 })"), 2, {"field 'pigs'", "from 0 to 152"}},
+        {"pigs before a target", Steps(R"({ "pigs": 10 })"), 1, {"no target to line pigs up"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -215,6 +325,49 @@ TEST_F(ScriptedRunTest, BrokenScriptsAndFailedStepsGiveTheirExitCodes) {
             EXPECT_NE(run.output.find(text), std::string::npos) << text << " in\n" << run.output;
         }
     }
+}
+
+TEST_F(ScriptedRunTest, FrameLogCountsEveryFrameWithTheExtraPigs) {
+    const auto log = dir_ / "frames.csv";
+    const GameRun run = RunScript(Steps(std::string(kStartFight) + R"(,
+      { "wait_until": "node:0", "timeout": 5 },
+      { "pigs": 30 },
+      { "wait": 2 },
+      { "snapshot": "pigs" })"),
+                                  "--frame-log " + log.string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    int pigs = 0;
+    for (const Json& unit : run.shots.at("pigs")["units"]) {
+        pigs += unit["type"] == "AIPig" ? 1 : 0;
+    }
+    EXPECT_EQ(pigs, 30);
+
+    std::ifstream in(log);
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(line.rfind("frame,frame_ms,units,draws", 0), 0u) << line;
+    long frames = 0;
+    int lastUnits = 0;
+    while (std::getline(in, line)) {
+        ++frames;
+        long frame = 0;
+        double ms = 0;
+        int units = 0, draws = -1;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%ld,%lf,%d,%d", &frame, &ms, &units, &draws), 4)
+            << line;
+        EXPECT_EQ(frame, frames);
+        EXPECT_GE(ms, 0.0);
+        EXPECT_EQ(draws, 0) << "headless runs issue no draw calls";
+        lastUnits = units;
+    }
+    EXPECT_EQ(frames, run.shots.at("pigs")["frame"].get<long>());
+    EXPECT_GE(lastUnits, 30);  // the pigs and the node's enemies
+
+    const GameRun refused = RunGame("--headless --frames 1 --frame-log " +
+                                    (dir_ / "missing" / "frames.csv").string());
+    EXPECT_EQ(refused.exitCode, 1) << refused.output;
+    EXPECT_NE(refused.output.find("cannot write the frame log"), std::string::npos)
+        << refused.output;
 }
 
 TEST_F(ScriptedRunTest, ScriptSaveContentNeverOverwritesAnExistingSave) {

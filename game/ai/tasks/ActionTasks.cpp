@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "game/ai/AIPig.h"
 #include "game/ai/VehicleBase.h"
-#include "game/world/IExplore.h"
+#include "game/world/ExplosionGoods.h"
 
 namespace rg::game {
 
@@ -23,7 +23,7 @@ RG_REGISTER_TASK(PlayAnim, "PlayAnim") {
 
 void BoomSelf::OnStart() {
     MAction::OnStart();
-    if (auto* explosive = owner().GetComponentInChildren<IExplore>()) {
+    if (auto* explosive = owner().GetComponentInChildren<ExplosionGoods>()) {
         explosive->Explore();
     }
 }

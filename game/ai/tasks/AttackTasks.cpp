@@ -1,5 +1,6 @@
 #include "game/ai/tasks/AttackTasks.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/bt/TaskRegistry.h"
@@ -9,6 +10,9 @@
 #include "engine/render/LineRenderer.h"
 #include "game/ai/AIAttackController.h"
 #include "game/ai/AISniper.h"
+#include "game/scene/GameSounds.h"
+#include "game/ui/ThreatHud.h"
+#include "game/world/Limit.h"
 
 namespace rg::game {
 
@@ -26,6 +30,8 @@ TaskStatus AttackTarget::OnTick() {
 }
 
 namespace {
+
+constexpr float kAimLineWidth = 0.07f;  // metres, as the sniper template sets it
 
 AISniper* SniperOf(AIBase* unit) {
     return dynamic_cast<AISniper*>(unit);
@@ -60,6 +66,7 @@ void SniperAim::OnStart() {
         return;
     }
     sniper->PlayAnim("Aim");
+    PlaySound("sniper_aim");
     if (IHurtObject* target = targets().attackTarget.get()) {
         const Vec3 d = target->view().position() - sniper->transform().position();
         const Vec3 flat(d.x, 0, d.z);
@@ -82,6 +89,10 @@ TaskStatus SniperAim::OnTick() {
         line->useWorldSpace = true;
         line->SetPosition(0, muzzle ? muzzle->transform().position() : sniper->view().position());
         line->SetPosition(1, target->view().position() + Vec3(0, 1, 0));
+        // A warning that cannot be missed: the line thickens and throbs faster as the shot nears.
+        const float share = std::clamp(timer / kAimSeconds, 0.0f, 1.0f);
+        const float throb = 0.5f + 0.5f * std::sin(timer * (10.0f + 22.0f * share));
+        line->width = kAimLineWidth * (0.7f + 0.9f * share) * (0.8f + 0.4f * throb);
     }
     timer += static_cast<float>(deltaTime());
     return timer < kAimSeconds ? TaskStatus::Running : TaskStatus::Success;
@@ -121,7 +132,11 @@ TaskStatus SniperAttack::OnTick() {
     if (!unit() || !IsLive(targets().attackTarget)) {
         return TaskStatus::Success;
     }
-    targets().attackTarget.get()->Hurt(kDamage, RaycastHit{});
+    IHurtObject* target = targets().attackTarget.get();
+    if (dynamic_cast<Limit*>(target)) {
+        UI::ThreatHud::ReportAttack(*unit());
+    }
+    target->Hurt(kDamage, RaycastHit{});
     return TaskStatus::Running;
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
@@ -262,6 +263,60 @@ TEST_F(ObjectsTest, FindAllOfTypeWalksCreationOrderOfFindableObjects) {
     engine().Destroy(a);
     Frames(1);
     EXPECT_THAT(engine().FindAll<Soldier>(), ElementsAre(&sb));
+}
+
+TEST_F(ObjectsTest, FindAllStaysCurrentThroughAddsAndRemovalsWhicheverTypeWasAskedFirst) {
+    // Soldier is asked for before any exists, IDamageable only once some do: both lists must see
+    // every change after that.
+    EXPECT_THAT(engine().FindAll<Soldier>(), IsEmpty());
+    GameObject& a = Make("a");
+    GameObject& b = Make("b");
+    Soldier& first = a.AddComponent<Soldier>();
+    Barrel& barrel = b.AddComponent<Barrel>();
+    Soldier& second = b.AddComponent<Soldier>();
+    EXPECT_THAT(engine().FindAll<IDamageable>(),
+                ElementsAre(static_cast<IDamageable*>(&first), static_cast<IDamageable*>(&barrel),
+                            static_cast<IDamageable*>(&second)));
+
+    second.SetEnabled(false);
+    EXPECT_THAT(engine().FindAll<Soldier>(), ElementsAre(&first, &second))
+        << "a disabled component on an active object is found";
+    engine().Destroy(first);
+    EXPECT_THAT(engine().FindAll<Soldier>(), ElementsAre(&first, &second))
+        << "found until the end of the frame";
+    Frames(1);
+    EXPECT_THAT(engine().FindAll<Soldier>(), ElementsAre(&second));
+    EXPECT_EQ(engine().FindFirst<IDamageable>(), static_cast<IDamageable*>(&barrel));
+
+    // Many made and removed at once, the list keeps creation order.
+    std::vector<Soldier*> made;
+    for (int i = 0; i < 40; ++i) {
+        made.push_back(&Make("s").AddComponent<Soldier>());
+    }
+    for (int i = 0; i < 40; i += 2) {
+        engine().DestroyImmediate(made[static_cast<size_t>(i)]->gameObject());
+    }
+    std::vector<Soldier*> expected{&second};
+    for (int i = 1; i < 40; i += 2) {
+        expected.push_back(made[static_cast<size_t>(i)]);
+    }
+    EXPECT_EQ(engine().FindAll<Soldier>(), expected) << "destroyed at once: gone at once";
+    Frames(1);
+    EXPECT_EQ(engine().FindAll<Soldier>(), expected);
+    GameObject& late = Make("late");
+    Soldier& last = late.AddComponent<Soldier>();
+    expected.push_back(&last);
+    EXPECT_EQ(engine().FindAll<Soldier>(), expected);
+
+    // Moving under an inactive parent hides, moving back shows.
+    GameObject& box = Make("box");
+    box.SetActive(false);
+    late.transform().SetParent(&box.transform());
+    expected.pop_back();
+    EXPECT_EQ(engine().FindAll<Soldier>(), expected);
+    late.transform().SetParent(nullptr);
+    expected.push_back(&last);
+    EXPECT_EQ(engine().FindAll<Soldier>(), expected);
 }
 
 TEST_F(ObjectsTest, ConstructionScopeHoldsHooksUntilTheOutermostCloses) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/core/Engine.h"
 #include "engine/math/Rotation.h"
 #include "support/EngineFixture.h"
@@ -98,6 +101,93 @@ TEST_F(TransformTest, SiblingOrderAndVersionStamps) {
     EXPECT_EQ(a.version(), v);
     parent.SetLocalPosition({0, 1, 0});
     EXPECT_GT(a.version(), v);
+}
+
+// The world values of `t` worked out from the local values of the chain, with no cached state.
+Mat4 ChainMatrix(const Transform& t) {
+    Mat4 m(1);
+    for (const Transform* p = &t; p; p = p->parent()) {
+        m = glm::translate(Mat4(1), p->localPosition()) * glm::mat4_cast(p->localRotation()) *
+            glm::scale(Mat4(1), p->localScale()) * m;
+    }
+    return m;
+}
+
+/// Reads its object's world position when it is enabled.
+class PositionOnEnable : public Component {
+  public:
+    Vec3 seen{0, 0, 0};
+
+  protected:
+    void OnEnable() override { seen = transform().position(); }
+};
+
+TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeAboveThem) {
+    Transform& root = Make();
+    Transform& mid = Make(&root);
+    Transform& leaf = Make(&mid);
+    Transform& other = Make();
+    mid.SetLocalPosition({0, 1, 0});
+    leaf.SetLocalPosition({0, 0, 2});
+    other.SetPosition({-4, 0, 0});
+    other.SetEulerAngles({0, 90, 0});
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"root moved",
+         [&] {
+             root.SetPosition({3, 0, 0});
+         }},
+        {"middle turned",
+         [&] {
+             mid.SetLocalEulerAngles({0, 90, 0});
+         }},
+        {"root scaled",
+         [&] {
+             root.SetLocalScale({2, 1, 3});
+         }},
+        {"root moved twice before a read",
+         [&] {
+             root.SetPosition({1, 1, 1});
+             root.SetPosition({5, 0, -1});
+         }},
+        {"middle moved under another parent", [&] { mid.SetParent(&other, false); }},
+        {"the other parent turned",
+         [&] {
+             other.SetEulerAngles({30, 0, 0});
+         }},
+        {"middle back to the scene root, pose kept", [&] { mid.SetParent(nullptr, true); }},
+        {"middle's siblings reordered", [&] { mid.SetSiblingIndex(0); }},
+        {"root's children detached", [&] { root.DetachChildren(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        (void)leaf.position();  // read first, so a stale kept value would show
+        c.change();
+        const Mat4 expected = ChainMatrix(leaf);
+        ExpectVecNear(leaf.position(), Vec3(expected[3]));
+        ExpectVecNear(leaf.forward(), glm::normalize(Vec3(expected * Vec4(0, 0, 1, 0))));
+        ExpectVecNear(leaf.TransformPoint({1, 2, 3}), Vec3(expected * Vec4(1, 2, 3, 1)));
+        ExpectVecNear(leaf.InverseTransformPoint(Vec3(expected * Vec4(1, 2, 3, 1))), {1, 2, 3});
+    }
+    ExpectVecNear(leaf.lossyScale(), {1, 1, 1});
+    leaf.SetParent(&root, false);
+    ExpectVecNear(leaf.lossyScale(), {2, 1, 3});
+}
+
+TEST_F(TransformTest, HooksRunByAReparentReadTheNewWorldPosition) {
+    GameObject& shelf = engine().CreateObject("shelf");
+    shelf.SetActive(false);
+    GameObject& stage = engine().CreateObject("stage");
+    stage.transform().SetPosition({0, 10, 0});
+    GameObject& prop = engine().CreateObject("prop", &shelf.transform());
+    prop.transform().SetLocalPosition({1, 0, 0});
+    auto& probe = prop.AddComponent<PositionOnEnable>();
+    (void)prop.transform().position();
+    prop.transform().SetParent(&stage.transform(), /*worldPositionStays=*/false);
+    ExpectVecNear(probe.seen, {1, 10, 0});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/math/Rotation.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavObstacle.h"
 #include "engine/nav/NavWorld.h"
@@ -61,6 +62,23 @@ TEST_F(NavTest, AgentReachesItsDestinationOnASmallFloor) {
     const Vec3 p = agent.transform().position();
     EXPECT_LT(glm::distance(p, Vec3(6, 0, 6)), 1.2f);
     EXPECT_NEAR(p.y, 0.0f, 0.3f) << "the agent walks on the floor's top";
+}
+
+TEST_F(NavTest, AgentTurnsTowardWhereItMovesOnlyWhenGivenATurnSpeed) {
+    Floor(0, 0, 30, 30);
+    ASSERT_TRUE(Build().hasMesh());
+    NavAgent& turning = Agent({-10, 0, -3});
+    NavAgent& facing = Agent({-10, 0, 3});
+    turning.SetAngularSpeed(90);
+    ASSERT_TRUE(turning.SetDestination({10, 0, -3}));
+    ASSERT_TRUE(facing.SetDestination({10, 0, 3}));
+    Frames(30);  // 0.5 s: at most 45 degrees of the 90 to turn
+    const float turned = AngleBetween(Vec3(0, 0, 1), turning.transform().forward());
+    EXPECT_GT(turned, 10.0f);
+    EXPECT_LE(turned, 45.5f);
+    Frames(150);
+    EXPECT_GT(turning.transform().forward().x, 0.99f) << "it faces along its way";
+    EXPECT_GT(facing.transform().forward().z, 0.999f) << "turn speed 0 keeps the facing";
 }
 
 TEST_F(NavTest, AgentWithoutMeshOrOffTheMeshFindsNoPath) {

@@ -184,6 +184,35 @@ TEST_F(QueryTest, QueriesSeeTransformChangesOfTheSameFrame) {
     EXPECT_NEAR(world().Raycast({-20, 0, 40}, {0, 0, -1}, 40).distance, 18.0f, 1e-3f);
 }
 
+TEST_F(QueryTest, QueriesFollowAGrandparentMovedBetweenThem) {
+    GameObject& base = engine().CreateObject("base");
+    GameObject& arm = engine().CreateObject("arm", &base.transform());
+    BoxCollider& box = Box("box", {0, 0, 0});
+    box.transform().SetParent(&arm.transform(), /*worldPositionStays=*/false);
+    box.transform().SetLocalPosition({0, 0, 5});
+    // Each round moves only the grandparent, and queries twice; every other round the box is
+    // switched off and on (or re-parented) between the move and the query.
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        const float x = 3.0f * static_cast<float>(round + 1);
+        base.transform().SetPosition({x, 0, 0});
+        if (round % 3 == 1) {
+            box.SetEnabled(false);
+            EXPECT_FALSE(world().Raycast({x, 0, 0}, {0, 0, 1}, 20));
+            box.SetEnabled(true);
+        } else if (round % 3 == 2) {
+            box.transform().SetParent(&base.transform(), /*worldPositionStays=*/false);
+            box.transform().SetParent(&arm.transform(), /*worldPositionStays=*/false);
+        }
+        EXPECT_EQ(NameOf(world().Raycast({x, 0, 0}, {0, 0, 1}, 20)), "box");
+        EXPECT_EQ(NameOf(world().Raycast({x, 0, 0}, {0, 0, 1}, 20)), "box");
+        EXPECT_FALSE(world().Raycast({x - 3, 0, 0}, {0, 0, 1}, 20)) << "the old place is empty";
+        if (round % 2 == 0) {
+            Frames(1);
+        }
+    }
+}
+
 TEST_F(QueryTest, DisabledOrInactiveCollidersAreNotHitAndComeBackWhenEnabled) {
     BoxCollider& box = Box("box", {0, 0, 5});
     box.SetEnabled(false);

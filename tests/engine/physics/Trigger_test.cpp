@@ -54,6 +54,28 @@ TEST_F(TriggerTest, SolidPairsRaiseNothingAndDisabledCollidersReenter) {
     EXPECT_EQ(zoneLog.entered.size(), 4u) << "re-enabled inside: a new entry for each";
 }
 
+TEST_F(TriggerTest, CollidersRestingForLongAreSeenEnteringWhenAnAncestorMovesThem) {
+    BoxCollider& zone = Box("zone", {0, 0, 0}, Vec3(2), 0, /*trigger=*/true);
+    auto& zoneLog = zone.gameObject().AddComponent<EnterLog>();
+    GameObject& cart = engine().CreateObject("cart");
+    cart.transform().SetPosition({10, 0, 0});
+    BoxCollider& rider = Box("rider", {0, 0, 0});
+    rider.transform().SetParent(&cart.transform(), /*worldPositionStays=*/false);
+    Frames(30);  // long enough for both to count as resting
+    EXPECT_TRUE(zoneLog.entered.empty());
+
+    cart.transform().SetPosition({0.5f, 0, 0});  // only the parent moves
+    engine().Frame(0.02);  // one physics step
+    EXPECT_EQ(zoneLog.entered, (std::vector<std::string>{"rider"}));
+    Frames(30);
+    EXPECT_EQ(zoneLog.entered.size(), 1u) << "staying inside is no new entry";
+    cart.transform().SetPosition({10, 0, 0});
+    Frames(30);
+    cart.transform().SetPosition({0, 0, 0});
+    engine().Frame(0.02);  // one physics step
+    EXPECT_EQ(zoneLog.entered.size(), 2u) << "out and in again";
+}
+
 /// Disables the other collider on entry.
 class DisableOther : public Component {
   protected:

@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/UiSystem.h"
 #include "support/EngineFixture.h"
 
@@ -29,10 +30,11 @@ class GlRenderTest : public test::EngineTest {
             GTEST_SKIP() << "needs a display (./run-tests starts one)";
         }
         EngineTest::SetUp();
-        window_ = std::make_unique<Window>(
-            WindowSettings{.title = "test", .width = kWidth, .height = kHeight, .vsync = false, .hidden = true});
+        window_ = std::make_unique<Window>(WindowSettings{
+            .title = "test", .width = kWidth, .height = kHeight, .vsync = false, .hidden = true});
         engine().AddSystem(std::make_unique<Screen>(*window_));
-        render_ = &engine().AddSystem(std::make_unique<RenderSystem>(std::make_unique<GlRenderDevice>()));
+        render_ =
+            &engine().AddSystem(std::make_unique<RenderSystem>(std::make_unique<GlRenderDevice>()));
         engine().AddSystem(std::make_unique<UiSystem>());
         GameObject& o = engine().CreateObject("Camera");
         o.transform().SetPosition({0, 0, -10});
@@ -93,12 +95,89 @@ TEST_F(GlRenderTest, CloneDrawsOverTheOriginalOnlyWithHigherDepth) {
     clone.backgroundColor = {0, 0, 1, 1};
     const struct {
         float depth;
+        ClearFlags clear;
         Vec3 seen;
-    } cases[] = {{1, {0, 0, 1}}, {-1, {1, 0, 0}}};
+        int camerasDrawn;  // a camera painted over by a later solid clear is not drawn
+    } cases[] = {
+        {1, ClearFlags::SolidColor, {0, 0, 1}, 1},
+        {-1, ClearFlags::SolidColor, {1, 0, 0}, 1},
+        {1, ClearFlags::DepthOnly, {1, 0, 0}, 2},  // overlays the original
+    };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.depth);
         clone.depth = c.depth;
+        clone.clearFlags = c.clear;
         ExpectColor(PixelAfterFrame({100, 100}), c.seen);
+        EXPECT_EQ(render_->device().stats().cameras, c.camerasDrawn);
     }
+}
+
+TEST_F(GlRenderTest, BackFacesAreCulledAndFrontFacesLit) {
+    // The light travels away from the camera, so only faces turned to it are lit; without
+    // ambient light a back face showing through would be black.
+    render_->settings().ambient = 0;
+    render_->settings().lightDirection = {0, 0, 1};
+    const Vec3 red{1, 0, 0};
+    const struct {
+        const char* name;
+        PrimitiveType mesh;
+        Vec3 euler;
+        Vec3 scale;
+        Vec3 seen;
+    } cases[] = {
+        {"box", PrimitiveType::Box, {0, 0, 0}, Vec3(2), red},
+        {"mirrored box", PrimitiveType::Box, {0, 0, 0}, {-2, 2, 2}, red},
+        {"plane facing the camera", PrimitiveType::Plane, {-90, 0, 0}, Vec3(4), red},
+        {"plane facing away", PrimitiveType::Plane, {90, 0, 0}, Vec3(4), {0, 0, 0}},
+    };
+    auto lit = render_->materials().Get("Lit");
+    lit->SetColor({1, 0, 0, 1});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MeshRenderer& r = Box({0, 0, 0}, c.scale, lit);
+        r.mesh = c.mesh;
+        r.transform().SetEulerAngles(c.euler);
+        ExpectColor(PixelAfterFrame({100, 100}), c.seen);
+        engine().DestroyImmediate(r.gameObject());
+    }
+}
+
+TEST_F(GlRenderTest, MeshesDrawInstancedOnePerPrimitive) {
+    auto floor = render_->materials().Get("Floor", MaterialShader::Unlit);
+    floor->SetColor({1, 0, 0, 1});
+    auto glass = render_->materials().Get("Glass", MaterialShader::Unlit);
+    glass->SetColor({0, 0, 1, 0.5f});
+    // See-through first in creation order: it still blends over the wall drawn behind it.
+    Box({0, 0, -2}, {2, 2, 0.2f}, glass);
+    Box({0, 0, 2}, {20, 20, 1}, floor);
+    for (int i = 0; i < 40; ++i) {
+        const char* names[] = {"M0", "M1", "M2", "M3", "M4"};
+        auto m = render_->materials().Get(names[i % 5]);
+        Box({float(i % 8) - 4, -3, 0}, Vec3(0.3f), m).mesh =
+            i % 2 ? PrimitiveType::Sphere : PrimitiveType::Box;
+    }
+    ExpectColor(PixelAfterFrame({100, 100}), {0.5f, 0, 0.5f});
+    const RenderStats& stats = render_->device().stats();
+    EXPECT_EQ(stats.meshes, 42);
+    EXPECT_EQ(stats.drawCalls, 3);  // boxes, spheres, then the see-through box
+}
+
+TEST_F(GlRenderTest, SpritesShareADrawPerRunOfOneTexture) {
+    GameObject& canvas = engine().CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    const auto image = [&](Sprite sprite) {
+        GameObject& o = engine().CreateObject("Image", &canvas.transform());
+        o.AddComponent<RectTransform>().SetSizeDelta({100, 100});
+        o.AddComponent<Image>().sprite = sprite;
+    };
+    // Shapes share the plain texture; the icon breaks the run.
+    for (Sprite s : {Sprite::Plain, Sprite::Rounded, Sprite::Circle, Sprite::Coin, Sprite::Ring,
+                     Sprite::Plain}) {
+        image(s);
+    }
+    Frames(1);
+    EXPECT_EQ(render_->device().stats().sprites, 6);
+    EXPECT_EQ(render_->device().stats().drawCalls, 3);
 }
 
 TEST_F(GlRenderTest, FogBlendsFarObjectsTowardsTheFogColour) {
@@ -131,8 +210,7 @@ TEST_F(GlRenderTest, PostProcessShiftsTheImageByItsOffsets) {
         {false, 0.25f, 70, {0, 0, 0}},  // no pass: left of the wall's edge is dark
         {true, 0.00f, 70, {0, 0, 0}},   // pass without offset changes nothing
         {true, 0.25f, 70, {1, 1, 1}},   // image moved left by a quarter of the width
-        {true, 0.25f, 40, {0, 0, 0}},
-        {true, -0.25f, 130, {0, 0, 0}},  // moved right
+        {true, 0.25f, 40, {0, 0, 0}},  {true, -0.25f, 130, {0, 0, 0}},  // moved right
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.x);
@@ -156,7 +234,7 @@ TEST_F(GlRenderTest, ImageFillCutsTheQuad) {
         Vec2 filled, empty;  // a pixel inside the fill and one outside
     } cases[] = {
         {FillMethod::Horizontal, 0.5f, {60, 100}, {140, 100}},
-        {FillMethod::Radial, 0.25f, {150, 150}, {50, 150}},   // clockwise from the top
+        {FillMethod::Radial, 0.25f, {150, 150}, {50, 150}},  // clockwise from the top
         {FillMethod::Radial, 0.5f, {150, 50}, {50, 50}},
     };
     for (const auto& c : cases) {

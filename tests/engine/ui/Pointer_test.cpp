@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "UiFixture.h"
 #include "engine/ui/AlphaGroup.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "UiFixture.h"
 
 namespace rg {
 namespace {
@@ -127,9 +127,9 @@ TEST_F(PointerTest, AlphaGroupsMultiplyDownTheTree) {
     innerGroup.SetEnabled(false);
     EXPECT_FLOAT_EQ(image.drawColor().a, 0.25f);
     // An invisible branch draws nothing but is still laid out.
+    EXPECT_EQ(ui_->BuildDrawList().size(), 1u);
     outer.gameObject().GetComponent<AlphaGroup>()->alpha = 0;
-    Frames(1);
-    EXPECT_EQ(ui_->spritesDrawn(), 0u);
+    EXPECT_TRUE(ui_->BuildDrawList().empty());
 }
 
 }  // namespace

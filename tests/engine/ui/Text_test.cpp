@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "UiFixture.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
-#include "UiFixture.h"
 
 namespace rg {
 namespace {
@@ -16,7 +16,9 @@ TEST(RichTextTest, SizeSpansSplitTheText) {
     const Case cases[] = {
         {"Kill X <size=220>5</size>", true, {{{"Kill X ", 40}, {"5", 220}}}},
         {"X <size=290>12</size>!", true, {{{"X ", 40}, {"12", 290}, {"!", 40}}}},
-        {"<size=10>a<size=20>b</size>c</size>d", true, {{{"a", 10}, {"b", 20}, {"c", 10}, {"d", 40}}}},
+        {"<size=10>a<size=20>b</size>c</size>d",
+         true,
+         {{{"a", 10}, {"b", 20}, {"c", 10}, {"d", 40}}}},
         {"open <size=60>to the end", true, {{{"open ", 40}, {"to the end", 60}}}},
         {"stray </size>close", true, {{{"stray close", 40}}}},
         {"<size=x>bad</size>", true, {{{"<size=x>bad", 40}}}},
@@ -52,11 +54,11 @@ TEST_F(TextTest, SizeSpansChangeTheMeasuredBlock) {
 TEST_F(TextTest, ImmediateLabelsLastOneFrame) {
     ui_->Label({10, 900, 200, 40}, "60 FPS");
     EXPECT_EQ(ui_->labelCount(), 1u);
+    EXPECT_EQ(ui_->BuildDrawList().size(), 1u);
     Frames(1);
-    EXPECT_EQ(ui_->spritesDrawn(), 1u);
+    EXPECT_EQ(ui_->spritesDrawn(), 0u);  // headless: nothing is drawn
     EXPECT_EQ(ui_->labelCount(), 0u);
-    Frames(1);
-    EXPECT_EQ(ui_->spritesDrawn(), 0u);
+    EXPECT_TRUE(ui_->BuildDrawList().empty());
 }
 
 }  // namespace

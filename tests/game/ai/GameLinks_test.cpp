@@ -99,7 +99,7 @@ TEST_F(GameLinksTest, UnitsReadTheRealBattleFlowAndHurtTheRealPlayer) {
 
     GameObject& target = engine().CreateObject("Limit");
     auto& limit = target.AddComponent<game::Limit>();
-    game::Battle::BattlePlayController::Instance().currentLimit = ObjectRef(&target);
+    game::Battle::BattlePlayController::Instance().limit = &limit;
     EXPECT_EQ(flow->limit(), &limit);
 
     AIBase& unit = Unit<AIBase>(AICamp::Enemy);

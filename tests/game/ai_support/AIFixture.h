@@ -37,6 +37,7 @@ class TestBattle : public game::IAIBattle {
     Ref<game::Limit> defended;
     bool playerDead = false;
     float gunDieForce = 30;
+    std::optional<Vec3> player = Vec3(0);
     game::CoinWindows windows;
 
     int wins = 0;
@@ -60,6 +61,7 @@ class TestBattle : public game::IAIBattle {
     bool playerIsDie() const override { return playerDead; }
     std::optional<float> currentGunDieForce() const override { return gunDieForce; }
     void ChangePlayerHp(int delta) override { playerHpChange += delta; }
+    std::optional<Vec3> playerPosition() const override { return player; }
     void AddKillCount(game::HurtType hurtType) override { kills.push_back(hurtType); }
     game::CoinWindows coinWindows() const override { return windows; }
     Vec2 WorldToHudPoint(const Vec3& world) const override { return {world.x, world.y}; }

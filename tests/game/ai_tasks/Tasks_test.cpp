@@ -14,20 +14,13 @@
 #include "game/ai/tasks/BehaviorCtrl.h"
 #include "game/ai/tasks/TargetTasks.h"
 #include "game/ai_support/AIFixture.h"
-#include "game/world/IExplore.h"
+#include "game/world/ExplosionGoods.h"
 
 namespace rg::test {
 namespace {
 
 using game::AIBase;
 using game::AICamp;
-
-// An explosive stand-in that counts how often it was set off.
-class CountingExplosive : public Component, public game::IExplore {
-  public:
-    int explosions = 0;
-    void Explore() override { ++explosions; }
-};
 
 class TasksTest : public AITest {
   protected:
@@ -262,10 +255,12 @@ TEST_F(TasksTest, ChaseSucceedsWithinOneMeterAndEndsWhenTheTargetDies) {
 TEST_F(TasksTest, UnitActionTasksCallTheirUnit) {
     AIBase& bomber = Unit<AIBase>(AICamp::Enemy);
     GameObject& vest = engine().CreateObject("Vest", &bomber.transform());
-    auto& explosive = vest.AddComponent<CountingExplosive>();
+    auto& explosive = vest.AddComponent<game::ExplosionGoods>();
+    explosive.damage = 0;  // the blast leaves the bomber standing for the checks below
     Run(bomber, R"({"task": "BoomSelf"})");
     Frames(1);
-    EXPECT_EQ(explosive.explosions, 1);
+    EXPECT_TRUE(explosive.isDie());
+    EXPECT_FALSE(vest.activeSelf()) << "the carried explosive went off";
 
     AIBase& walker = Unit<AIBase>(AICamp::Enemy);
     Frames(1);
@@ -282,6 +277,26 @@ TEST_F(TasksTest, UnitActionTasksCallTheirUnit) {
     EXPECT_FALSE(pigRef.get()) << "the pig turned into a coin and vanished";
     EXPECT_EQ(battle().goldSounds, 1);
     EXPECT_EQ(registry().list.size(), 2u) << "only the bomber and the walker are left";
+}
+
+TEST_F(TasksTest, BomberBlownUpByHisOwnTaskDiesInsideItsTreeAndTheTreeStops) {
+    Defended(Vec3(0, 0, 2));
+    AIBase& bomber = Unit<AIBase>(AICamp::Enemy, Vec3(0, 0, 0));
+    AIBase& beside = Unit<AIBase>(AICamp::Enemy, Vec3(3, 0, 0));
+    GameObject& vest = engine().CreateObject("Boom", &bomber.transform());
+    vest.AddComponent<game::ExplosionGoods>();
+    const Ref<AIBase> bomberRef(&bomber);
+    BehaviorTree& tree = Run(bomber, R"({"type": "Sequence", "children": [
+        {"task": "BoomSelf"}, {"type": "Repeater", "forever": true,
+                               "child": {"task": "AttackTarget"}}]})");
+    Frames(2);
+    EXPECT_TRUE(bomber.isDie()) << "his own blast (11) is more than his 11 hit points";
+    EXPECT_TRUE(beside.isDie());
+    EXPECT_FALSE(tree.treeEnabled()) << "death stops the tree that set the blast off";
+    EXPECT_EQ(battle().kills.size(), 2u);
+    EXPECT_EQ(battle().playerHpChange, -11) << "2 from the defended target";
+    Frames(static_cast<int>(AIBase::kRemoveDelay * 60) + 2);
+    EXPECT_FALSE(bomberRef.get()) << "the body is removed as any other";
 }
 
 TEST_F(TasksTest, SwitchBTReplacesTheTreeByTheNamedExternalOne) {

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "game/battle/PlayerRig.h"
 #include "game/data/SaveKeys.h"
+#include "game/player/RigLinks.h"
 #include "game/standins/FlowFixture.h"
 
 namespace rg::game::test {
@@ -38,6 +40,19 @@ class NodeFlowTest : public FlowTest {
         StartGame();
         battle().OnNewNodeStart.Add(this, 1, [this] { announced.push_back(CurrentIndex()); });
         probe = &engine().CreateObject("Probe").AddComponent<TimeScaleProbe>();
+    }
+
+    /// Clear node 0 and node 3 and run until the rig stands at the end node.
+    void WalkToTheEnd() {
+        battle().BattleStartLevel();
+        battle().Win();
+        for (int i = 0; i < 60 * 10 && CurrentIndex() != 3; ++i)
+            Frames(1);
+        RunSeconds(3);
+        battle().Win();
+        RunSeconds(3);
+        ASSERT_EQ(CurrentIndex(), 4);
+        ASSERT_TRUE(battle().nodeStart);
     }
 
     std::vector<int> announced;
@@ -166,6 +181,67 @@ TEST_F(NodeFlowTest, EndBoxOrderScoreLevelEndPigsThenCoins) {
     EXPECT_EQ(clone->transform().parent(), &box->transform());
     const Vec3 local = box->transform().InverseTransformPoint(clone->transform().position());
     EXPECT_NEAR(glm::distance(local, Vec3(0.05f, 4, 7)), 0.0f, 1e-3f);
+}
+
+TEST_F(NodeFlowTest, FinalShotOnlyAtAnEndNodeSetUpWithoutTravel) {
+    Battle::InstallRigLinks(engine());
+    const auto finalShotOpen = [this] { return RigLinks::Of(engine())->atStartedEndNode(); };
+    battle().BattleStartLevel();
+    battle().Win();
+    for (int i = 0; i < 60 * 10 && CurrentIndex() != 3; ++i)
+        Frames(1);
+    RunSeconds(3);
+    ASSERT_TRUE(battle().nodeStart);
+    battle().Win();  // 3 cleared: the end node is current before the travel closes the gate
+    EXPECT_EQ(CurrentIndex(), 4);
+    EXPECT_FALSE(rig->changeNodeLimit) << "the gate closes one frame later";
+    EXPECT_FALSE(finalShotOpen()) << "a release in this frame would fire the final shot";
+    RunSeconds(3);
+    EXPECT_TRUE(finalShotOpen());
+    EXPECT_TRUE(rig->changeNodeLimit) << "arrived by travel: the gate stays closed";
+
+    // The next level starts at its end node, with nodeStart still true from this one.
+    WriteLevel(100002, "Solo");
+    DefineScene("Solo", {{0, false, true}});
+    battle().EnterNextBattle();
+    for (int i = 0; i < 10 && windows->Count(UI::WinName::MainUI) < 2; ++i)
+        Frames(1);
+    ASSERT_EQ(battle().currentLevel.id, 100002);
+    EXPECT_TRUE(finalShotOpen());
+    EXPECT_FALSE(rig->changeNodeLimit) << "set up without travel: the start button opens it";
+}
+
+TEST_F(NodeFlowTest, LeavingDuringTheEndBoxEndsItBeforeItEndsTheNextLevel) {
+    WriteLevel(100002, "Walk");
+    WalkToTheEnd();
+    Observable<int>& coins = PlayerDataManager::Instance().playerData->Coin;
+    coins.Set(40);
+    windows->opened.clear();
+    journal.clear();
+    battle().EnterNextBattle();  // while the box's camera waits to fly
+    RunSeconds(10);
+    EXPECT_EQ(battle().currentLevel.id, 100002);
+    EXPECT_EQ(windows->opened, std::vector<UI::WinName>{UI::WinName::MainUI});
+    EXPECT_EQ(store->Load(SaveKeys::kLevelProgress), std::nullopt);
+    EXPECT_EQ(Battle::BattleValueController::Instance().levelScore, 0);
+    EXPECT_EQ(coins.value(), 40);
+    EXPECT_TRUE(std::find(journal.begin(), journal.end(), "pigs to coins") == journal.end());
+    EXPECT_EQ(engine().routines().count(), 0u);
+}
+
+TEST_F(NodeFlowTest, RestartEndsTheLeftLevelsTravelAndLossSequence) {
+    battle().BattleStartLevel();
+    battle().Win();     // a travel starts next frame
+    battle().OnLose();  // and a loss sequence waits for its window
+    const Vec3 at = rig->root()->position();
+    windows->opened.clear();
+    battle().Restart();
+    RunSeconds(4);
+    EXPECT_EQ(windows->opened, std::vector<UI::WinName>{UI::WinName::MainUI});
+    EXPECT_EQ(CurrentIndex(), 0);
+    EXPECT_EQ(rig->root()->position(), at);
+    EXPECT_FALSE(rig->changeNodeLimit);
+    EXPECT_EQ(engine().routines().count(), 0u);
 }
 
 TEST_F(NodeFlowTest, EndNodeGetsAWinCrowdAndAHiddenTarget) {

@@ -32,6 +32,38 @@ class KillTipsTest : public WindowTest {
     float BigTipAlpha() { return tips().canvasGroup2->alpha; }
     bool SmallTipIn() { return SmallTipX() == UI::KillTipTools::kSmallTipX; }
 
+    /// Return every quad drawn under `root` that reaches past the screen's edges, as text.
+    std::string QuadsOffScreen(Transform& root) {
+        std::string off;
+        std::vector<SpriteDraw> draws;
+        UiSystem& ui = *engine().GetSystem<UiSystem>();
+        std::vector<Transform*> open{&root};
+        while (!open.empty()) {
+            Transform* t = open.back();
+            open.pop_back();
+            if (!t->gameObject().activeInHierarchy()) {
+                continue;
+            }
+            for (Graphic* g : t->gameObject().GetComponents<Graphic>()) {
+                draws.clear();
+                g->AppendDraws(ui, draws);
+                for (const SpriteDraw& d : draws) {
+                    for (const Vec2& c : d.corners) {
+                        if (c.x < -0.5f || c.y < -0.5f || c.x > kWidth + 0.5f ||
+                            c.y > kHeight + 0.5f) {
+                            off += t->gameObject().name() + " at (" + std::to_string(c.x) + ", " +
+                                   std::to_string(c.y) + ") ";
+                        }
+                    }
+                }
+            }
+            for (size_t i = 0; i < t->childCount(); ++i) {
+                open.push_back(&t->GetChild(i));
+            }
+        }
+        return off;
+    }
+
     UI::PlayUI* hud_ = nullptr;
 };
 
@@ -45,6 +77,21 @@ TEST_F(KillTipsTest, TwoKillsInOneFrameShowTheSmallTipWithTwoAfterOneFrame) {
     EXPECT_EQ(BigTipAlpha(), 0.0f);
     // The streak scores 0 for its first kill and 5 for its second at the first level.
     EXPECT_EQ(Battle::BattleValueController::Instance().killScore, 5);
+}
+
+TEST_F(KillTipsTest, EveryTipStaysOnScreenWhileItPopsInAndClimbs) {
+    for (int kills : {2, 4, 5, 12}) {
+        SCOPED_TRACE(std::to_string(kills) + " kills in one frame");
+        Kills(kills);
+        for (int frame = 0; frame < 6 * kills + 20; ++frame) {
+            Frames(1);
+            const bool big = tips().currentShowCount >= UI::KillTipTools::kBigTipCount;
+            Transform& shown = big ? tips().content2->transform() : tips().content->transform();
+            ASSERT_EQ(QuadsOffScreen(shown), "")
+                << "frame " << frame << ", streak shown " << tips().currentShowCount;
+        }
+        Seconds(2);  // the streak ends and the tips leave
+    }
 }
 
 TEST_F(KillTipsTest, SixKillsInOneFrameJumpToTheBigTipWithFiveThenSixAStepLater) {

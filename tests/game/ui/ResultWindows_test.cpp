@@ -126,7 +126,24 @@ TEST_F(WinUITest, TheRewardFlies30CoinsThatAreGoneOnceTheyArrive) {
 namespace rg::game::test {
 namespace {
 
-class ResultButtonsTest : public WindowTest {};
+class ResultButtonsTest : public WindowTest {
+  protected:
+    /// Start afresh with stand-ins for what the flow drives and return the flow.
+    Battle::BattleController& FreshFlow() {
+        Restart();
+        journal.clear();
+        auto& battle = Battle::BattleController::Instance();
+        battle.links.player = std::make_shared<RigStandIn>(journal);
+        battle.links.windows = std::make_shared<UI::UIWindows>();
+        battle.links.ai = std::make_shared<AIStandIn>(journal);
+        battle.links.world = std::make_shared<WorldStandIn>(journal);
+        // The host of the flow's routines, kept from starting the game on its own.
+        engine().CreateObject(GamePlay::kObjectName).AddComponent<GamePlay>().SetEnabled(false);
+        return battle;
+    }
+
+    Journal journal;
+};
 
 TEST_F(ResultButtonsTest, RetryEntersTheSameLevelAgainAndNextTheFollowingOne) {
     struct Case {
@@ -136,22 +153,39 @@ TEST_F(ResultButtonsTest, RetryEntersTheSameLevelAgainAndNextTheFollowingOne) {
     };
     for (const Case c : {Case{UI::WinName::LoseUI, "RestartButton", 100001},
                          Case{UI::WinName::WinUI, "NextButton", 100002}}) {
-        Restart();
-        Journal journal;
-        auto& battle = Battle::BattleController::Instance();
-        battle.links.player = std::make_shared<RigStandIn>(journal);
-        battle.links.windows = std::make_shared<UI::UIWindows>();
-        battle.links.ai = std::make_shared<AIStandIn>(journal);
-        battle.links.world = std::make_shared<WorldStandIn>(journal);
-        // The host of the flow's routines, kept from starting the game on its own.
-        engine().CreateObject(GamePlay::kObjectName).AddComponent<GamePlay>().SetEnabled(false);
-
+        auto& battle = FreshFlow();
         UI::UIBase& window = windows().Open(c.window);
         Seconds(3);  // the win window's button has popped in by now
         Tap(Child(window, c.button));
         EXPECT_EQ(battle.currentLevel.id, c.entered) << c.button;
         EXPECT_NE(std::find(journal.begin(), journal.end(), "AI cleared"), journal.end());
         EXPECT_NE(std::find(journal.begin(), journal.end(), "rig reset"), journal.end());
+    }
+}
+
+TEST_F(ResultButtonsTest, NextTakesNoTapWhileHiddenAndEveryTapOnceItShows) {
+    struct Case {
+        const char* when;
+        double afterShowing;  // seconds after the button first shows (a twentieth of its size)
+    };
+    for (const Case c :
+         {Case{"as soon as it shows", 0}, Case{"while it grows", 0.15}, Case{"long after", 5}}) {
+        SCOPED_TRACE(c.when);
+        auto& battle = FreshFlow();
+        const int level = battle.currentLevel.id;
+        auto& win = dynamic_cast<UI::WinUI&>(windows().Open(WinName::WinUI));
+        GameObject& next = Child(win, "NextButton");
+        Seconds(1);
+        EXPECT_FALSE(win.nextButton->interactable()) << "hidden at zero scale";
+        Tap(next);
+        EXPECT_EQ(battle.currentLevel.id, level);
+        for (int i = 0; i < 300 && next.transform().localScale().x < 0.05f; ++i) {
+            Frames(1);
+        }
+        EXPECT_TRUE(win.nextButton->interactable());
+        Seconds(c.afterShowing);
+        Tap(next);
+        EXPECT_EQ(battle.currentLevel.id, level + 1);
     }
 }
 

@@ -164,5 +164,23 @@ TEST_F(BreakablesTest, DefendedTargetCostsThePlayerTheWholePointsOfEachHit) {
     EXPECT_FALSE(limit.isDie());
 }
 
+TEST_F(BreakablesTest, DefendedTargetOfALevelBeingLeftCostsNothing) {
+    engine().scenes().SetLoader([](Scene&) {});
+    auto load = engine().scenes().LoadAdditiveAsync("Level");
+    for (int i = 0; i < 5 && !load->done; ++i) {
+        Frames(1);
+    }
+    ASSERT_NE(load->scene, nullptr);
+    engine().scenes().SetActiveScene(*load->scene);
+    game::Limit& limit = Defended();
+    limit.Hurt(3, RaycastHit{});
+    EXPECT_EQ(battle().playerHpChange, -3);
+    // Leaving the level: its units' attack timers still fire until the scene is gone at the
+    // end of the frame, when the player has already been revived for the next try.
+    engine().scenes().Unload(*load->scene);
+    limit.Hurt(3, RaycastHit{});
+    EXPECT_EQ(battle().playerHpChange, -3);
+}
+
 }  // namespace
 }  // namespace rg::test

@@ -130,12 +130,32 @@ TEST_F(LevelgenTest, BrokenBlueprintIsNamedWithItsPositionAndNothingIsWritten) {
              "nodes": [{"at": [0, 4, 0], "kind": "fight"}, {"at": [0, 4, 5], "kind": "end"}],
              "spawners": [{"type": "AI", "node": 1, "path": [[0, 0, 9]]}]})",
          "the end node has no fight"},
+        {R"({"id": 100003, "scene": "B", "floor": [0, 0, 10, 10],
+             "nodes": [{"at": [0, 4, 0], "kind": "fight"}, {"at": [0, 4, 5], "kind": "end"}],
+             "spawners": [{"type": "AI", "passenger": "AI", "node": 0, "path": [[0, 0, 9]]}]})",
+         "field 'passenger': only a vehicle carries passengers"},
+        {R"({"id": 100003, "scene": "B", "floor": [0, 0, 10, 10],
+             "nodes": [{"at": [0, 4, 0], "kind": "fight"}, {"at": [0, 4, 5], "kind": "end"}],
+             "spawners": [{"type": "Car", "count": 2, "node": 0, "path": [[0, 0, 9]]}]})",
+         "field 'count': a vehicle spawner makes one vehicle"},
+        {R"({"id": 100003, "scene": "B", "floor": [0, 0, 10, 10],
+             "nodes": [{"at": [0, 4, 0], "kind": "fight"}, {"at": [0, 4, 5], "kind": "end"}],
+             "spawners": [{"type": "Helicopter", "delay": 3, "node": 0, "path": [[0, 9, 9]]}]})",
+         "field 'delay': a Helicopter comes with its node's fight"},
         {"{\"id\": 100003,\n \"scene\": }", "B.json:2:11: malformed JSON"},
         {R"({"id": 100003, "scene": "B", "base": "Nope"})", "field 'base': no blueprint \"Nope\""},
         {R"({"id": 100003, "scene": "B", "base": "A", "nodes": []})",
          "field 'nodes': the layout comes from the base blueprint"},
         {R"({"id": 100003, "scene": "B", "base": "A", "mirror": 1})",
          "field 'mirror': expected true or false"},
+        {R"({"id": 100003, "scene": "B", "base": "A", "hazards": [{"kind": "mine", "at": [0, 0, 5]}]})",
+         "field 'kind': no hazard kind \"mine\""},
+        {R"({"id": 100003, "scene": "B", "base": "A",
+             "hazards": [{"kind": "fistTrap", "at": [0, 0, 5], "damage": 30}]})",
+         "field 'damage': only explosives take a damage"},
+        {R"({"id": 100003, "scene": "B", "base": "A",
+             "hazards": [{"kind": "mechanism", "at": [0, 0, 5], "travel": 0}]})",
+         "field 'travel': a mechanism travels a positive distance"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -169,6 +189,80 @@ TEST_F(LevelgenTest, LevelOnABaseTakesItsLayoutMirroredWithItsOwnSpawners) {
     EXPECT_EQ(spawners[0]["components"][0]["fields"]["aiType"], 4)
         << "its own Sniper, not the base's AI";
     EXPECT_EQ(roots["EndBox"]["rotation"], nlohmann::json({0, 150, 0}));
+}
+
+TEST_F(LevelgenTest, VehiclesAreWrittenAsCarSpawnersWithTheirPassengerKind) {
+    WriteBlueprint("Small.json", R"({
+      "id": 100002, "scene": "Small", "floor": [-10, -10, 10, 40],
+      "nodes": [ { "at": [0, 4, 0], "kind": "fight" }, { "at": [5, 4, 20], "kind": "end" } ],
+      "spawners": [ { "type": "Car", "delay": 4, "node": 0, "path": [[0, 0, 30], [0, 0, 12]] },
+                    { "type": "Ballon", "node": 0, "path": [[0, 12, 30], [0, 0, 14]] },
+                    { "type": "MotoBike", "passenger": "Sniper", "node": 0,
+                      "path": [[4, 0, 30], [0, 0, 14]] },
+                    { "type": "AI", "node": 0, "path": [[0, 0, 30]] } ]
+    })");
+    ASSERT_EQ(Levelgen(Args()).exitCode, 0);
+    const auto scene = nlohmann::json::parse(ReadAll(root_ / "content" / "Scenes" / "Small.json"));
+    const nlohmann::json* spawners = nullptr;
+    for (const auto& root : scene["roots"]) {
+        if (root["name"] == "Spawners") {
+            spawners = &root["children"];
+        }
+    }
+    ASSERT_NE(spawners, nullptr);
+    ASSERT_EQ(spawners->size(), 4u);
+    struct Expect {
+        const char* component;
+        int aiType;
+        int passenger;  // -1: none written
+    };
+    const Expect expected[] = {{"CarAISpawner", 1, 0},
+                               {"CarAISpawner", 5, 4},
+                               {"CarAISpawner", 9, 4},
+                               {"LevelAISpawner", 0, -1}};
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const auto& marker = (*spawners)[i]["components"][0];
+        EXPECT_EQ(marker["type"], expected[i].component);
+        EXPECT_EQ(marker["fields"]["aiType"], expected[i].aiType);
+        if (expected[i].passenger < 0) {
+            EXPECT_FALSE(marker["fields"].contains("passengerAIType"));
+        } else {
+            EXPECT_EQ(marker["fields"]["passengerAIType"], expected[i].passenger);
+        }
+    }
+}
+
+TEST_F(LevelgenTest, HazardsAreEachLevelsOwnCopiesOfTheirTemplates) {
+    WriteBlueprint("Small.json", kGood);
+    WriteBlueprint("Own.json", R"({"id": 100004, "scene": "Own", "base": "Small", "mirror": true,
+        "hazards": [{"kind": "barrel", "at": [2, 0, 14], "damage": 30},
+                    {"kind": "mechanism", "at": [-6, 0, 20], "yaw": 90, "travel": 8},
+                    {"kind": "fistTrap", "at": [6, 0, 24], "yaw": -90},
+                    {"kind": "explosive", "at": [1, 0, 9]}],
+        "spawners": [{"type": "FuTouAI", "node": 0, "path": [[-3, 0, 30]]}]})");
+    ASSERT_EQ(Levelgen(Args()).exitCode, 0);
+    const auto scene = nlohmann::json::parse(ReadAll(root_ / "content" / "Scenes" / "Own.json"));
+    std::map<std::string, nlohmann::json> roots;
+    for (const auto& root : scene["roots"]) {
+        roots[root["name"].get<std::string>()] = root;
+    }
+    const auto& hazards = roots["Hazards"]["children"];
+    ASSERT_EQ(hazards.size(), 4u);
+    EXPECT_EQ(hazards[0]["template"], "World/ZhaYaoTong");
+    EXPECT_EQ(hazards[0]["position"], nlohmann::json({2, 0, 14})) << "written as given";
+    EXPECT_EQ(hazards[0]["overrides"][0]["fields"]["damage"], 30);
+    EXPECT_EQ(hazards[1]["template"], "World/SlidingContainer");
+    EXPECT_EQ(hazards[1]["rotation"], nlohmann::json({0, 90, 0}));
+    EXPECT_EQ(hazards[1]["overrides"][0]["position"], nlohmann::json({0, 0, 8}));
+    EXPECT_EQ(hazards[2]["template"], "World/TrapFist");
+    EXPECT_FALSE(hazards[3].contains("overrides")) << "the template's own damage";
+    EXPECT_EQ(roots["Spawners"]["children"][0]["components"][0]["fields"]["aiType"], 13);
+
+    const auto base = nlohmann::json::parse(ReadAll(root_ / "content" / "Scenes" / "Small.json"));
+    for (const auto& root : base["roots"]) {
+        EXPECT_NE(root["name"], "Hazards") << "a level without hazards has no group for them";
+    }
 }
 
 TEST_F(LevelgenTest, TwoBlueprintsOfOneLevelAreRefused) {

@@ -15,8 +15,16 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Rotation.h"
 #include "engine/nav/NavWorld.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RaycastHit.h"
+#include "game/ai/VehicleKinds.h"
 #include "game/level/LevelAISpawner.h"
 #include "game/level/LevelNodeSpawner.h"
+#include "game/world/ExplosionGoods.h"
+#include "game/world/JiGuan.h"
+#include "game/world/TrapFistTrigger.h"
+#include "game/world/ZhaYaoTong.h"
 #include "support/EngineFixture.h"
 
 namespace rg::game {
@@ -127,6 +135,62 @@ TEST_P(ShippedLevelTest, EveryPathEndsWhereThePlayerCanTurnToAim) {
     }
 }
 
+// Every hazard is there to be shot: its target (the prop, a trap's trigger, a mechanism's beacon)
+// lies inside the view's turn from a fight node, in the open from that node's eye.
+TEST_P(ShippedLevelTest, EveryHazardCanBeShotFromAFightNode) {
+    constexpr float kReach = 28;     // degrees
+    constexpr float kMaxRange = 70;  // metres
+    std::vector<const Collider*> targets;
+    for (const auto* c : engine().FindAll<ExplosionGoods>()) {
+        targets.push_back(c->gameObject().GetComponent<Collider>());
+    }
+    for (const auto* c : engine().FindAll<ZhaYaoTong>()) {
+        targets.push_back(c->gameObject().GetComponent<Collider>());
+    }
+    for (const auto* c : engine().FindAll<TrapFistTrigger>()) {
+        targets.push_back(c->gameObject().GetComponent<Collider>());
+    }
+    for (const auto* c : engine().FindAll<JiGuan>()) {
+        for (const Collider* part : c->gameObject().GetComponentsInChildren<Collider>()) {
+            if (part->gameObject().layer() == 18) {
+                targets.push_back(part);
+            }
+        }
+    }
+    PhysicsWorld& physics = PhysicsWorld::Of(engine());
+    for (const Collider* target : targets) {
+        ASSERT_NE(target, nullptr);
+        const GameObject& o = target->gameObject();
+        // A prop is aimed at above its foot; triggers and beacons at their centre.
+        const bool prop = o.GetComponent<ExplosionGoods>() || o.GetComponent<ZhaYaoTong>();
+        const Vec3 aim = o.transform().position() + Vec3(0, prop ? 0.8f : 0, 0);
+        SCOPED_TRACE(o.name() + " at " + std::to_string(aim.x) + ", " + std::to_string(aim.z));
+        bool seen = false;
+        std::string why;
+        for (const LevelNodeSpawner* node : nodes_) {
+            if (node->isPath || node->isEnd) {
+                continue;
+            }
+            const Vec3 eye = node->transform().position();
+            const Vec3 d = aim - eye;
+            const Vec3 rest = EulerFromQuat(node->transform().rotation());
+            const float yaw = glm::degrees(std::atan2(d.x, d.z));
+            const float pitch = glm::degrees(std::atan2(-d.y, std::hypot(d.x, d.z)));
+            if (std::abs(WrapDegrees180(yaw - rest.y)) > kReach ||
+                std::abs(WrapDegrees180(pitch - rest.x)) > kReach || glm::length(d) > kMaxRange) {
+                continue;
+            }
+            const RaycastHit hit =
+                physics.Raycast(eye, glm::normalize(d), glm::length(d) + 2,
+                                QueryFilter{.layerMask = (1u << 4) | (1u << 18)});
+            seen = seen || hit.collider.get() == target;
+            why += " node " + std::to_string(node->index) + " meets " +
+                   (hit.collider.get() ? hit.collider->gameObject().name() : "nothing") + ";";
+        }
+        EXPECT_TRUE(seen) << "no fight node sees it in the open within its turn:" << why;
+    }
+}
+
 TEST_P(ShippedLevelTest, EndNodePigsAllStandOnTheFloor) {
     const GameObject* floor = engine().Find("Floor");
     ASSERT_NE(floor, nullptr);
@@ -160,6 +224,16 @@ TEST_P(ShippedLevelTest, UnitsCanWalkEveryPathAndOnToTheTarget) {
     for (LevelAISpawner* spawner : engine().FindAll<LevelAISpawner>()) {
         SCOPED_TRACE(spawner->gameObject().name());
         const auto& points = spawner->aiMovePathData.pathPoints;
+        if (IsFlyingVehicleType(spawner->aiType)) {
+            // It flies; a balloon lands where its path ends, on ground the level has there.
+            Vec3 onMesh;
+            if (spawner->aiType == AIType::Ballon) {
+                EXPECT_TRUE(
+                    nav->NearestPoint(points.back().position, onMesh, Vec3(0.6f, 0.3f, 0.6f)))
+                    << "the balloon lands on no ground";
+            }
+            continue;
+        }
         for (size_t k = 0; k < points.size(); ++k) {
             Vec3 onMesh;
             ASSERT_TRUE(nav->NearestPoint(points[k].position, onMesh, Vec3(0.6f, 1.5f, 0.6f)))

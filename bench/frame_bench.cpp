@@ -1,0 +1,226 @@
+// Windowed frame times of the game itself, read from its --frame-log: a normal fight (level 1's
+// fights and travels up to the end node, the bot playing) and an end node at its heaviest
+// (level 1's, with 150 pigs lined up: more than the game ever puts there), each between two
+// snapshots of a scripted run; and start-up to the main menu (process start to the first
+// snapshot, which is taken on the frame after the menu was first drawn). Needs a display (Xvfb
+// will do). With RG_BASE_GAME set to another build's executable, every round runs that build
+// too, right after this one, and its figures are reported as base_*; counters are medians over
+// RG_BENCH_ROUNDS rounds (default 3).
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FrameRow {
+    long frame = 0;
+    double ms = 0;
+    int units = 0;
+    int draws = 0;
+};
+
+/// What one run of the executable left.
+struct GameRun {
+    bool ok = false;
+    std::vector<long> snapshotFrames;  // the "frame" of each snapshot, in order
+    double firstSnapshotMs = 0;        // wall clock from start to the first snapshot line
+    std::vector<FrameRow> frames;
+    double peakMegabytes = 0;
+};
+
+std::optional<long> SnapshotFrame(const std::string& line) {
+    const auto at = line.find("\"frame\":");
+    if (line.empty() || line[0] != '{' || at == std::string::npos) {
+        return std::nullopt;
+    }
+    return std::strtol(line.c_str() + at + 8, nullptr, 10);
+}
+
+std::vector<FrameRow> ReadFrameLog(const fs::path& file) {
+    std::vector<FrameRow> rows;
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);  // the header
+    while (std::getline(in, line)) {
+        FrameRow r;
+        if (std::sscanf(line.c_str(), "%ld,%lf,%d,%d", &r.frame, &r.ms, &r.units, &r.draws) == 4) {
+            rows.push_back(r);
+        }
+    }
+    return rows;
+}
+
+// Run `exe` windowed on the script `script` (in bench/scripts) and collect its snapshots, its
+// frame log and its peak memory.
+GameRun Play(const std::string& exe, const std::string& script) {
+    GameRun run;
+    const fs::path dir =
+        fs::temp_directory_path() / ("railguard_frame_bench_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string log = (dir / "frames.csv").string();
+    const std::string scriptPath = std::string(RG_SOURCE_DIR) + "/bench/scripts/" + script;
+    int out[2];
+    if (pipe(out) != 0) {
+        return run;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        std::freopen("/dev/null", "w", stderr);
+        execl(exe.c_str(), exe.c_str(), "--script", scriptPath.c_str(), "--frame-log", log.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    std::string pending;
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) {
+        pending.append(buffer, static_cast<size_t>(n));
+        for (size_t end; (end = pending.find('\n')) != std::string::npos;) {
+            if (const auto frame = SnapshotFrame(pending.substr(0, end))) {
+                if (run.snapshotFrames.empty()) {
+                    run.firstSnapshotMs = std::chrono::duration<double, std::milli>(
+                                              std::chrono::steady_clock::now() - start)
+                                              .count();
+                }
+                run.snapshotFrames.push_back(*frame);
+            }
+            pending.erase(0, end + 1);
+        }
+    }
+    close(out[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;  // KiB
+    run.frames = ReadFrameLog(log);
+    fs::remove_all(dir);
+    return run;
+}
+
+double Quantile(std::vector<double> v, double q) {
+    if (v.empty()) {
+        return 0;
+    }
+    std::sort(v.begin(), v.end());
+    const size_t i = std::min(v.size() - 1, static_cast<size_t>(q * double(v.size())));
+    return v[i];
+}
+
+double Median(const std::vector<double>& v) {
+    return Quantile(v, 0.5);
+}
+
+/// Figures of the frames between the run's first two snapshots that have `minUnits` live units
+/// or more.
+std::map<std::string, double> WindowFigures(const GameRun& run, int minUnits) {
+    std::map<std::string, double> f;
+    if (run.snapshotFrames.size() < 2) {
+        return f;
+    }
+    std::vector<double> ms, draws, units;
+    for (const FrameRow& r : run.frames) {
+        if (r.frame > run.snapshotFrames[0] && r.frame <= run.snapshotFrames[1] &&
+            r.units >= minUnits) {
+            ms.push_back(r.ms);
+            draws.push_back(r.draws);
+            units.push_back(r.units);
+        }
+    }
+    if (ms.empty()) {
+        return f;
+    }
+    double sum = 0;
+    for (double m : ms) {
+        sum += m;
+    }
+    f["frames"] = double(ms.size());
+    f["mean_ms"] = sum / double(ms.size());
+    f["p50_ms"] = Quantile(ms, 0.5);
+    f["p99_ms"] = Quantile(ms, 0.99);
+    f["draws"] = Median(draws);
+    f["max_draws"] = Quantile(draws, 1.0);
+    f["units"] = Median(units);
+    return f;
+}
+
+std::vector<std::pair<std::string, std::string>> Builds() {
+    std::vector<std::pair<std::string, std::string>> builds{
+        {"", std::string(RG_BINARY_DIR) + "/app/railguard"}};
+    if (const char* base = std::getenv("RG_BASE_GAME")) {
+        builds.emplace_back("base_", base);
+    }
+    return builds;
+}
+
+int Rounds() {
+    const char* r = std::getenv("RG_BENCH_ROUNDS");
+    return r ? std::max(1, std::atoi(r)) : 3;
+}
+
+// Run every build `Rounds()` times on `script` (alternating) and report the medians over rounds
+// of what `figures` makes of each run.
+template <typename Figures>
+void Measure(benchmark::State& state, const std::string& script, Figures figures) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("needs a display (run under Xvfb)");
+        return;
+    }
+    std::map<std::string, std::vector<double>> values;
+    for (auto _ : state) {
+        for (int round = 0; round < Rounds(); ++round) {
+            for (const auto& [prefix, exe] : Builds()) {
+                const GameRun run = Play(exe, script);
+                auto f = figures(run);
+                f["failed"] = run.ok ? 0 : 1;
+                f["peak_MB"] = run.peakMegabytes;
+                for (const auto& [name, value] : f) {
+                    values[prefix + name].push_back(value);
+                }
+            }
+        }
+    }
+    for (const auto& [name, v] : values) {
+        state.counters[name] = name.ends_with("failed") ? Quantile(v, 1.0) : Median(v);
+    }
+}
+
+void BM_WindowedFight(benchmark::State& state) {
+    Measure(state, "fight.json", [](const GameRun& run) { return WindowFigures(run, 0); });
+}
+BENCHMARK(BM_WindowedFight)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_WindowedEndNode150Pigs(benchmark::State& state) {
+    // Only while the pigs stand there: a slow build's frames of the script's wait may run past
+    // the level's end (waits count frames, and a slow frame is more game time).
+    Measure(state, "end_node.json", [](const GameRun& run) { return WindowFigures(run, 100); });
+}
+BENCHMARK(BM_WindowedEndNode150Pigs)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_WindowedStartupToMenu(benchmark::State& state) {
+    Measure(state, "menu.json", [](const GameRun& run) {
+        return std::map<std::string, double>{{"startup_ms", run.firstSnapshotMs}};
+    });
+}
+BENCHMARK(BM_WindowedStartupToMenu)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,92 @@
+// Entering a level: the frame that fills a level scene from its file (objects, colliders, the
+// navigation mesh), the first time in a run and again after the level was left (a retry or a
+// return). Run with --benchmark_repetitions=5 for medians.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "engine/content/Resources.h"
+#include "engine/content/SceneLoading.h"
+#include "engine/core/Engine.h"
+#include "engine/nav/NavigationSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/level/LevelController.h"
+
+namespace rg {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+/// An engine with the services a level scene needs.
+struct LevelEngine {
+    Engine engine{EngineSettings{.seed = 1}};
+    LevelEngine() {
+        Resources& resources = engine.AddSystem(std::make_unique<Resources>());
+        engine.AddSystem(std::make_unique<PhysicsWorld>());
+        engine.AddSystem(std::make_unique<NavigationSystem>(engine));
+        InstallSceneLoader(engine, resources);
+        engine.Frame(1.0 / 60);
+    }
+    /// Load `scene` and return the seconds of the frame that filled it (null scene: failed).
+    double Enter(const std::string& scene, Scene** loaded) {
+        auto load = engine.scenes().LoadAdditiveAsync(scene);
+        const auto start = Clock::now();
+        engine.Frame(1.0 / 60);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        *loaded = load->scene;
+        return seconds;
+    }
+    void Leave(Scene& scene) {
+        engine.scenes().Unload(scene);
+        engine.Frame(1.0 / 60);
+    }
+};
+
+std::string SceneOf(int level) {
+    return game::LevelController::Instance().GetLevel(level).sceneName;
+}
+
+// The first entry of a run: a fresh engine each time.
+void BM_EnterLevelFirstTime(benchmark::State& state) {
+    const std::string scene = SceneOf(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        LevelEngine level;
+        Scene* loaded = nullptr;
+        state.SetIterationTime(level.Enter(scene, &loaded));
+        if (!loaded) {
+            state.SkipWithError("the level did not load");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_EnterLevelFirstTime)
+    ->DenseRange(100001, 100003)
+    ->Arg(100037)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Entering again after leaving, as a retry does.
+void BM_EnterLevelAgain(benchmark::State& state) {
+    const std::string scene = SceneOf(static_cast<int>(state.range(0)));
+    LevelEngine level;
+    Scene* loaded = nullptr;
+    level.Enter(scene, &loaded);
+    for (auto _ : state) {
+        if (!loaded) {
+            state.SkipWithError("the level did not load");
+            break;
+        }
+        level.Leave(*loaded);
+        state.SetIterationTime(level.Enter(scene, &loaded));
+    }
+}
+BENCHMARK(BM_EnterLevelAgain)
+    ->DenseRange(100001, 100003)
+    ->Arg(100037)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace rg

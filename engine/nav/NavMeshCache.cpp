@@ -1,0 +1,135 @@
+#include "engine/nav/NavMeshCache.h"
+
+#include <cstring>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace rg {
+
+namespace {
+
+// 64-bit FNV-1a over bytes, in words where it can: fast enough to check a level's layers on
+// every reuse.
+uint64_t Mix(uint64_t h, uint64_t word) {
+    return (h ^ word) * 0x100000001b3ull;
+}
+
+uint64_t HashBytes(const unsigned char* data, size_t size, uint64_t h = 0xcbf29ce484222325ull) {
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, data + i, 8);
+        h = Mix(h, word);
+    }
+    for (; i < size; ++i) {
+        h = Mix(h, data[i]);
+    }
+    return h;
+}
+
+template <typename T>
+uint64_t HashVector(const std::vector<T>& v, uint64_t h) {
+    return HashBytes(reinterpret_cast<const unsigned char*>(v.data()), v.size() * sizeof(T), h);
+}
+
+uint64_t HashLayer(const nav::TileLayer& layer) {
+    return HashBytes(layer->data(), layer->size());
+}
+
+}  // namespace
+
+void NavMeshCache::Input::Seal() {
+    const NavBuildSettings& s = settings;
+    const float floats[] = {s.cellSize,    s.cellHeight,    s.agentHeight,
+                            s.agentRadius, s.agentMaxClimb, s.agentMaxSlope};
+    const int ints[] = {s.tileSize, s.maxObstacles, s.maxAgents};
+    uint64_t h = HashBytes(reinterpret_cast<const unsigned char*>(floats), sizeof floats);
+    h = HashBytes(reinterpret_cast<const unsigned char*>(ints), sizeof ints, h);
+    h = HashVector(vertices, h);
+    hash = HashVector(indices, h);
+}
+
+bool NavMeshCache::Input::operator==(const Input& o) const {
+    const NavBuildSettings& a = settings;
+    const NavBuildSettings& b = o.settings;
+    // Bitwise, like the hash: the build is a function of the exact numbers.
+    const auto same = [](const auto& x, const auto& y) {
+        return x.size() == y.size() &&
+               std::memcmp(x.data(), y.data(), x.size() * sizeof(x[0])) == 0;
+    };
+    return hash == o.hash && a.cellSize == b.cellSize && a.cellHeight == b.cellHeight &&
+           a.agentHeight == b.agentHeight && a.agentRadius == b.agentRadius &&
+           a.agentMaxClimb == b.agentMaxClimb && a.agentMaxSlope == b.agentMaxSlope &&
+           a.tileSize == b.tileSize && a.maxObstacles == b.maxObstacles &&
+           a.maxAgents == b.maxAgents && same(vertices, o.vertices) && same(indices, o.indices);
+}
+
+bool NavMeshCache::Entry::Intact() const {
+    if (checksums.size() != layers.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < layers.size(); ++i) {
+        if (!layers[i] || HashLayer(layers[i]) != checksums[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+NavMeshCache& NavMeshCache::Of(Engine& engine) {
+    if (auto* cache = engine.GetSystem<NavMeshCache>()) {
+        return *cache;
+    }
+    return engine.AddSystem(std::make_unique<NavMeshCache>());
+}
+
+std::shared_ptr<const NavMeshCache::Entry> NavMeshCache::Find(const Input& input) {
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        if (!((*it)->input == input)) {
+            continue;
+        }
+        std::shared_ptr<Entry> entry = *it;
+        entries_.erase(it);
+        if (!entry->Intact()) {
+            log::Warn("navigation: a kept mesh no longer matches its checksums; building it again");
+            return nullptr;
+        }
+        entries_.push_front(entry);
+        return entry;
+    }
+    return nullptr;
+}
+
+void NavMeshCache::Store(Input input, const nav::TileGrid& grid,
+                         std::vector<nav::TileLayer> layers) {
+    auto entry = std::make_shared<Entry>();
+    entry->input = std::move(input);
+    entry->grid = grid;
+    entry->layers = std::move(layers);
+    entry->bytes =
+        entry->input.vertices.size() * sizeof(float) + entry->input.indices.size() * sizeof(int);
+    for (const nav::TileLayer& layer : entry->layers) {
+        entry->checksums.push_back(HashLayer(layer));
+        entry->bytes += layer->size();
+    }
+    std::erase_if(entries_, [&](const auto& e) { return e->input == entry->input; });
+    entries_.push_front(std::move(entry));
+    Trim();
+}
+
+void NavMeshCache::Trim() {
+    // The newest entry always stays: it is the mesh of the level being played.
+    size_t total = 0;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        total += (*it)->bytes;
+        if (it != entries_.begin() && total > budget_) {
+            total -= (*it)->bytes;
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace rg

@@ -1,0 +1,68 @@
+#pragma once
+// The tile layers of navigation meshes already built, kept by the ground they were built from, so
+// a level entered again (a retry, a return to it) skips the rasterising. A lookup compares the
+// whole input (every vertex, index and build parameter), not just its hash, so a changed scene
+// never meets an old mesh; each layer carries a checksum that is checked before it is reused, and
+// a damaged entry is dropped and built again.
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <vector>
+
+#include "engine/core/FrameSystem.h"
+#include "engine/nav/NavBuildSettings.h"
+#include "engine/nav/NavTileBuilder.h"
+
+namespace rg {
+
+class Engine;
+
+class NavMeshCache : public FrameSystem {
+  public:
+    /// Most bytes of layer data kept for meshes not in use; the least recently used go first.
+    static constexpr size_t kDefaultBudget = size_t{4} << 20;
+
+    /// What a mesh is built from: world-space triangles (x, y, z per vertex) and the parameters.
+    struct Input {
+        std::vector<float> vertices;
+        std::vector<int> indices;
+        NavBuildSettings settings;
+        uint64_t hash = 0;
+        /// Fill `hash` from the rest.
+        void Seal();
+        bool operator==(const Input& other) const;
+    };
+    /// One built mesh: the tile grid and every tile layer in build order.
+    struct Entry {
+        Input input;
+        nav::TileGrid grid;
+        std::vector<nav::TileLayer> layers;
+        std::vector<uint64_t> checksums;  // one per layer, taken when stored
+        size_t bytes = 0;
+        /// Return whether every layer still matches its checksum.
+        bool Intact() const;
+    };
+
+    explicit NavMeshCache(size_t budgetBytes = kDefaultBudget) : budget_(budgetBytes) {}
+    /// Return the engine's cache, adding one on first use.
+    static NavMeshCache& Of(Engine& engine);
+
+    /// Return the entry built from exactly `input`, or null. A damaged entry is dropped (the
+    /// caller builds afresh) and the log says so.
+    std::shared_ptr<const Entry> Find(const Input& input);
+    /// Keep a freshly built mesh (its checksums are taken here), replacing one of the same input.
+    void Store(Input input, const nav::TileGrid& grid, std::vector<nav::TileLayer> layers);
+
+    size_t entryCount() const { return entries_.size(); }
+    /// Return the entries, most recently used first (for tests that inspect or damage them).
+    const std::list<std::shared_ptr<Entry>>& entries() const { return entries_; }
+
+  private:
+    void Trim();
+
+    size_t budget_;
+    std::list<std::shared_ptr<Entry>> entries_;
+};
+
+}  // namespace rg

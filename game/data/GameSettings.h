@@ -1,0 +1,40 @@
+#pragma once
+// The player's settings: loudness, mute and full screen. They live in their own file,
+// settings.json in the configuration folder ($XDG_CONFIG_HOME/railguard, else
+// ~/.config/railguard), never in the save: written atomically by the engine's store, and a
+// broken file is set aside with a warning while the game goes on with the defaults.
+#include <filesystem>
+#include <memory>
+
+#include "engine/save/SaveStore.h"
+
+namespace rg::game {
+
+struct Settings {
+    float volume = 1.0f;  ///< overall loudness, 0..1
+    bool muted = false;
+    bool fullscreen = false;
+    friend bool operator==(const Settings&, const Settings&) = default;
+};
+
+class GameSettings {
+  public:
+    /// Settings kept in memory only, starting from the defaults (scripted and test runs).
+    GameSettings() = default;
+    /// Read the settings kept in `folder` (defaults when there is no file yet), usually
+    /// SaveStore::DefaultConfigFolder().
+    explicit GameSettings(std::filesystem::path folder);
+
+    const Settings& values() const { return values_; }
+    /// Change the settings and write them; returns false when the write failed (the new values
+    /// still hold for this run). Memory-only settings just change.
+    bool Set(const Settings& settings);
+    /// Return the settings file's path (empty for memory-only settings).
+    std::filesystem::path file() const { return store_ ? store_->file() : std::filesystem::path(); }
+
+  private:
+    std::unique_ptr<SaveStore> store_;
+    Settings values_;
+};
+
+}  // namespace rg::game

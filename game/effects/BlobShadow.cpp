@@ -1,0 +1,90 @@
+#include "game/effects/BlobShadow.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/core/Layers.h"
+
+namespace rg::game {
+
+RG_REGISTER_COMPONENT(BlobShadow, "BlobShadow") {
+    t.Field("radius", &BlobShadow::radius);
+    t.Field("maxHeight", &BlobShadow::maxHeight);
+}
+
+namespace {
+
+constexpr const char* kMaterial = "BlobShadow";
+constexpr float kLift = 0.025f;       // above the ground, so it never flickers into it
+constexpr float kThickness = 0.004f;  // a disc, not a puck
+constexpr float kMoved = 0.01f;       // metres before the ground is looked up again
+
+}  // namespace
+
+GameObject* BlobShadow::disc() const {
+    return disc_.get();
+}
+
+void BlobShadow::OnFirstFrame() {
+    // The disc is its own root object: the owner's rotation, scale and ragdoll never tilt it.
+    GameObject& disc = engine().CreateObject(gameObject().name() + " Shadow");
+    auto& mesh = disc.AddComponent<MeshRenderer>();
+    mesh.mesh = PrimitiveType::Cylinder;
+    mesh.materialName = kMaterial;
+    disc_ = ObjectRef(&disc);
+    Place();
+}
+
+void BlobShadow::OnAfterFrame() {
+    if (glm::length(transform().position() - placedFrom_) > kMoved) {
+        Place();
+    }
+}
+
+void BlobShadow::Place() {
+    GameObject* disc = disc_.get();
+    if (!disc) {
+        return;
+    }
+    const Vec3 from = transform().position();
+    placedFrom_ = from;
+    auto* physics = engine().GetSystem<PhysicsWorld>();
+    const RaycastHit ground =
+        physics ? physics->Raycast(from + Vec3(0, 0.5f, 0), Vec3(0, -1, 0), maxHeight + 0.5f,
+                                   QueryFilter{.layerMask = 1u << Layer::Ground,
+                                               .triggers = TriggerRule::Ignore})
+                : RaycastHit{};
+    if (!ground) {
+        disc->SetActive(false);
+        return;
+    }
+    disc->SetActive(true);
+    const float height = std::max(0.0f, from.y - ground.point.y);
+    const float size = 2 * radius * std::clamp(1.0f - height / maxHeight, 0.35f, 1.0f);
+    disc->transform().SetPosition(ground.point + Vec3(0, kLift, 0));
+    disc->transform().SetLocalScale(Vec3(size, kThickness, size));
+}
+
+void BlobShadow::OnEnable() {
+    if (GameObject* disc = disc_.get()) {
+        disc->SetActive(true);
+        placedFrom_ = Vec3(1e9f);
+    }
+}
+
+void BlobShadow::OnDisable() {
+    if (GameObject* disc = disc_.get()) {
+        disc->SetActive(false);
+    }
+}
+
+void BlobShadow::OnDestroy() {
+    if (GameObject* disc = disc_.get()) {
+        engine().Destroy(*disc);
+    }
+}
+
+}  // namespace rg::game

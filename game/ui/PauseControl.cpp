@@ -1,0 +1,191 @@
+#include "game/ui/PauseControl.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/content/Instantiate.h"
+#include "engine/content/Resources.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Audio.h"
+#include "engine/platform/Input.h"
+#include "game/scene/AudioManager.h"
+
+namespace rg::game::UI {
+
+RG_REGISTER_COMPONENT(PauseControl, "PauseControl") {}
+
+namespace {
+
+constexpr const char* kWindowPath = "UI/PauseUI";
+constexpr float kVolumeStep = 0.1f;
+
+void Click() {
+    if (AudioManager* audio = AudioManager::Instance()) {
+        audio->PlayEffect(AduioName::NormalBtn);
+    }
+}
+
+}  // namespace
+
+void PauseControl::Configure(std::unique_ptr<GameSettings> settings, bool pauseOnFocusLoss,
+                             std::function<void(bool)> setFullscreen) {
+    settings_ = settings ? std::move(settings) : std::make_unique<GameSettings>();
+    pauseOnFocusLoss_ = pauseOnFocusLoss;
+    setFullscreen_ = std::move(setFullscreen);
+}
+
+void PauseControl::OnFirstFrame() {
+    Apply(settings_->values(), true);
+}
+
+void PauseControl::OnFrame() {
+    const Input* input = engine().GetSystem<Input>();
+    if (!input) {
+        return;
+    }
+    if (input->GetKeyDown(Key::Escape)) {
+        paused() ? Resume() : Pause();
+    } else if (pauseOnFocusLoss_ && input->focusLost() && !paused()) {
+        Pause();
+    }
+}
+
+bool PauseControl::paused() const {
+    return engine().paused();
+}
+
+void PauseControl::Pause() {
+    if (paused()) {
+        return;
+    }
+    engine().SetPaused(true);
+    if (PauseUI* ui = EnsureWindow()) {
+        // Over every window, even one made after the pause window was.
+        Transform& t = ui->transform();
+        if (Transform* parent = t.parent()) {
+            t.SetSiblingIndex(parent->childCount() - 1);
+        }
+        ui->Show(settings_->values());
+        ui->Open();
+    }
+    log::Info("paused");
+}
+
+void PauseControl::Resume() {
+    if (!paused()) {
+        return;
+    }
+    if (PauseUI* ui = window_.get()) {
+        ui->Close();
+    }
+    engine().SetPaused(false);
+    log::Info("resumed");
+}
+
+PauseUI* PauseControl::EnsureWindow() {
+    if (PauseUI* ui = window_.get()) {
+        return ui;
+    }
+    GameObject* root = engine().Find("UIRoot");
+    auto* resources = engine().GetSystem<Resources>();
+    if (!root || !resources) {
+        return nullptr;  // the clock still stops; there is just nothing to show
+    }
+    try {
+        GameObject& made = Instantiate(*resources->LoadTemplate(kWindowPath), &root->transform());
+        auto* ui = made.GetComponent<PauseUI>();
+        if (!ui) {
+            engine().DestroyImmediate(made);
+            log::Error("the pause window \"{}\" carries no PauseUI", kWindowPath);
+            return nullptr;
+        }
+        window_ = Ref<PauseUI>(ui);
+        auto on = [&](const Ref<Button>& button, auto action) {
+            if (Button* b = button.get()) {
+                b->onClick.Add(this, action);
+            }
+        };
+        on(ui->resumeButton, &PauseControl::OnResumeClicked);
+        on(ui->volumeDownButton, &PauseControl::OnVolumeDownClicked);
+        on(ui->volumeUpButton, &PauseControl::OnVolumeUpClicked);
+        on(ui->soundButton, &PauseControl::OnSoundClicked);
+        on(ui->fullscreenButton, &PauseControl::OnFullscreenClicked);
+        on(ui->quitButton, &PauseControl::OnQuitClicked);
+        return ui;
+    } catch (const std::exception& e) {
+        log::Error("the pause window cannot be shown: {}", e.what());
+        return nullptr;
+    }
+}
+
+void PauseControl::OnResumeClicked() {
+    Click();
+    Resume();
+}
+
+void PauseControl::OnVolumeDownClicked() {
+    Settings s = settings_->values();
+    s.volume = std::max(0.0f, std::round((s.volume - kVolumeStep) * 10.0f) / 10.0f);
+    ChangeSettings(s);
+    Click();
+}
+
+void PauseControl::OnVolumeUpClicked() {
+    Settings s = settings_->values();
+    s.volume = std::min(1.0f, std::round((s.volume + kVolumeStep) * 10.0f) / 10.0f);
+    ChangeSettings(s);
+    Click();
+}
+
+void PauseControl::OnSoundClicked() {
+    Settings s = settings_->values();
+    s.muted = !s.muted;
+    ChangeSettings(s);
+    Click();
+}
+
+void PauseControl::OnFullscreenClicked() {
+    Click();
+    Settings s = settings_->values();
+    s.fullscreen = !s.fullscreen;
+    ChangeSettings(s);
+}
+
+void PauseControl::OnQuitClicked() {
+    Click();
+    engine().RequestQuit();
+}
+
+void PauseControl::ChangeSettings(const Settings& settings) {
+    const bool fullscreenChanged = settings.fullscreen != settings_->values().fullscreen;
+    settings_->Set(settings);
+    Apply(settings_->values(), fullscreenChanged);
+    if (PauseUI* ui = window_.get()) {
+        ui->Show(settings_->values());
+    }
+}
+
+void PauseControl::NoteFullscreen(bool fullscreen) {
+    if (fullscreen != settings_->values().fullscreen) {
+        Settings s = settings_->values();
+        s.fullscreen = fullscreen;
+        settings_->Set(s);
+        if (PauseUI* ui = window_.get()) {
+            ui->Show(s);
+        }
+    }
+}
+
+void PauseControl::Apply(const Settings& settings, bool fullscreenToo) {
+    if (Audio* audio = engine().GetSystem<Audio>()) {
+        audio->SetMasterVolume(settings.volume);
+        audio->SetMuted(settings.muted);
+    }
+    if (fullscreenToo && setFullscreen_) {
+        setFullscreen_(settings.fullscreen);
+    }
+}
+
+}  // namespace rg::game::UI

@@ -1,0 +1,56 @@
+#include "game/world/ExplosionGoods.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/RaycastHit.h"
+#include "game/ai/AIBase.h"
+#include "game/ai/IAIBattle.h"
+#include "game/world/ExplosionBlast.h"
+#include "game/world/Limit.h"
+
+namespace rg::game {
+
+RG_REGISTER_COMPONENT(ExplosionGoods, "ExplosionGoods") {
+    t.Field("damage", &ExplosionGoods::damage);
+    t.Field("ExploreObj", &ExplosionGoods::ExploreObj);
+}
+
+void ExplosionGoods::Hurt(float /*value*/, RaycastHit /*hit*/) {
+    Explore();
+    ExplosionBlast::ShakeCamera(ExplosionBlast::kShakeStrength);
+}
+
+void ExplosionGoods::Explore() {
+    if (isDie_) {
+        return;
+    }
+    isDie_ = true;
+    ExplosionBlast::SpawnEffect(engine(), ExploreObj, transform().position());
+    ExplosionBlast::PlaySound(kSoundVolume);
+    // Inactive before the queries run, so the blast never finds the prop itself.
+    gameObject().SetActive(false);
+    HitLimit();
+    const bool units = HitAI();
+    const bool props = HitGoods();
+    if (units || props) {
+        ExplosionBlast::GunHitFeedback();
+    }
+}
+
+void ExplosionGoods::HitLimit() {
+    const IAIBattle* links = AIBase::battle();
+    Limit* limit = links ? links->limit() : nullptr;
+    if (limit &&
+        glm::distance(transform().position(), limit->transform().position()) < kLimitReach) {
+        limit->Hurt(static_cast<float>(ExplosionBlast::Damage(damage)), RaycastHit{});
+    }
+}
+
+bool ExplosionGoods::HitAI() {
+    return ExplosionBlast::HitAI(transform().position(), kUnitReach, damage);
+}
+
+bool ExplosionGoods::HitGoods() {
+    return ExplosionBlast::HitGoods(engine(), transform().position(), damage);
+}
+
+}  // namespace rg::game

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "game/data/GameSettings.h"
+
+namespace rg::game::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class GameSettingsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("railguard-settings-" +
+                std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    void Write(const std::string& text) { std::ofstream(dir_ / "settings.json") << text; }
+    int CorruptFiles() const {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(dir_)) {
+            n += e.path().filename().string().rfind("settings.json.corrupt-", 0) == 0 ? 1 : 0;
+        }
+        return n;
+    }
+    fs::path dir_;
+};
+
+TEST_F(GameSettingsTest, ChangedSettingsComeBackInTheNextRun) {
+    {
+        GameSettings settings(dir_);
+        EXPECT_EQ(settings.values(), Settings{});
+        EXPECT_TRUE(settings.Set({.volume = 0.4f, .muted = true, .fullscreen = true}));
+    }
+    GameSettings again(dir_);
+    EXPECT_FLOAT_EQ(again.values().volume, 0.4f);
+    EXPECT_TRUE(again.values().muted);
+    EXPECT_TRUE(again.values().fullscreen);
+    EXPECT_EQ(again.file(), dir_ / "settings.json");
+    EXPECT_FALSE(fs::exists(dir_ / "save.json"));  // never mixed into the save
+}
+
+TEST_F(GameSettingsTest, BrokenFilesFallBackToTheDefaults) {
+    struct Case {
+        const char* text;
+        bool setAside;  // unreadable as a whole: moved aside, never overwritten
+    };
+    const Case cases[] = {
+        {"{\"volume\": 0.3, \"muted\": tru", true},
+        {"[1, 2, 3]", true},
+        {"{\"volume\": \"loud\", \"muted\": 1, \"fullscreen\": true}", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TearDown();
+        SetUp();
+        Write(c.text);
+        GameSettings settings(dir_);
+        EXPECT_FLOAT_EQ(settings.values().volume, 1.0f);
+        EXPECT_FALSE(settings.values().muted);
+        EXPECT_EQ(settings.values().fullscreen,
+                  !c.setAside);  // a good key of a readable file counts
+        EXPECT_EQ(CorruptFiles(), c.setAside ? 1 : 0);
+        EXPECT_TRUE(settings.Set({.volume = 0.7f, .muted = false, .fullscreen = false}));
+        EXPECT_FLOAT_EQ(GameSettings(dir_).values().volume, 0.7f);
+    }
+}
+
+TEST_F(GameSettingsTest, OutOfRangeLoudnessIsClampedAndMemoryOnlySettingsWriteNothing) {
+    Write("{\"volume\": 7}");
+    EXPECT_FLOAT_EQ(GameSettings(dir_).values().volume, 1.0f);
+    GameSettings memory;
+    EXPECT_TRUE(memory.Set({.volume = -2.0f, .muted = true, .fullscreen = false}));
+    EXPECT_FLOAT_EQ(memory.values().volume, 0.0f);
+    EXPECT_TRUE(memory.file().empty());
+}
+
+TEST_F(GameSettingsTest, TheConfigurationFolderFollowsXdgConfigHome) {
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = old ? old : "";
+    setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
+    EXPECT_EQ(SaveStore::DefaultConfigFolder(), dir_ / "railguard");
+    setenv("XDG_CONFIG_HOME", "relative/path", 1);  // invalid: the home folder's .config
+    EXPECT_EQ(SaveStore::DefaultConfigFolder().parent_path().filename(), ".config");
+    old ? setenv("XDG_CONFIG_HOME", saved.c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
+}
+
+}  // namespace
+}  // namespace rg::game::test

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/core/Layers.h"
+#include "game/effects/BlobShadow.h"
+#include "support/EngineFixture.h"
+
+namespace rg::game::test {
+namespace {
+
+class BlobShadowTest : public rg::test::EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine().AddSystem(std::make_unique<PhysicsWorld>());
+        GameObject& floor = engine().CreateObject("Floor");
+        floor.SetLayer(Layer::Ground);
+        floor.transform().SetPosition(Vec3(0, -0.5f, 0));
+        floor.AddComponent<BoxCollider>().SetSize(Vec3(20, 1, 20));
+        GameObject& roof = engine().CreateObject("Prop");  // not ground: shadows fall through it
+        roof.SetLayer(Layer::AIGoods);
+        roof.transform().SetPosition(Vec3(0, 3, 0));
+        roof.AddComponent<BoxCollider>().SetSize(Vec3(2, 0.2f, 2));
+    }
+    BlobShadow& Caster(Vec3 at) {
+        GameObject& o = engine().CreateObject("Unit");
+        o.transform().SetPosition(at);
+        o.transform().SetEulerAngles(Vec3(30, 40, 0));  // a tilted owner never tilts its shadow
+        auto& shadow = o.AddComponent<BlobShadow>();
+        shadow.radius = 0.5f;
+        Frames(1);
+        return shadow;
+    }
+};
+
+TEST_F(BlobShadowTest, TheDiscLiesFlatOnTheGroundBelowAndShrinksWithHeight) {
+    BlobShadow& shadow = Caster(Vec3(1, 0, 2));
+    GameObject* disc = shadow.disc();
+    ASSERT_NE(disc, nullptr);
+    EXPECT_TRUE(disc->activeInHierarchy());
+    EXPECT_NEAR(disc->transform().position().y, 0.025f, 1e-3f);
+    EXPECT_NEAR(disc->transform().position().x, 1, 1e-4f);
+    EXPECT_EQ(disc->transform().rotation(), Quat(1, 0, 0, 0));
+    EXPECT_NEAR(disc->transform().localScale().x, 1.0f, 1e-4f);
+
+    shadow.transform().SetPosition(Vec3(0, 10, 0));  // over the prop, which casts no floor
+    Frames(1);
+    EXPECT_NEAR(disc->transform().position().y, 0.025f, 1e-3f);
+    EXPECT_LT(disc->transform().localScale().x, 1.0f);
+
+    shadow.transform().SetPosition(Vec3(50, 0, 0));  // off the floor: nothing below
+    Frames(1);
+    EXPECT_FALSE(disc->activeInHierarchy());
+}
+
+TEST_F(BlobShadowTest, TheDiscHidesWithItsOwnerAndGoesWithIt) {
+    BlobShadow& shadow = Caster(Vec3(0, 0, 0));
+    const ObjectRef disc(shadow.disc());
+    shadow.gameObject().SetActive(false);
+    EXPECT_FALSE(disc.get()->activeInHierarchy());
+    shadow.gameObject().SetActive(true);
+    Frames(1);
+    EXPECT_TRUE(disc.get()->activeInHierarchy());
+    engine().Destroy(shadow.gameObject());
+    Frames(1);
+    EXPECT_FALSE(disc);
+}
+
+}  // namespace
+}  // namespace rg::game::test
