@@ -8,6 +8,7 @@
 #include "engine/content/SceneFile.h"
 #include "engine/content/SceneLoading.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/nav/NavMeshCache.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -25,6 +26,7 @@
 #include "game/data/GameSettings.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/level/LevelController.h"
+#include "game/level/PlayableContent.h"
 #include "game/player/RigLinks.h"
 #include "game/scene/GameSounds.h"
 #include "game/scene/RenderStyleTarget.h"
@@ -46,6 +48,11 @@ void InstallGame(Engine& engine, const GameStart& start) {
     SaveStore& save =
         engine.AddSystem(start.saveDir.empty() ? std::make_unique<SaveStore>()
                                                : std::make_unique<SaveStore>(start.saveDir));
+    if (save.folderInUse()) {
+        throw SaveFolderInUse("the save folder " + save.file().parent_path().string() +
+                              " is in use by another copy of railguard; close it, or give this "
+                              "one its own folder with --save-dir");
+    }
     engine.AddSystem(std::make_unique<PhysicsWorld>());
     engine.AddSystem(std::make_unique<NavigationSystem>(engine));
     engine.AddSystem(std::make_unique<NavMeshCache>());
@@ -64,6 +71,15 @@ void InstallGame(Engine& engine, const GameStart& start) {
     links.world = std::make_shared<game::Battle::EngineWorld>(engine);
     game::BattleAIController::Instance().links = std::make_shared<WindowedAIBattle>();
 
+    // Everything a level can reach is loaded and checked now, so a broken file stops the game
+    // here (exit 2, with its position) rather than in the middle of a level.
+    if (std::vector<ContentError> problems = game::CheckPlayableContent(resources);
+        !problems.empty()) {
+        for (size_t i = 1; i < problems.size(); ++i) {
+            log::Error("{}", problems[i].what());
+        }
+        throw problems.front();
+    }
     InstantiateScene(*resources.LoadScene("Scenes/Start"));
     game::GamePlay::Instance().startLevel = start.level;
     game::Battle::InstallRigLinks(engine);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 
 namespace rg {
 class Engine;
@@ -24,10 +25,17 @@ struct GameStart {
     std::function<void(bool)> setFullscreen;  // null without a window
 };
 
+/// Another copy of the game holds the save folder: this one refuses to start (exit 2).
+class SaveFolderInUse : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
 /// Add the content, save, physics, navigation, tween and haptics services, connect the scene
 /// loader to the content service, link the battle flow to the rig, units, windows and world, and
 /// build the start scene "Scenes/Start". The game starts in the next frame. Throws ContentError
-/// when the start scene is broken.
+/// when the start scene is broken, SaveFolderInUse when another copy of the game holds the save
+/// folder.
 void InstallGame(Engine& engine, const GameStart& start);
 
 }  // namespace rg::app

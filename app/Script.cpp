@@ -1,10 +1,12 @@
 #include "app/Script.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 
 #include "engine/content/ContentError.h"
+#include "engine/content/JsonNumbers.h"
 #include "engine/save/SaveStore.h"
 #include "game/data/WeaponType.h"
 
@@ -12,6 +14,10 @@ namespace rg::app {
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
+// The longest wait or timeout a script may ask for: a day of game time. Far beyond any real
+// run, and its frame count stays well inside a long.
+constexpr double kMaxScriptSeconds = 86'400.0;
+constexpr long long kMaxScriptFrames = 86'400LL * 60;
 // The end node's rows run 57 m back from the target: 38 rows of four fit on every floor.
 constexpr int kMaxPigs = 152;
 
@@ -36,21 +42,28 @@ class Reader {
     }
 
     double Number(const Json& v, const std::string& pointer, const std::string& field) const {
-        if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0) {
-            Fail(pointer, field, "must be a number of 0 or more, not " + v.dump());
+        if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0 ||
+            v.get<double>() > kMaxScriptSeconds) {
+            Fail(pointer, field,
+                 "must be a number of seconds from 0 to " + Json(kMaxScriptSeconds).dump() +
+                     ", not " + v.dump());
         }
         return v.get<double>();
     }
 
     long Frames(const Json& v, const std::string& pointer, const std::string& field) const {
-        if (!v.is_number_integer() || v.get<long long>() < 0) {
-            Fail(pointer, field, "must be a whole number of frames of 0 or more, not " + v.dump());
+        const std::optional<long long> frames = IntegerIn<long long>(v);
+        if (!frames || *frames < 0 || *frames > kMaxScriptFrames) {
+            Fail(pointer, field,
+                 "must be a whole number of frames from 0 to " + std::to_string(kMaxScriptFrames) +
+                     ", not " + v.dump());
         }
-        return static_cast<long>(v.get<long long>());
+        return static_cast<long>(*frames);
     }
 
     Vec2 Pair(const Json& v, const std::string& pointer, const std::string& field) const {
-        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
+        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number() ||
+            !FiniteFloat(v[0].get<double>()) || !FiniteFloat(v[1].get<double>())) {
             Fail(pointer, field, "must be two numbers [x, y] in pixels, not " + v.dump());
         }
         return Vec2(v[0].get<float>(), v[1].get<float>());
@@ -261,6 +274,8 @@ class Reader {
 }  // namespace
 
 long FramesOf(double seconds) {
+    // Held to the longest wait a script may ask for, so the cast below is always defined.
+    seconds = std::isfinite(seconds) ? std::clamp(seconds, 0.0, kMaxScriptSeconds) : 0.0;
     // A hair below a whole frame still counts as that frame: 0.5 s is 30 frames, not 31.
     return static_cast<long>(std::ceil(seconds / kFrameSeconds - 1e-6));
 }
@@ -293,7 +308,7 @@ Script ParseScript(const std::string& text, const std::string& file) {
                 r.Fail(pointer, key, "must be an object of key -> int or record");
             }
             for (const auto& [saveKey, saveValue] : value.items()) {
-                if (!saveValue.is_number_integer() && !saveValue.is_object()) {
+                if (!IntegerIn<int>(saveValue) && !saveValue.is_object()) {
                     r.Fail(JsonChild(pointer, saveKey), saveKey,
                            "a saved value must be an int or a record, not " + saveValue.dump());
                 }

@@ -1,6 +1,7 @@
 #include <exception>
 
 #include "app/App.h"
+#include "app/GameSetup.h"
 #include "app/Options.h"
 #include "engine/content/ContentError.h"
 #include "engine/core/Log.h"
@@ -15,6 +16,9 @@ int main(int argc, char** argv) {
     try {
         rg::app::App app(*options);
         return app.Run();
+    } catch (const rg::app::SaveFolderInUse& e) {
+        rg::log::Error("{}", e.what());
+        return 2;
     } catch (const rg::ContentError& e) {
         // Broken or missing content (a level record, the weapon data): exit 2 as bad input.
         rg::log::Error("{}", e.what());

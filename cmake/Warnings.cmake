@@ -15,6 +15,15 @@ if(RG_SANITIZE)
   endif()
   target_link_options(rg_sanitize INTERFACE -fsanitize=address,undefined)
 endif()
+if(RG_FUZZ)
+  # Coverage for libFuzzer in every library the targets reach. UBSan's function-type check is
+  # off: clang 14 copies a coroutine's function-type prologue into its .resume and .destroy
+  # parts still measured from the ramp function (".long <type info> - Play" inside
+  # "Play.resume"), which its assembler rejects in some files ("Cannot represent a difference
+  # across sections", game/battle/PlayerLoseProgress.cpp and RunBoxProgress.cpp). Nothing here
+  # calls through cast function pointers, which is all that check catches.
+  target_compile_options(rg_sanitize INTERFACE -fsanitize=fuzzer-no-link -fno-sanitize=function)
+endif()
 
 # Applies the project's warning and sanitizer settings to one of our own targets.
 function(rg_target_defaults target)

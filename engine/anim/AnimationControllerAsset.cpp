@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "engine/content/ContentError.h"
+#include "engine/content/JsonNumbers.h"
 #include "engine/content/ResourceKinds.h"
 #include "engine/math/Rotation.h"
 
@@ -68,7 +69,7 @@ struct Reader {
             return fallback;
         }
         const Json& v = j[key];
-        if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < min) {
+        if (!v.is_number() || !FiniteFloat(v.get<double>()) || v.get<double>() < min) {
             Fail(at + "/" + key, key, "expected a number of at least " + std::to_string(min));
         }
         return v.get<double>();
@@ -81,7 +82,7 @@ struct Reader {
         Vec3 out;
         for (int i = 0; i < 3; ++i) {
             const Json& c = v[static_cast<size_t>(i)];
-            if (!c.is_number() || !std::isfinite(c.get<double>())) {
+            if (!c.is_number() || !FiniteFloat(c.get<double>())) {
                 Fail(at, field, "expected an array of 3 numbers");
             }
             out[i] = c.get<float>();

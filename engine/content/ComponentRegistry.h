@@ -71,6 +71,29 @@ class TypeBuilder {
         return *this;
     }
 
+    /// Register a number (or enum written by value) member that must lie in [min, max]; a value
+    /// outside is a content error naming the file, position and field.
+    template <typename Owner, typename V,
+              typename = std::enable_if_t<std::is_arithmetic_v<V> || std::is_enum_v<V>>>
+    TypeBuilder& Field(std::string name, V Owner::*member, V min, V max) {
+        static_assert(std::is_base_of_v<Owner, C>, "the member must belong to the component");
+        type_.fields.push_back(
+            {std::move(name),
+             [member, min, max](Component& c, const Json& j, FieldContext& ctx) {
+                 V value{};
+                 FieldCodec<V>::Read(j, value, ctx);
+                 if (value < min || value > max) {
+                     throw ctx.Error("number " + j.dump() + " is outside " +
+                                     detail::ShowNumber(min) + ".." + detail::ShowNumber(max));
+                 }
+                 static_cast<C&>(c).*member = value;
+             },
+             [member](const Component& c, const WriteContext& w) {
+                 return FieldCodec<V>::Write(static_cast<const C&>(c).*member, w);
+             }});
+        return *this;
+    }
+
     /// Register an enum member written by name (a number is accepted as well).
     template <typename Owner, typename E>
     TypeBuilder& Field(std::string name, E Owner::*member,
@@ -81,7 +104,7 @@ class TypeBuilder {
                                 [member, table](Component& c, const Json& j, FieldContext& ctx) {
                                     E& out = static_cast<C&>(c).*member;
                                     if (j.is_number_integer()) {
-                                        out = static_cast<E>(j.get<std::underlying_type_t<E>>());
+                                        out = detail::ReadEnumNumber<E>(j, ctx);
                                         return;
                                     }
                                     if (j.is_string()) {

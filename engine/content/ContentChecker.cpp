@@ -1,8 +1,11 @@
 #include "engine/content/ContentChecker.h"
 
 #include <algorithm>
+#include <deque>
 #include <map>
+#include <set>
 
+#include "engine/content/ResourcePath.h"
 #include "engine/content/Resources.h"
 #include "engine/content/SceneFile.h"
 #include "engine/content/Template.h"
@@ -33,9 +36,11 @@ void CheckResourceUses(const std::vector<ResourceUse>& uses, Resources& resource
     }
 }
 
-// Load one JSON resource by its kind; returns the kind.
+// Load one JSON resource by its kind; returns the kind. The resource paths it names are added to
+// `reached` when given.
 std::string LoadByKind(const std::string& path, const JsonDocument& doc, Resources& resources,
-                       std::vector<ContentError>& problems) {
+                       std::vector<ContentError>& problems,
+                       std::vector<ResourceUse>* reached = nullptr) {
     const Json& root = doc.root();
     if (!root.is_object() || !root.contains("kind")) {
         return "text";
@@ -44,10 +49,16 @@ std::string LoadByKind(const std::string& path, const JsonDocument& doc, Resourc
         throw ContentError(doc.file(), doc.PosOf("/kind"), "kind", "the kind must be a string");
     }
     std::string kind = root["kind"].get<std::string>();
+    const auto uses = [&](const std::vector<ResourceUse>& found) {
+        CheckResourceUses(found, resources, problems);
+        if (reached) {
+            reached->insert(reached->end(), found.begin(), found.end());
+        }
+    };
     if (kind == "template") {
-        CheckResourceUses(resources.LoadTemplate(path)->resourceUses(), resources, problems);
+        uses(resources.LoadTemplate(path)->resourceUses());
     } else if (kind == "scene") {
-        CheckResourceUses(resources.LoadScene(path)->resourceUses(), resources, problems);
+        uses(resources.LoadScene(path)->resourceUses());
     } else if (kind == "asset") {
         // A typed record its loader reads; its syntax is checked, and registered checks may
         // look deeper.
@@ -65,6 +76,54 @@ std::string LoadByKind(const std::string& path, const JsonDocument& doc, Resourc
 }
 
 }  // namespace
+
+std::vector<ContentError> CheckReachable(Resources& resources,
+                                         const std::vector<ResourceUse>& roots) {
+    std::vector<ContentError> problems;
+    std::set<std::string> seen;
+    std::deque<ResourceUse> pending(roots.begin(), roots.end());
+    while (!pending.empty()) {
+        const ResourceUse use = pending.front();
+        pending.pop_front();
+        if (!seen.insert(use.path).second) {
+            continue;
+        }
+        if (std::string why = CheckResourcePath(use.path); !why.empty()) {
+            problems.emplace_back(use.file, use.pos, use.field, why);
+            continue;
+        }
+        if (!resources.Exists(use.path)) {
+            // Only roots get here: a missing path a loaded file names is among its problems.
+            problems.emplace_back(use.file.empty() ? use.path : use.file, use.pos, use.field,
+                                  "resource \"" + use.path + "\" does not exist");
+            continue;
+        }
+        try {
+            std::error_code ec;
+            if (!fs::exists(resources.Locate(use.path, ".json"), ec)) {
+                resources.LoadText(use.path);
+                continue;
+            }
+            const JsonDocument& doc = resources.LoadJson(use.path);
+            std::vector<ResourceUse> reached;
+            std::vector<ContentError> found;
+            const std::string kind = LoadByKind(use.path, doc, resources, found, &reached);
+            CheckedResource checked{use.path, kind, doc, resources};
+            for (const auto& [name, check] : ContentChecks::Instance().checks()) {
+                check(checked, found);
+            }
+            problems.insert(problems.end(), found.begin(), found.end());
+            for (ResourceUse& next : reached) {
+                if (resources.Exists(next.path)) {
+                    pending.push_back(std::move(next));
+                }
+            }
+        } catch (const ContentError& e) {
+            problems.push_back(e);
+        }
+    }
+    return problems;
+}
 
 ContentReport CheckContent(const fs::path& root) {
     ContentReport report;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/content/ContentError.h"
+#include "engine/content/FieldCodec.h"
 #include "engine/content/JsonDocument.h"
 
 namespace rg {
@@ -49,6 +50,12 @@ struct ContentReport {
 
 /// Check every resource under `root`.
 ContentReport CheckContent(const std::filesystem::path& root);
+
+/// Load each resource `roots` name and everything they reach through resource-path fields, each
+/// by its kind, and run the registered checks on each. Returns every problem found; a resource
+/// that is refused or missing is named at the file, position and field that asked for it.
+std::vector<ContentError> CheckReachable(Resources& resources,
+                                         const std::vector<ResourceUse>& roots);
 
 }  // namespace rg
 

@@ -1,14 +1,17 @@
 #pragma once
 // How each serialisable field type is read from and written to content JSON. A component's
 // registration names its members; the member's C++ type picks the codec here.
+#include <charconv>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
 
 #include "engine/content/JsonDocument.h"
+#include "engine/content/JsonNumbers.h"
 #include "engine/content/ResourcePath.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
@@ -93,11 +96,31 @@ inline float ReadFloat(const Json& j, const FieldContext& ctx) {
     if (!j.is_number()) {
         throw ctx.Error("expected a number, found " + j.dump());
     }
-    double v = j.get<double>();
-    if (!std::isfinite(v)) {
-        throw ctx.Error("expected a finite number");
+    // Finite as a double is not enough: 1e39 becomes infinity as a float.
+    const std::optional<float> v = FiniteFloat(j.get<double>());
+    if (!v) {
+        throw ctx.Error("number " + j.dump() + " is out of range");
     }
-    return static_cast<float>(v);
+    return *v;
+}
+/// Return `v` as a reader would write it: the shortest text that reads back as the same value.
+template <typename V>
+std::string ShowNumber(V v) {
+    if constexpr (std::is_enum_v<V>) {
+        return std::to_string(static_cast<long long>(v));
+    } else {
+        char text[64];
+        auto end = std::to_chars(text, text + sizeof text, v).ptr;
+        return std::string(text, end);
+    }
+}
+template <typename E>
+E ReadEnumNumber(const Json& j, const FieldContext& ctx) {
+    const auto v = IntegerIn<std::underlying_type_t<E>>(j);
+    if (!v) {
+        throw ctx.Error("enum value " + j.dump() + " is out of range");
+    }
+    return static_cast<E>(*v);
 }
 template <int N>
 glm::vec<N, float> ReadVec(const Json& j, const FieldContext& ctx) {
@@ -138,11 +161,11 @@ struct FieldCodec<int> {
         if (!j.is_number_integer()) {
             throw ctx.Error("expected a whole number, found " + j.dump());
         }
-        auto v = j.get<long long>();
-        if (v < INT32_MIN || v > INT32_MAX) {
+        const std::optional<int> v = IntegerIn<int>(j);
+        if (!v) {
             throw ctx.Error("number " + j.dump() + " is out of range");
         }
-        out = static_cast<int>(v);
+        out = *v;
     }
     static Json Write(const int& v, const WriteContext&) { return v; }
 };
@@ -162,6 +185,9 @@ struct FieldCodec<double> {
             throw ctx.Error("expected a number, found " + j.dump());
         }
         out = j.get<double>();
+        if (!std::isfinite(out)) {
+            throw ctx.Error("number " + j.dump() + " is out of range");
+        }
     }
     static Json Write(const double& v, const WriteContext&) { return v; }
 };
@@ -276,7 +302,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
         if (!j.is_number_integer()) {
             throw ctx.Error("expected an enum value, found " + j.dump());
         }
-        out = static_cast<E>(j.get<std::underlying_type_t<E>>());
+        out = detail::ReadEnumNumber<E>(j, ctx);
     }
     static Json Write(const E& v, const WriteContext&) {
         return static_cast<std::underlying_type_t<E>>(v);

@@ -71,8 +71,14 @@ class PositionRecorder {
     using binary_t = Json::binary_t;
 
     PositionRecorder(const std::string& text, const char** cursor,
-                     std::unordered_map<std::string, SourcePos>& positions, Json& root)
-        : text_(text), lines_(text), cursor_(cursor), positions_(positions), root_(root) {}
+                     std::unordered_map<const Json*, SourcePos>& positions, Json& root,
+                     SourcePos& rootPos)
+        : text_(text),
+          lines_(text),
+          cursor_(cursor),
+          positions_(positions),
+          root_(root),
+          rootPos_(rootPos) {}
 
     bool null() { return Add(nullptr, 0); }
     bool boolean(bool v) { return Add(v, 0); }
@@ -89,6 +95,7 @@ class PositionRecorder {
     bool key(string_t& k) {
         Frame& top = stack_.back();
         if (top.value->contains(k)) {
+            duplicate_ = true;
             duplicateKey_ = k;
             duplicatePos_ = Here(k.size() + 2);
             return false;
@@ -105,15 +112,19 @@ class PositionRecorder {
         return false;
     }
 
+    bool duplicate() const { return duplicate_; }
     const std::string& duplicateKey() const { return duplicateKey_; }
     SourcePos duplicatePos() const { return duplicatePos_; }
+    bool tooDeep() const { return tooDeep_; }
+    SourcePos tooDeepPos() const { return tooDeepPos_; }
     size_t errorOffset() const { return errorOffset_; }
     const std::string& errorMessage() const { return errorMessage_; }
 
   private:
     struct Frame {
         Json* value;
-        std::string pointer;
+        // An array's elements move while it grows, so their positions wait here until it closes.
+        std::vector<SourcePos> elementPositions;
     };
 
     // The position of a token that ends where the parser now stands and is `length` bytes long.
@@ -124,39 +135,46 @@ class PositionRecorder {
     }
 
     // Place a value in the current container; returns where it went.
-    Json* Place(Json value, size_t tokenLength, std::string& pointer) {
+    Json* Place(Json value, size_t tokenLength) {
         if (stack_.empty()) {
             root_ = std::move(value);
-            pointer.clear();
-            positions_[pointer] = Here(tokenLength);
+            rootPos_ = Here(tokenLength);
             return &root_;
         }
         Frame& top = stack_.back();
         if (top.value->is_array()) {
-            pointer = JsonChild(top.pointer, top.value->size());
-            positions_[pointer] = Here(tokenLength);
+            top.elementPositions.push_back(Here(tokenLength));
             top.value->push_back(std::move(value));
             return &top.value->back();
         }
-        pointer = JsonChild(top.pointer, pendingKey_);
-        positions_[pointer] = pendingKeyPos_;
+        // Object members live in map nodes, which never move.
         Json& slot = (*top.value)[pendingKey_];
         slot = std::move(value);
+        positions_[&slot] = pendingKeyPos_;
         return &slot;
     }
 
     bool Add(Json value, size_t tokenLength) {
-        std::string pointer;
-        Place(std::move(value), tokenLength, pointer);
+        Place(std::move(value), tokenLength);
         return true;
     }
     bool Open(Json container) {
-        std::string pointer;
-        Json* at = Place(std::move(container), 1, pointer);
-        stack_.push_back({at, std::move(pointer)});
+        if (stack_.size() >= static_cast<size_t>(kMaxJsonDepth)) {
+            tooDeep_ = true;
+            tooDeepPos_ = Here(1);
+            return false;
+        }
+        Json* at = Place(std::move(container), 1);
+        stack_.push_back({at, {}});
         return true;
     }
     bool Close() {
+        Frame& top = stack_.back();
+        if (top.value->is_array()) {
+            for (size_t i = 0; i < top.elementPositions.size(); ++i) {
+                positions_[&(*top.value)[i]] = top.elementPositions[i];
+            }
+        }
         stack_.pop_back();
         return true;
     }
@@ -164,18 +182,93 @@ class PositionRecorder {
     const std::string& text_;
     LineIndex lines_;
     const char** cursor_;
-    std::unordered_map<std::string, SourcePos>& positions_;
+    std::unordered_map<const Json*, SourcePos>& positions_;
     Json& root_;
+    SourcePos& rootPos_;
     // Array elements only move while their own array grows, and an open container is always the
     // last element of its parent, so the pointers on this stack stay valid.
     std::vector<Frame> stack_;
     std::string pendingKey_;
     SourcePos pendingKeyPos_;
+    bool duplicate_ = false;
     std::string duplicateKey_;
     SourcePos duplicatePos_;
+    bool tooDeep_ = false;
+    SourcePos tooDeepPos_;
     size_t errorOffset_ = 0;
     std::string errorMessage_;
 };
+
+// Copy the positions of `from`'s tree onto the same values of `to`'s (an identical copy).
+void MapPositions(const Json& from, const Json& to,
+                  const std::unordered_map<const Json*, SourcePos>& source,
+                  std::unordered_map<const Json*, SourcePos>& target) {
+    // Iterative, so a copy never depends on how deep the tree is.
+    std::vector<std::pair<const Json*, const Json*>> pending{{&from, &to}};
+    while (!pending.empty()) {
+        auto [a, b] = pending.back();
+        pending.pop_back();
+        if (!a->is_structured()) {
+            continue;
+        }
+        auto ia = a->begin();
+        auto ib = b->begin();
+        for (; ia != a->end() && ib != b->end(); ++ia, ++ib) {
+            const Json* ca = &*ia;
+            const Json* cb = &*ib;
+            if (auto it = source.find(ca); it != source.end()) {
+                target[cb] = it->second;
+            }
+            pending.emplace_back(ca, cb);
+        }
+    }
+}
+
+// Return the value `pointer` names inside `root`, or null when it names none.
+const Json* Resolve(const Json& root, const std::string& pointer) {
+    const Json* at = &root;
+    size_t i = 0;
+    while (i < pointer.size()) {
+        if (pointer[i] != '/') {
+            return nullptr;
+        }
+        size_t next = pointer.find('/', i + 1);
+        if (next == std::string::npos) {
+            next = pointer.size();
+        }
+        std::string token;
+        for (size_t k = i + 1; k < next; ++k) {
+            if (pointer[k] == '~' && k + 1 < next &&
+                (pointer[k + 1] == '0' || pointer[k + 1] == '1')) {
+                token += pointer[k + 1] == '0' ? '~' : '/';
+                ++k;
+            } else {
+                token += pointer[k];
+            }
+        }
+        if (at->is_object()) {
+            auto it = at->find(token);
+            if (it == at->end()) {
+                return nullptr;
+            }
+            at = &*it;
+        } else if (at->is_array()) {
+            if (token.empty() || token.size() > 18 ||
+                token.find_first_not_of("0123456789") != std::string::npos) {
+                return nullptr;
+            }
+            const size_t index = std::stoull(token);
+            if (index >= at->size()) {
+                return nullptr;
+            }
+            at = &(*at)[index];
+        } else {
+            return nullptr;
+        }
+        i = next;
+    }
+    return at;
+}
 
 // The library's message starts with its own tag and a position; keep only what went wrong.
 std::string PlainParseMessage(const std::string& what) {
@@ -185,17 +278,42 @@ std::string PlainParseMessage(const std::string& what) {
 
 }  // namespace
 
+JsonDocument::JsonDocument(const JsonDocument& other)
+    : file_(other.file_), root_(other.root_), rootPos_(other.rootPos_) {
+    MapPositions(other.root_, root_, other.positions_, positions_);
+}
+
+JsonDocument& JsonDocument::operator=(const JsonDocument& other) {
+    if (this != &other) {
+        JsonDocument copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
 JsonDocument JsonDocument::Parse(const std::string& text, std::string file) {
     JsonDocument doc;
     doc.file_ = std::move(file);
+    // The parser stops at a NUL byte as if the text ended there; name the real problem.
+    if (size_t nul = text.find('\0'); nul != std::string::npos) {
+        throw ContentError(doc.file_, PosOfOffset(text, nul), "",
+                           "malformed JSON: a NUL byte (is this a text file?)");
+    }
     const char* cursor = text.data();
-    PositionRecorder recorder(text, &cursor, doc.positions_, doc.root_);
+    PositionRecorder recorder(text, &cursor, doc.positions_, doc.root_, doc.rootPos_);
     CountingIterator first{text.data(), &cursor};
     CountingIterator last{text.data() + text.size(), &cursor};
     bool ok = Json::sax_parse(first, last, &recorder);
-    if (!recorder.duplicateKey().empty()) {
+    if (recorder.duplicate()) {
         throw ContentError(doc.file_, recorder.duplicatePos(), recorder.duplicateKey(),
-                           "key appears twice in the same object");
+                           recorder.duplicateKey().empty()
+                               ? "the empty key \"\" appears twice in the same object"
+                               : "key appears twice in the same object");
+    }
+    if (recorder.tooDeep()) {
+        throw ContentError(
+            doc.file_, recorder.tooDeepPos(), "",
+            "malformed JSON: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
     }
     if (!ok) {
         // The parser reports a byte count; turn it into the line and column an editor shows.
@@ -207,7 +325,14 @@ JsonDocument JsonDocument::Parse(const std::string& text, std::string file) {
 }
 
 SourcePos JsonDocument::PosOf(const std::string& pointer) const {
-    auto it = positions_.find(pointer);
+    if (pointer.empty()) {
+        return rootPos_;
+    }
+    const Json* value = Resolve(root_, pointer);
+    if (!value) {
+        return {};
+    }
+    auto it = positions_.find(value);
     return it == positions_.end() ? SourcePos{} : it->second;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // A parsed JSON file that remembers where each value came from, so errors can name a line and
-// column. Positions are keyed by JSON pointer ("/children/0/name"); for an object member the
-// position is that of its key, for an array element that of the element.
+// column. Positions are looked up by JSON pointer ("/children/0/name"); for an object member the
+// position is that of its key, for an array element that of the element. Each value's position is
+// kept against the value itself, not against a pointer string, so memory stays proportional to the
+// number of values however deep they sit.
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -13,10 +15,21 @@ namespace rg {
 
 using Json = nlohmann::json;
 
+/// Deepest nesting of arrays and objects any JSON input may have. Content and saves need a
+/// handful of levels; the bound keeps every recursive reader and writer of a document safe.
+inline constexpr int kMaxJsonDepth = 256;
+
 class JsonDocument {
   public:
-    /// Parse `text`; a syntax error or a repeated key throws a ContentError naming `file`, the
-    /// line and the column.
+    JsonDocument() = default;
+    JsonDocument(const JsonDocument& other);
+    JsonDocument& operator=(const JsonDocument& other);
+    JsonDocument(JsonDocument&&) noexcept = default;
+    JsonDocument& operator=(JsonDocument&&) noexcept = default;
+    ~JsonDocument() = default;
+
+    /// Parse `text`; a syntax error, a repeated key, a NUL byte or nesting deeper than
+    /// kMaxJsonDepth throws a ContentError naming `file`, the line and the column.
     static JsonDocument Parse(const std::string& text, std::string file);
 
     /// Return the file name errors should carry.
@@ -32,7 +45,11 @@ class JsonDocument {
   private:
     std::string file_;
     Json root_;
-    std::unordered_map<std::string, SourcePos> positions_;
+    SourcePos rootPos_;
+    // Every value below the root, by address. The containers of a parsed tree never move their
+    // members again, and moving the root moves only the root, so the addresses stay valid; a copy
+    // maps its own tree afresh.
+    std::unordered_map<const Json*, SourcePos> positions_;
 };
 
 /// Return `pointer` extended by an object key (escaped as JSON pointers require).

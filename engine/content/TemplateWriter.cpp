@@ -18,8 +18,10 @@ Json WriteObject(const GameObject& object, const WriteContext& w) {
     out["scale"] = FieldCodec<Vec3>::Write(t.localScale(), w);
     Json components = Json::array();
     for (const auto& c : object.components()) {
-        if (const ComponentType* type = ComponentRegistry::Instance().Find(typeid(*c))) {
-            components.push_back({{"type", type->name}, {"fields", WriteFields(*type, *c, w)}});
+        const Component& component = *c;
+        if (const ComponentType* type = ComponentRegistry::Instance().Find(typeid(component))) {
+            components.push_back(
+                {{"type", type->name}, {"fields", WriteFields(*type, component, w)}});
         }
     }
     if (!components.empty()) {

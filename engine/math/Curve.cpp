@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -19,8 +20,9 @@ float ReadNumber(const nlohmann::json& j, size_t index, const char* what) {
                                  j.dump());
     }
     const double v = j.get<double>();
-    if (!std::isfinite(v)) {
-        throw std::runtime_error(KeyLabel(index) + ": " + what + " must be finite");
+    if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) {
+        throw std::runtime_error(KeyLabel(index) + ": " + what + " must be finite, got " +
+                                 j.dump());
     }
     return static_cast<float>(v);
 }

@@ -3,6 +3,22 @@
 
 namespace rg {
 
+/// The ranges the navigation build accepts for each setting; content outside them is an error,
+/// and a build asked for more is held to them.
+struct NavFieldLimits {
+    float minCell = 0.01f;
+    float maxCell = 10.0f;
+    float maxAgentSize = 100.0f;
+    int minTileSize = 8;
+    int maxTileSize = 255;
+    int maxObstacles = 4096;
+    int maxAgents = 1024;
+    /// Most voxels a tile layer may give the agent radius: the layer stores its width (tile plus
+    /// both borders) in a byte.
+    int maxRadiusCells = 60;
+};
+inline constexpr NavFieldLimits kNavFieldLimits{};
+
 /// How a scene's navigation mesh is built and how big its crowd may grow. Lengths in meters,
 /// angles in degrees.
 struct NavBuildSettings {

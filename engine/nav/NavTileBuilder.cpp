@@ -41,6 +41,17 @@ TileGrid PlanTiles(const std::vector<float>& vertices, const NavBuildSettings& s
     TileGrid grid;
     const int count = static_cast<int>(vertices.size() / 3);
     rcCalcBounds(vertices.data(), count, &grid.boundsMin.x, &grid.boundsMax.x);
+    // Count the tiles in double first: the library's own int arithmetic overflows on a far
+    // position.
+    const double tileWidth = static_cast<double>(settings.cellSize) * settings.tileSize;
+    const double spanX = (static_cast<double>(grid.boundsMax.x) - grid.boundsMin.x) / tileWidth;
+    const double spanZ = (static_cast<double>(grid.boundsMax.z) - grid.boundsMin.z) / tileWidth;
+    const double spanY = static_cast<double>(grid.boundsMax.y) - grid.boundsMin.y;
+    if (!std::isfinite(spanX) || !std::isfinite(spanZ) || !std::isfinite(spanY) ||
+        (std::floor(spanX) + 1) * (std::floor(spanZ) + 1) > kMaxTiles ||
+        spanY / settings.cellHeight > 65535.0) {
+        return grid;
+    }
     int gw = 0;
     int gh = 0;
     rcCalcGridSize(&grid.boundsMin.x, &grid.boundsMax.x, settings.cellSize, &gw, &gh);

@@ -21,7 +21,11 @@ struct TileGrid {
     int borderCells = 0;
 };
 
-/// Return the tile grid covering the triangles.
+/// Most tiles one navigation mesh may have.
+inline constexpr int kMaxTiles = 1 << 14;
+
+/// Return the tile grid covering the triangles; a grid of 0 x 0 tiles when they span more than
+/// kMaxTiles tiles (or lie outside finite space).
 TileGrid PlanTiles(const std::vector<float>& vertices, const NavBuildSettings& settings);
 
 /// One tile layer as the tile cache stores it (header and compressed cells). Layers are never

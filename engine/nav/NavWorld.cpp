@@ -117,18 +117,40 @@ int BuildThreads(int tiles) {
     return std::clamp(cores, 1, 4);
 }
 
-NavBuildSettings Sanitised(NavBuildSettings s) {
-    s.cellSize = std::max(s.cellSize, 0.01f);
-    s.cellHeight = std::max(s.cellHeight, 0.01f);
-    s.agentHeight = std::max(s.agentHeight, s.cellHeight);
-    s.agentRadius = std::max(s.agentRadius, 0.0f);
-    s.agentMaxClimb = std::max(s.agentMaxClimb, 0.0f);
-    s.agentMaxSlope = std::clamp(s.agentMaxSlope, 0.0f, 90.0f);
+// `v` held to [lo, hi]; `fallback` when it is not a number at all.
+float Within(float v, float lo, float hi, float fallback) {
+    return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback;
+}
+
+// Hold every setting to what Recast and Detour build with (content is checked against the same
+// limits when it loads; code may still ask for anything).
+NavBuildSettings Sanitised(const NavBuildSettings& requested) {
+    const NavFieldLimits& k = kNavFieldLimits;
+    const NavBuildSettings defaults;
+    NavBuildSettings s = requested;
+    s.cellSize = Within(s.cellSize, k.minCell, k.maxCell, defaults.cellSize);
+    s.cellHeight = Within(s.cellHeight, k.minCell, k.maxCell, defaults.cellHeight);
+    // Heights and climbs in voxels are stored in bytes; the radius sets the tile border.
+    const float maxHeight = std::min(k.maxAgentSize, 250.0f * s.cellHeight);
+    const float maxRadius =
+        std::min(k.maxAgentSize, static_cast<float>(k.maxRadiusCells) * s.cellSize);
+    s.agentHeight = Within(s.agentHeight, s.cellHeight, maxHeight, defaults.agentHeight);
+    s.agentRadius = Within(s.agentRadius, 0.0f, maxRadius, defaults.agentRadius);
+    s.agentMaxClimb = Within(s.agentMaxClimb, 0.0f, maxHeight, defaults.agentMaxClimb);
+    s.agentMaxSlope = Within(s.agentMaxSlope, 0.0f, 90.0f, defaults.agentMaxSlope);
     // A tile layer stores its width in a byte, border included.
     const int border = nav::WalkableRadiusCells(s) + 3;
-    s.tileSize = std::clamp(s.tileSize, 8, 255 - 2 * border);
-    s.maxObstacles = std::max(s.maxObstacles, 1);
-    s.maxAgents = std::max(s.maxAgents, 1);
+    s.tileSize = std::clamp(s.tileSize, k.minTileSize, k.maxTileSize - 2 * border);
+    s.maxObstacles = std::clamp(s.maxObstacles, 1, k.maxObstacles);
+    s.maxAgents = std::clamp(s.maxAgents, 1, k.maxAgents);
+    if (s.agentHeight != requested.agentHeight || s.agentRadius != requested.agentRadius ||
+        s.agentMaxClimb != requested.agentMaxClimb || s.tileSize != requested.tileSize ||
+        s.cellSize != requested.cellSize || s.cellHeight != requested.cellHeight) {
+        log::Warn(
+            "navigation: settings held to what the mesh builder accepts (cell {} x {}, "
+            "agent height {}, radius {}, climb {}, tile {})",
+            s.cellSize, s.cellHeight, s.agentHeight, s.agentRadius, s.agentMaxClimb, s.tileSize);
+    }
     return s;
 }
 
@@ -244,6 +266,13 @@ void NavWorld::BuildFromTriangles(const std::vector<Vec3>& vertices,
     const std::vector<float>& flat = input.vertices;
     std::shared_ptr<const NavMeshCache::Entry> reuse = kept ? kept->Find(input) : nullptr;
     d.grid = reuse ? reuse->grid : nav::PlanTiles(flat, settings_);
+    if (d.grid.tilesX <= 0 || d.grid.tilesZ <= 0) {
+        log::Error(
+            "navigation: the ground spans too far for a navigation mesh (more than {} "
+            "tiles); none is built",
+            nav::kMaxTiles);
+        return;
+    }
     const int tileCount = std::max(d.grid.tilesX * d.grid.tilesZ, 1);
 
     dtTileCacheParams cp{};

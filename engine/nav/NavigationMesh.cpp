@@ -6,15 +6,18 @@
 namespace rg {
 
 RG_REGISTER_COMPONENT(NavigationMesh, "NavigationMesh") {
-    t.Field("cellSize", &NavigationMesh::cellSize_);
-    t.Field("cellHeight", &NavigationMesh::cellHeight_);
-    t.Field("agentHeight", &NavigationMesh::agentHeight_);
-    t.Field("agentRadius", &NavigationMesh::agentRadius_);
-    t.Field("agentMaxClimb", &NavigationMesh::agentMaxClimb_);
-    t.Field("agentMaxSlope", &NavigationMesh::agentMaxSlope_);
-    t.Field("tileSize", &NavigationMesh::tileSize_);
-    t.Field("maxObstacles", &NavigationMesh::maxObstacles_);
-    t.Field("maxAgents", &NavigationMesh::maxAgents_);
+    // The ranges are what the navigation library builds with: a voxel grid whose agent
+    // clearances fit in a tile layer, and crowd and obstacle pools it can allocate.
+    const NavFieldLimits& k = kNavFieldLimits;
+    t.Field("cellSize", &NavigationMesh::cellSize_, k.minCell, k.maxCell);
+    t.Field("cellHeight", &NavigationMesh::cellHeight_, k.minCell, k.maxCell);
+    t.Field("agentHeight", &NavigationMesh::agentHeight_, 0.0f, k.maxAgentSize);
+    t.Field("agentRadius", &NavigationMesh::agentRadius_, 0.0f, k.maxAgentSize);
+    t.Field("agentMaxClimb", &NavigationMesh::agentMaxClimb_, 0.0f, k.maxAgentSize);
+    t.Field("agentMaxSlope", &NavigationMesh::agentMaxSlope_, 0.0f, 90.0f);
+    t.Field("tileSize", &NavigationMesh::tileSize_, k.minTileSize, k.maxTileSize);
+    t.Field("maxObstacles", &NavigationMesh::maxObstacles_, 1, k.maxObstacles);
+    t.Field("maxAgents", &NavigationMesh::maxAgents_, 1, k.maxAgents);
 }
 
 NavBuildSettings NavigationMesh::settings() const {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/content/JsonNumbers.h"
 #include "engine/core/Log.h"
 
 namespace rg {
@@ -67,8 +69,45 @@ fs::path XdgFolder(const char* variable, const fs::path& fallback) {
 
 SaveStore::SaveStore(fs::path folder, std::string fileName)
     : folder_(std::move(folder)), fileName_(std::move(fileName)), file_(folder_ / fileName_) {
-    RemoveStaleTemporaries();
+    Lock();
+    if (!folderInUse_) {
+        RemoveStaleTemporaries();
+    }
     Read();
+}
+
+SaveStore::~SaveStore() {
+    if (lockFd_ >= 0) {
+        ::close(lockFd_);  // releases the lock
+    }
+}
+
+void SaveStore::Lock() {
+    // One lock file per store file, so the settings may share a folder with the save.
+    std::error_code ec;
+    fs::create_directories(folder_, ec);
+    const fs::path lockFile = folder_ / (fileName_ + ".lock");
+    lockFd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lockFd_ < 0) {
+        // A folder nobody can write in: writes fail and say why, and no copy can clash.
+        log::Warn("Save folder {} cannot be locked ({}); saving may fail", folder_.string(),
+                  ErrnoText());
+        return;
+    }
+    if (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+        const bool busy = errno == EWOULDBLOCK;
+        ::close(lockFd_);
+        lockFd_ = -1;
+        if (busy) {
+            folderInUse_ = true;
+            writable_ = false;
+            log::Error("Save file {} is in use by another copy of the game; this copy will not "
+                       "save",
+                       file_.string());
+        } else {
+            log::Warn("Save folder {} cannot be locked ({})", folder_.string(), ErrnoText());
+        }
+    }
 }
 
 void SaveStore::RemoveStaleTemporaries() {
@@ -94,28 +133,68 @@ fs::path SaveStore::DefaultConfigFolder() {
 void SaveStore::Read() {
     std::error_code ec;
     if (!fs::exists(file_, ec)) {
-        return;
+        return;  // a dangling link counts as no file: the first write creates its target
     }
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) {
-        SetAside("it cannot be opened");
-        return;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    try {
-        Json parsed = Json::parse(text.str());
-        if (!parsed.is_object()) {
-            SetAside("it does not hold a JSON object");
-            return;
+    // An unreadable file is not a corrupt one: leave it exactly as it is and save nothing.
+    const int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+    std::string text;
+    bool readOk = fd >= 0;
+    std::string readError = readOk ? "" : ErrnoText();
+    if (readOk) {
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n < 0) {
+                readOk = false;
+                readError = ErrnoText();
+                break;
+            }
+            if (n == 0) {
+                break;
+            }
+            text.append(buffer, static_cast<size_t>(n));
         }
-        values_ = std::move(parsed);
-    } catch (const Json::exception& e) {
-        SetAside(e.what());
+        ::close(fd);
     }
+    if (!readOk) {
+        writable_ = false;
+        log::Error(
+            "Save file {} cannot be read ({}); it is left untouched and this run does not save",
+            file_.string(), readError);
+        return;
+    }
+    Json parsed;
+    try {
+        parsed = JsonDocument::Parse(text, file_.string()).root();
+    } catch (const ContentError& e) {
+        SetAside(e.detail() + " at line " + std::to_string(e.pos().line));
+        return;
+    }
+    if (!parsed.is_object()) {
+        SetAside("it does not hold a JSON object");
+        return;
+    }
+    // Whatever is read must go back out with the next write; find out now, not at that write.
+    try {
+        (void)parsed.dump();
+    } catch (const Json::exception& e) {
+        SetAside(std::string("it cannot be written back: ") + e.what());
+        return;
+    }
+    values_ = std::move(parsed);
 }
 
 void SaveStore::SetAside(const std::string& why) {
+    if (folderInUse_) {
+        log::Error(
+            "Save file {} is unreadable ({}); left as it is, since another copy of the "
+            "game holds the folder",
+            file_.string(), why);
+        return;
+    }
     fs::path aside = folder_ / (fileName_ + ".corrupt-" + UtcStamp());
     // Two broken files within a second must not share a name.
     for (int n = 1; fs::exists(aside); ++n) {
@@ -144,11 +223,12 @@ int SaveStore::LoadInt(const std::string& key, int fallback) const {
     if (it == values_.end()) {
         return fallback;
     }
-    if (!it->is_number_integer()) {
-        log::Warn("Saved value \"{}\" is not an int; using {}", key, fallback);
+    const std::optional<int> value = IntegerIn<int>(*it);
+    if (!value) {
+        log::Warn("Saved value \"{}\" ({}) is not an int; using {}", key, it->dump(), fallback);
         return fallback;
     }
-    return it->get<int>();
+    return *value;
 }
 
 bool SaveStore::SaveInt(const std::string& key, int value) {
@@ -196,7 +276,9 @@ bool SaveStore::SaveValues(const Json& object) {
 bool SaveStore::Write() {
     lastWriteSucceeded_ = false;
     if (!writable_) {
-        log::Error("Save not written: {} could not be moved aside earlier", file_.string());
+        log::Error("Save not written: {} {}", file_.string(),
+                   folderInUse_ ? "is in use by another copy of the game"
+                                : "could not be read or moved aside earlier");
         return false;
     }
     std::error_code ec;
@@ -205,8 +287,17 @@ bool SaveStore::Write() {
         log::Error("Save not written: cannot create {} ({})", folder_.string(), ec.message());
         return false;
     }
-    const std::string data = values_.dump(2) + "\n";
-    const fs::path temp = folder_ / (fileName_ + ".tmp-" + std::to_string(getpid()));
+    std::string data;
+    try {
+        data = values_.dump(2) + "\n";
+    } catch (const Json::exception& e) {
+        log::Error("Save not written: the values cannot be written as JSON ({})", e.what());
+        return false;
+    }
+    const fs::path target = WriteTarget();
+    const fs::path targetFolder = target.parent_path();
+    const fs::path temp =
+        targetFolder / (target.filename().string() + ".tmp-" + std::to_string(getpid()));
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         log::Error("Save not written: cannot create {} ({})", temp.string(), ErrnoText());
@@ -222,13 +313,13 @@ bool SaveStore::Write() {
         ::unlink(temp.c_str());
         return false;
     }
-    if (::rename(temp.c_str(), file_.c_str()) != 0) {
-        log::Error("Save not written: cannot replace {} ({})", file_.string(), ErrnoText());
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        log::Error("Save not written: cannot replace {} ({})", target.string(), ErrnoText());
         ::unlink(temp.c_str());
         return false;
     }
     // The rename itself lives in the folder; sync it so the new name survives a crash.
-    int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dir = ::open(targetFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         if (::fsync(dir) != 0) {
             log::Warn("Saved {}, but syncing its folder failed ({})", file_.string(), ErrnoText());
@@ -237,6 +328,16 @@ bool SaveStore::Write() {
     }
     lastWriteSucceeded_ = true;
     return true;
+}
+
+fs::path SaveStore::WriteTarget() const {
+    // Renaming over a link would replace the link; write to what it points at instead.
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(file_, ec))) {
+        return file_;
+    }
+    fs::path target = fs::weakly_canonical(file_, ec);
+    return ec ? file_ : target;
 }
 
 }  // namespace rg

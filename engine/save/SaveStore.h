@@ -5,11 +5,20 @@
 //
 // Every write replaces the whole file atomically: a temporary file in the same folder is
 // written, flushed and fsynced, renamed over save.json, and the folder is fsynced, so a crash or
-// a kill at any moment leaves either the old file or the new one. A file that cannot be read or
-// parsed is moved aside as save.json.corrupt-<UTC time>, a warning says so, and the store starts
+// a kill at any moment leaves either the old file or the new one. When save.json is a symbolic
+// link, the write goes the same way to the file it points to, and the link stays.
+//
+// A file that cannot be parsed, is nested deeper than kMaxJsonDepth, or could not be written
+// back is moved aside as save.json.corrupt-<UTC time>, a warning says so, and the store starts
 // empty; the player's earlier file is never overwritten in place (if it cannot be moved aside,
-// the store keeps values in memory only and says so). A failed write is logged, the values stay
-// in memory, and the game goes on.
+// the store keeps values in memory only and says so). A file that exists but cannot be read (no
+// permission, say) is not corrupt: it is reported and left exactly as it is, and nothing is saved
+// this run. A failed write is logged, the values stay in memory, and the game goes on.
+//
+// The store holds an exclusive lock on its file (<file>.lock, taken with flock) for as long as it
+// lives, so two copies of the game on one save folder never write over each other's saves. A
+// store that finds it locked reads the file but never writes, moves or deletes anything there
+// (folderInUse() says so).
 #include <filesystem>
 #include <string>
 
@@ -20,10 +29,14 @@ namespace rg {
 
 class SaveStore : public FrameSystem {
   public:
-    /// Open the store kept in `folder` (created on the first write) as `fileName`; other files
-    /// of the same kind (the settings) reuse the store under their own name.
+    /// Open the store kept in `folder` (created when missing) as `fileName`, and lock it
+    /// against other copies of the game; other files of the same kind (the settings) reuse the
+    /// store under their own name.
     explicit SaveStore(std::filesystem::path folder = DefaultFolder(),
                        std::string fileName = "save.json");
+    ~SaveStore() override;
+    SaveStore(const SaveStore&) = delete;
+    SaveStore& operator=(const SaveStore&) = delete;
 
     /// Return $XDG_DATA_HOME/railguard, else ~/.local/share/railguard.
     static std::filesystem::path DefaultFolder();
@@ -54,18 +67,29 @@ class SaveStore : public FrameSystem {
 
     /// Return whether the last write reached the disk.
     bool lastWriteSucceeded() const { return lastWriteSucceeded_; }
+    /// Return whether another store (another copy of the game) holds the folder's lock; this
+    /// store then never writes.
+    bool folderInUse() const { return folderInUse_; }
+    /// Return whether writes can reach the disk at all this run.
+    bool writable() const { return writable_; }
 
   private:
+    void Lock();
     void RemoveStaleTemporaries();
     void Read();
     void SetAside(const std::string& why);
     bool Write();
+    std::filesystem::path WriteTarget() const;
 
     std::filesystem::path folder_;
     std::string fileName_;
     std::filesystem::path file_;
     Json values_ = Json::object();
-    bool writable_ = true;  // false when a broken file could not be moved aside
+    int lockFd_ = -1;
+    bool folderInUse_ = false;
+    // False when a broken file could not be moved aside, the file could not be read, or another
+    // store holds the folder.
+    bool writable_ = true;
     bool lastWriteSucceeded_ = true;
 };
 

@@ -22,5 +22,7 @@ enum class AIType {
 
 /// The highest AIType value.
 inline constexpr int kLastAIType = 13;
+/// The most units one spawner makes at once (levels use 1 to 3); more is a content error.
+inline constexpr int kMaxUnitsPerSpawner = 50;
 
 }  // namespace rg::game

@@ -107,7 +107,7 @@ std::optional<Vec3> GameAIBattle::playerPosition() const {
 
 void GameAIBattle::AddCoins(int coins) {
     if (PlayerData* data = PlayerDataManager::Instance().playerData.get()) {
-        data->Coin.Set(data->Coin.value() + coins);
+        data->AddCoins(coins);
     }
 }
 

@@ -62,8 +62,8 @@ Routine RunBoxProgress::Play() {
     if (battle.WasLeft(visit)) {
         co_return;
     }
-    Observable<int>& coins = PlayerDataManager::Instance().playerData->Coin;
-    coins.Set(coins.value() + BattleValueController::Instance().TotalScore());
+    PlayerDataManager::Instance().playerData->AddCoins(
+        BattleValueController::Instance().TotalScore());
     battle.cloneCamera = ObjectRef();
     co_await WaitSeconds{1.0};
 }

@@ -1,5 +1,6 @@
 #include "game/core/GamePlay.h"
 
+#include "engine/content/JsonNumbers.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
@@ -20,11 +21,8 @@ int GamePlay::ReadLevelProgress(const ISaveStore& store) {
     if (!saved) {
         return first;
     }
-    if (saved->is_number_integer()) {
-        const long long id = saved->get<long long>();
-        if (id >= first && id <= last) {
-            return static_cast<int>(id);
-        }
+    if (const std::optional<int> id = IntegerIn<int>(*saved); id && *id >= first && *id <= last) {
+        return *id;
     }
     log::Warn("saved \"{}\" is no level id ({}); starting at level {}", SaveKeys::kLevelProgress,
               saved->dump(), first);
@@ -45,8 +43,7 @@ void GamePlay::OnFrame() {
     // A keyboard only: the touch controls never reach this.
     const Input* input = engine().GetSystem<Input>();
     if (input && input->GetKeyDown(Key::A)) {
-        Observable<int>& coins = PlayerDataManager::Instance().playerData->Coin;
-        coins.Set(coins.value() + kDebugCoinGift);
+        PlayerDataManager::Instance().playerData->AddCoins(kDebugCoinGift);
     }
 }
 

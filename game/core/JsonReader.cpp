@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/content/JsonNumbers.h"
+
 namespace rg::game {
 
 JsonReader::JsonReader(const JsonDocument& doc, std::string pointer, std::string field)
@@ -48,12 +50,18 @@ JsonReader JsonReader::Element(size_t index) const {
 
 int JsonReader::AsInt() const {
     if (value_->is_number_integer()) {
-        return value_->get<int>();
+        if (const std::optional<int> v = IntegerIn<int>(*value_)) {
+            return *v;
+        }
+        throw Error("number " + value_->dump() + " is out of range");
     }
     if (value_->is_number_float()) {
         const double d = value_->get<double>();
-        if (std::floor(d) == d) {
-            return static_cast<int>(d);
+        if (std::isfinite(d) && std::floor(d) == d) {
+            if (const std::optional<int> v = WholeNumberIn<int>(d)) {
+                return *v;
+            }
+            throw Error("number " + value_->dump() + " is out of range");
         }
     }
     throw Error("expected a whole number, found " + value_->dump());
@@ -63,7 +71,28 @@ float JsonReader::AsFloat() const {
     if (!value_->is_number()) {
         throw Error("expected a number, found " + value_->dump());
     }
-    return value_->get<float>();
+    if (const std::optional<float> v = FiniteFloat(value_->get<double>())) {
+        return *v;
+    }
+    throw Error("number " + value_->dump() + " is out of range");
+}
+
+int JsonReader::AsIntIn(int min, int max) const {
+    const int v = AsInt();
+    if (v < min || v > max) {
+        throw Error("number " + std::to_string(v) + " is outside " + std::to_string(min) + ".." +
+                    std::to_string(max));
+    }
+    return v;
+}
+
+float JsonReader::AsFloatIn(float min, float max) const {
+    const float v = AsFloat();
+    if (v < min || v > max) {
+        throw Error("number " + value_->dump() + " is outside " + Json(min).dump() + ".." +
+                    Json(max).dump());
+    }
+    return v;
 }
 
 bool JsonReader::AsBool() const {

@@ -30,9 +30,14 @@ class JsonReader {
     /// Return the number of elements of the viewed array.
     size_t size() const { return value_->size(); }
 
-    /// Read the viewed value as an integer (no fraction), a number, a bool, a string.
+    /// Read the viewed value as an integer (no fraction, within int), a number (finite as a
+    /// float), a bool, a string. A number out of range is an error, never a wrapped value.
     int AsInt() const;
     float AsFloat() const;
+    /// Read an integer and require it to lie in [min, max].
+    int AsIntIn(int min, int max) const;
+    /// Read a number and require it to lie in [min, max].
+    float AsFloatIn(float min, float max) const;
     bool AsBool() const;
     std::string AsString() const;
     /// Read {"x","y"} and {"x","y","z"} objects.

@@ -1,5 +1,6 @@
 #include "game/data/EngineSaveStore.h"
 
+#include "engine/content/JsonNumbers.h"
 #include "engine/core/Log.h"
 
 namespace rg::game {
@@ -12,12 +13,12 @@ std::optional<Json> EngineSaveStore::Load(const std::string& key) const {
 }
 
 void EngineSaveStore::Save(const std::string& key, const Json& value) {
-    if (value.is_number_integer()) {
-        store_.SaveInt(key, value.get<int>());
+    if (const std::optional<int> number = IntegerIn<int>(value)) {
+        store_.SaveInt(key, *number);
     } else if (value.is_object()) {
         store_.SaveRecord(key, value);
     } else {
-        log::Warn("not saved: \"{}\" holds neither an int nor a record", key);
+        log::Warn("not saved: \"{}\" holds neither an int nor a record ({})", key, value.dump());
     }
 }
 

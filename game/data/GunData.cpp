@@ -7,6 +7,12 @@
 namespace rg::game {
 namespace {
 
+// Bounds that keep a magazine at the highest level inside int: kMaxLevel x kMaxSteps x
+// kMaxStepBullets is far below 2^31.
+constexpr int kMaxMagazine = 10'000;
+constexpr int kMaxStepBullets = 1'000;
+constexpr size_t kMaxSteps = 64;
+
 UpgradeType ReadUpgradeType(const JsonReader& r) {
     if (r.value().is_string()) {
         const std::string name = r.AsString();
@@ -35,7 +41,7 @@ GunUpgradeData ReadStep(const JsonReader& r) {
         step.power = r.Member("power").AsFloat();
     }
     if (r.Has("bulletCount")) {
-        step.bulletCount = r.Member("bulletCount").AsInt();
+        step.bulletCount = r.Member("bulletCount").AsIntIn(0, kMaxStepBullets);
     }
     return step;
 }
@@ -45,7 +51,8 @@ GunItemData ReadItem(const JsonReader& r) {
                      "gunUpgradeDatas", "aimBase"});
     GunItemData item;
     if (r.Has("bulletCount")) {
-        item.bulletCount = r.Member("bulletCount").AsInt();
+        // -1: the magazine never runs out and the HUD hides its count.
+        item.bulletCount = r.Member("bulletCount").AsIntIn(-1, kMaxMagazine);
     }
     if (r.Has("bulletTemplate")) {
         const JsonReader path = r.Member("bulletTemplate");
@@ -72,6 +79,9 @@ GunItemData ReadItem(const JsonReader& r) {
     steps.RequireArray();
     if (steps.size() == 0) {
         throw steps.Error("no upgrade step (every weapon needs at least one)");
+    }
+    if (steps.size() > kMaxSteps) {
+        throw steps.Error("more than " + std::to_string(kMaxSteps) + " upgrade steps");
     }
     for (size_t i = 0; i < steps.size(); ++i) {
         item.gunUpgradeDatas.push_back(ReadStep(steps.Element(i)));

@@ -1,5 +1,8 @@
 #include "game/data/GunInfo.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "engine/core/Log.h"
 #include "game/data/SaveKeys.h"
 
@@ -35,15 +38,18 @@ int GunInfo::GetBulletCount() const {
     }
     const int q = Level() / n;
     const int r = Level() % n;
-    int all = 0;
+    // In 64 bits, then held to the int range: a saved level and the step counts are bounded,
+    // but their product is not guaranteed to fit.
+    long long all = 0;
     for (const auto& s : steps) {
         all += s.bulletCount;
     }
-    int partial = 0;
+    long long partial = 0;
     for (int i = 0; i < r; ++i) {
         partial += steps[i].bulletCount;
     }
-    return gunItemData.bulletCount + q * all + partial;
+    const long long count = gunItemData.bulletCount + q * all + partial;
+    return static_cast<int>(std::clamp<long long>(count, INT_MIN, INT_MAX));
 }
 
 float GunInfo::GetBulletPower() const {
@@ -69,14 +75,25 @@ float GunInfo::GetBulletPower() const {
 }
 
 int GunInfo::GetPrice() const {
-    return Level() * 100 + 400;
+    // Saved levels stop at kMaxLevel; a level set past it by code still gets no wrapped price.
+    return static_cast<int>(std::min<long long>(Level() * 100LL + 400, INT_MAX));
 }
 
-void GunInfo::Upgrade(Observable<int>& coins) {
+bool GunInfo::CanUpgrade(int coins) const {
+    return Level() < PlayerWeaponSaveData::kMaxLevel && coins >= GetPrice();
+}
+
+bool GunInfo::Upgrade(Observable<int>& coins) {
+    if (!CanUpgrade(coins.value())) {
+        log::Warn("upgrade of {} refused: level {}, price {}, balance {}",
+                  WeaponTypeName(weaponType), Level(), GetPrice(), coins.value());
+        return false;
+    }
     coins.Set(coins.value() - GetPrice());
     playerWeaponSaveData.level += 1;
     SaveData();
     onUpgradeGun();
+    return true;
 }
 
 }  // namespace rg::game

@@ -36,9 +36,13 @@ class GunInfo {
     float GetBulletPower() const;
     /// Return the coins the next upgrade costs: level * 100 + 400.
     int GetPrice() const;
-    /// Spend the price from `coins`, raise the level, save the record, raise onUpgradeGun. The
-    /// balance is not checked here (the upgrade button is only clickable when it suffices).
-    void Upgrade(Observable<int>& coins);
+    /// Return whether an upgrade can be bought with `coins`: the balance covers the price and
+    /// the level is below PlayerWeaponSaveData::kMaxLevel.
+    bool CanUpgrade(int coins) const;
+    /// Spend the price from `coins`, raise the level, save the record, raise onUpgradeGun.
+    /// Returns false and changes nothing when CanUpgrade(coins) does not hold, so the balance
+    /// never goes below zero and the level never past its maximum.
+    bool Upgrade(Observable<int>& coins);
 
   private:
     std::shared_ptr<ISaveStore> store_;

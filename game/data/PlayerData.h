@@ -17,12 +17,22 @@ class PlayerData {
 
     /// Declared for the saved state; the battle controller keeps the current level instead.
     int currentLevel = 0;
+    /// The most coins a balance holds; adding more keeps it there.
+    static constexpr int kMaxCoins = 999'999'999;
+
     /// The coin balance. Subscribers get the current value at once and every change after it.
+    /// Always within 0..kMaxCoins when changed through AddCoins.
     Observable<int> Coin{0};
 
-    /// Load the balance from "coin_count" (0 when absent or not an integer, with a warning for
-    /// the latter) and save every later value there. The loaded value is written back at once,
-    /// except when the stored one was broken: that is left alone until the balance changes.
+    /// Add `delta` coins (negative spends), holding the balance within 0..kMaxCoins.
+    void AddCoins(long long delta);
+    /// Return `balance` held within 0..kMaxCoins.
+    static int ClampCoins(long long balance);
+
+    /// Load the balance from "coin_count" (0 when absent, not an integer or outside the int
+    /// range, with a warning for the latter two; a balance outside 0..kMaxCoins is held to it
+    /// with a warning) and save every later value there. The loaded value is written back at
+    /// once, except when the stored one was broken: that is left alone until the balance changes.
     void Init(std::shared_ptr<ISaveStore> store);
 
   private:

@@ -1,5 +1,7 @@
 #include "game/data/PlayerWeaponSaveData.h"
 
+#include "engine/content/JsonNumbers.h"
+
 namespace rg::game {
 
 PlayerWeaponSaveData PlayerWeaponSaveData::ForNew(WeaponType type) {
@@ -14,11 +16,15 @@ Json PlayerWeaponSaveData::ToJson() const {
 }
 
 std::optional<PlayerWeaponSaveData> PlayerWeaponSaveData::FromJson(const Json& json) {
-    if (!json.is_object() || !json.contains("level") || !json["level"].is_number_integer()) {
+    if (!json.is_object() || !json.contains("level")) {
+        return std::nullopt;
+    }
+    const std::optional<int> level = IntegerIn<int>(json["level"]);
+    if (!level || *level < 1 || *level > kMaxLevel) {
         return std::nullopt;
     }
     PlayerWeaponSaveData d;
-    d.level = json["level"].get<int>();
+    d.level = *level;
     d.isOwn = true;
     if (json.contains("isOwn")) {
         if (!json["isOwn"].is_boolean()) {

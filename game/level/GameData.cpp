@@ -48,9 +48,9 @@ AISpawner ReadSpawner(const JsonReader& r) {
     if (r.Has("id"))
         s.id = r.Member("id").AsInt();
     if (r.Has("delay"))
-        s.delay = r.Member("delay").AsFloat();
+        s.delay = r.Member("delay").AsFloatIn(0.0f, 3600.0f);
     if (r.Has("aiCount"))
-        s.aiCount = r.Member("aiCount").AsInt();
+        s.aiCount = r.Member("aiCount").AsIntIn(0, kMaxUnitsPerSpawner);
     if (r.Has("aiType"))
         s.aiType = ReadAIType(r.Member("aiType"));
     if (r.Has("aiMovePathData"))

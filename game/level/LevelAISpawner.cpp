@@ -5,24 +5,31 @@
 #include "game/level/Point.h"
 
 namespace rg::game {
+namespace {
+
+// A spawner waiting longer than this never fires in a level anyone plays.
+constexpr float kMaxSpawnDelay = 3600.0f;
+
+}  // namespace
 
 RG_REGISTER_COMPONENT(LevelAISpawner, "LevelAISpawner") {
     t.Field("id", &LevelAISpawner::id);
-    t.Field("delay", &LevelAISpawner::delay);
-    t.Field("aiCount", &LevelAISpawner::aiCount);
-    t.Field("aiType", &LevelAISpawner::aiType);
+    t.Field("delay", &LevelAISpawner::delay, 0.0f, kMaxSpawnDelay);
+    t.Field("aiCount", &LevelAISpawner::aiCount, 0, kMaxUnitsPerSpawner);
+    t.Field("aiType", &LevelAISpawner::aiType, AIType::AI, static_cast<AIType>(kLastAIType));
     t.Field("aiMovePathData", &LevelAISpawner::aiMovePathData);
     t.Field("nodeIndex", &LevelAISpawner::nodeIndex);
 }
 
 RG_REGISTER_COMPONENT(CarAISpawner, "CarAISpawner") {
     t.Field("id", &CarAISpawner::id);
-    t.Field("delay", &CarAISpawner::delay);
-    t.Field("aiCount", &CarAISpawner::aiCount);
-    t.Field("aiType", &CarAISpawner::aiType);
+    t.Field("delay", &CarAISpawner::delay, 0.0f, kMaxSpawnDelay);
+    t.Field("aiCount", &CarAISpawner::aiCount, 0, kMaxUnitsPerSpawner);
+    t.Field("aiType", &CarAISpawner::aiType, AIType::AI, static_cast<AIType>(kLastAIType));
     t.Field("aiMovePathData", &CarAISpawner::aiMovePathData);
     t.Field("nodeIndex", &CarAISpawner::nodeIndex);
-    t.Field("passengerAIType", &CarAISpawner::passengerAIType);
+    t.Field("passengerAIType", &CarAISpawner::passengerAIType, AIType::AI,
+            static_cast<AIType>(kLastAIType));
 }
 
 void DerivePath(LevelAISpawner& spawner) {

@@ -66,7 +66,7 @@ void WeaponUpgradeItem::Refresh() {
         level->SetText("Lv " + std::to_string(g->Level()));
     }
     const int price = g->GetPrice();
-    const bool affordable = data->Coin.value() >= price;
+    const bool affordable = g->CanUpgrade(data->Coin.value());
     if (GameObject* tip = levelUpTip.get()) {
         tip->SetActive(affordable);
     }
@@ -85,7 +85,7 @@ void WeaponUpgradeItem::OnClickUpgradeButton() {
     PlayerData* data = PlayerDataManager::Instance().playerData.get();
     // The button is only clickable while the balance covers the price; a click that arrives
     // otherwise must not drive the balance below zero.
-    if (!g || !data || data->Coin.value() < g->GetPrice()) {
+    if (!g || !data || !g->CanUpgrade(data->Coin.value())) {
         return;
     }
     if (AudioManager* audio = AudioManager::Instance()) {

@@ -296,6 +296,18 @@ TEST_F(ScriptedRunTest, BrokenScriptsAndFailedStepsGiveTheirExitCodes) {
          2,
          {"int or a record"}},
         {"level out of range", Steps(R"({ "wait": 1 })", R"("level": 7)"), 2, {"level id"}},
+        // Waits that cannot be counted in frames: before, the step failed at once or never
+        // waited.
+        {"endless timeout",
+         Steps(R"({ "wait_until": "window:MainUI", "timeout": 1e300 })"),
+         2,
+         {"field 'timeout'", "from 0 to 86400"}},
+        {"endless wait", Steps(R"({ "wait_seconds": 1e300 })"), 2, {"field 'wait_seconds'"}},
+        {"endless frames", Steps(R"({ "wait": 18446744073709551615 })"), 2, {"field 'wait'"}},
+        {"saved past int",
+         Steps(R"({ "wait": 1 })", R"("save": { "coin_count": 2147483648 })"),
+         2,
+         {"int or a record"}},
         {"timed out",
          Steps(R"({ "wait_until": "window:WinUI", "timeout": 0.5 })"),
          1,

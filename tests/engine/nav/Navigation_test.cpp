@@ -284,3 +284,50 @@ TEST_F(NavTest, ObstaclesBeyondTheCacheRequestQueueStillCarve) {
 
 }  // namespace
 }  // namespace rg::test
+
+namespace rg::test {
+namespace {
+
+// Settings and geometry no scene file may hold any more, asked for by code: the build holds them
+// to what the mesh library accepts, or builds nothing, and never crashes (these crashed Recast's
+// layer build, the tile cache's destructor, or overflowed an int).
+TEST(NavLimitsTest, ExtremeSettingsAndGeometryNeverCrashTheBuild) {
+    const std::vector<Vec3> floor{{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}};
+    const std::vector<int> quad{0, 2, 1, 0, 3, 2};
+    struct Case {
+        const char* name;
+        NavBuildSettings settings;
+        std::vector<Vec3> vertices;
+        int builds;  // 1 a mesh, 0 none, -1 either (a huge agent may erode the floor away)
+    };
+    NavBuildSettings huge;
+    huge.agentRadius = 1e30f;
+    huge.agentHeight = 1e30f;
+    NavBuildSettings pools;
+    pools.maxObstacles = 2147483647;
+    pools.maxAgents = 2147483647;
+    NavBuildSettings notNumbers;
+    notNumbers.cellSize = std::nanf("");
+    notNumbers.agentRadius = std::nanf("");
+    const std::vector<Vec3> far{
+        {-3e38f, 0, -3e38f}, {3e38f, 0, -3e38f}, {3e38f, 0, 3e38f}, {-3e38f, 0, 3e38f}};
+    const Case cases[] = {
+        {"huge agent", huge, floor, -1},
+        {"huge pools", pools, floor, 1},
+        {"not numbers", notNumbers, floor, 1},
+        {"far ground", NavBuildSettings{}, far, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavWorld world;
+        world.BuildFromTriangles(c.vertices, quad, c.settings);
+        if (c.builds >= 0) {
+            EXPECT_EQ(world.hasMesh(), c.builds == 1);
+        }
+        EXPECT_LE(world.settings().maxObstacles, kNavFieldLimits.maxObstacles);
+        EXPECT_LE(world.settings().agentRadius, kNavFieldLimits.maxAgentSize);
+    }
+}
+
+}  // namespace
+}  // namespace rg::test

@@ -147,9 +147,9 @@ TEST_F(SaveStoreTest, CorruptFileIsSetAsideAndNeverOverwritten) {
 
 TEST_F(SaveStoreTest, TwoCorruptFilesInOneSecondKeepSeparateCopies) {
     std::ofstream(folder_ / "save.json") << "first{";
-    SaveStore a(folder_);
+    { SaveStore a(folder_); }
     std::ofstream(folder_ / "save.json") << "second{";
-    SaveStore b(folder_);
+    { SaveStore b(folder_); }
     auto aside = CorruptFiles();
     ASSERT_EQ(aside.size(), 2u);
     EXPECT_NE(ReadFile(aside[0]), ReadFile(aside[1]));
@@ -184,6 +184,93 @@ TEST_F(SaveStoreTest, ReadOnlyFolderIsLoggedAndSurvived) {
     });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(SaveStore(folder_).LoadInt("coin_count"), 10);
+}
+
+TEST_F(SaveStoreTest, SecondStoreOnAFolderNeitherWritesNorClearsTheFirstsFiles) {
+    SaveStore first(folder_);
+    ASSERT_FALSE(first.folderInUse());
+    ASSERT_TRUE(first.SaveInt("coin_count", 10));
+    // What the first one may be writing at this moment.
+    const fs::path busyTemp = folder_ / "save.json.tmp-999999";
+    std::ofstream(busyTemp) << "{}";
+    int code = InChild([&] {
+        SaveStore second(folder_);
+        if (!second.folderInUse() || second.LoadInt("coin_count") != 10) {
+            return 1;
+        }
+        return second.SaveInt("coin_count", 99) ? 2 : 0;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(fs::exists(busyTemp));
+    EXPECT_EQ(SaveStoreTest::ReadFile(folder_ / "save.json").find("99"), std::string::npos);
+    EXPECT_TRUE(first.SaveInt("coin_count", 11));
+}
+
+TEST_F(SaveStoreTest, UnreadableFileIsReportedAndLeftAlone) {
+    std::ofstream(folder_ / "save.json") << R"({"coin_count": 5})";
+    fs::permissions(folder_ / "save.json", fs::perms::none);
+    // The reader may write in the folder: only the file itself is closed to it.
+    fs::permissions(folder_, fs::perms::all);
+    int code = InChild([&] {
+        // Root reads any file, so the reader runs as an unprivileged user then.
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            return 10;
+        }
+        int warnings = log::WarningCount();
+        SaveStore store(folder_);
+        if (log::WarningCount() <= warnings || store.writable()) {
+            return 11;
+        }
+        return store.SaveInt("coin_count", 0) ? 12 : 0;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(CorruptFiles().empty());
+    fs::permissions(folder_ / "save.json", fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ReadFile(folder_ / "save.json"), R"({"coin_count": 5})");
+}
+
+TEST_F(SaveStoreTest, SymlinkedFileIsWrittenThroughToItsTarget) {
+    fs::create_directories(folder_ / "real");
+    fs::create_directories(folder_ / "game");
+    std::ofstream(folder_ / "real" / "save.json") << R"({"coin_count": 5})";
+    fs::create_symlink("../real/save.json", folder_ / "game" / "save.json");
+    {
+        SaveStore store(folder_ / "game");
+        EXPECT_EQ(store.LoadInt("coin_count"), 5);
+        EXPECT_TRUE(store.SaveInt("coin_count", 6));
+    }
+    EXPECT_TRUE(fs::is_symlink(folder_ / "game" / "save.json"));
+    EXPECT_EQ(SaveStore(folder_ / "real").LoadInt("coin_count"), 6);
+    EXPECT_EQ(SaveStore(folder_ / "game").LoadInt("coin_count"), 6);
+}
+
+TEST_F(SaveStoreTest, FileNestedTooDeepToWriteBackIsSetAside) {
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) {
+        deep += "{\"k\":";
+    }
+    deep += "1" + std::string(100000, '}');
+    std::ofstream(folder_ / "save.json") << deep;
+    SaveStore store(folder_);
+    EXPECT_TRUE(store.values().empty());
+    ASSERT_EQ(CorruptFiles().size(), 1u);
+    EXPECT_EQ(fs::file_size(CorruptFiles()[0]), deep.size());
+    EXPECT_TRUE(store.SaveInt("coin_count", 1));
+    EXPECT_EQ(SaveStore(folder_).LoadInt("coin_count"), 1);
+}
+
+TEST_F(SaveStoreTest, IntsOutsideTheIntRangeReadAsTheFallback) {
+    std::ofstream(folder_ / "save.json")
+        << R"({"a": 2147483648, "b": 4294967296, "c": -2147483649, "d": 18446744073709551615,
+              "e": 2147483647})";
+    SaveStore store(folder_);
+    for (const char* key : {"a", "b", "c", "d"}) {
+        SCOPED_TRACE(key);
+        int warnings = log::WarningCount();
+        EXPECT_EQ(store.LoadInt(key, 7), 7);
+        EXPECT_GT(log::WarningCount(), warnings);
+    }
+    EXPECT_EQ(store.LoadInt("e", 7), 2147483647);
 }
 
 TEST(SaveStoreFolderTest, DefaultFolderFollowsXdgDataHome) {

@@ -78,6 +78,41 @@ TEST(GunInfoTest, UpgradeSpendsPriceSavesRecordAndNotifies) {
     EXPECT_EQ(reloaded.Level(), 2);
 }
 
+TEST(GunInfoTest, UpgradeIsRefusedWhenUnaffordableOrAtTheTopLevel) {
+    constexpr int kTop = PlayerWeaponSaveData::kMaxLevel;
+    struct Case {
+        int level;
+        int coins;
+        bool upgraded;
+        int coinsAfter;
+    };
+    const Case cases[] = {
+        {1, 499, false, 499},
+        {1, 500, true, 0},
+        {kTop - 1, 999'999'999, true, 999'999'999 - ((kTop - 1) * 100 + 400)},
+        {kTop, 999'999'999, false, 999'999'999},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        auto store = std::make_shared<MemorySaveStore>();
+        GunInfo gun = MakeGun(store, c.level);
+        Observable<int> coins(c.coins);
+        EXPECT_EQ(gun.CanUpgrade(c.coins), c.upgraded);
+        EXPECT_EQ(gun.Upgrade(coins), c.upgraded);
+        EXPECT_EQ(coins.value(), c.coinsAfter);
+        EXPECT_EQ(gun.Level(), c.upgraded ? c.level + 1 : c.level);
+        EXPECT_EQ(store->HasKey("Weapon_RPG"), c.upgraded);
+    }
+}
+
+TEST(GunInfoTest, MagazineNeverWrapsAtAnyLevel) {
+    auto store = std::make_shared<MemorySaveStore>();
+    // A level no save may hold any more, set directly: the sums still stay positive.
+    const GunInfo gun = MakeGun(store, 2147483647);
+    EXPECT_GT(gun.GetBulletCount(), 0);
+    EXPECT_GT(gun.GetPrice(), 0);
+}
+
 TEST(GunInfoTest, BrokenWeaponRecordGivesLevelOneAndIsLeftAlone) {
     const Json broken[] = {
         Json(5),
@@ -86,6 +121,11 @@ TEST(GunInfoTest, BrokenWeaponRecordGivesLevelOneAndIsLeftAlone) {
         Json{{"level", 2.5}},
         Json{{"isOwn", true}},
         Json{{"level", 3}, {"isOwn", "yes"}},
+        // Outside 1..kMaxLevel, and past the int range: never wrapped.
+        Json{{"level", 0}},
+        Json{{"level", 10000}},
+        Json{{"level", 2147483647}},
+        Json{{"level", 4294967297LL}},
     };
     for (const Json& value : broken) {
         SCOPED_TRACE(value.dump());

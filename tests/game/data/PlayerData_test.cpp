@@ -58,7 +58,10 @@ TEST_F(PlayerDataTest, UpgradeWith700CoinsWritesBothKeys) {
 }
 
 TEST_F(PlayerDataTest, BrokenCoinCountStartsAtZeroAndSurvivesUntilCoinsChange) {
-    const Json broken[] = {Json("lots"), Json(12.5), Json::object(), Json(true)};
+    // Past the int range is the same case: never a wrapped balance.
+    const Json broken[] = {
+        Json("lots"),       Json(12.5),         Json::object(),      Json(true),
+        Json(2147483648LL), Json(4294967296LL), Json(-2147483649LL), Json(18446744073709551615ULL)};
     for (const Json& value : broken) {
         SCOPED_TRACE(value.dump());
         SetUp();
@@ -69,6 +72,32 @@ TEST_F(PlayerDataTest, BrokenCoinCountStartsAtZeroAndSurvivesUntilCoinsChange) {
         EXPECT_EQ(store_->Load(SaveKeys::kCoinCount), value);
         m.playerData->Coin.Set(5);
         EXPECT_EQ(store_->Load(SaveKeys::kCoinCount), Json(5));
+    }
+}
+
+TEST_F(PlayerDataTest, CoinBalanceIsHeldWithinZeroAndTheMaximum) {
+    struct Case {
+        int start;
+        long long add;
+        int expected;
+    };
+    const Case cases[] = {
+        {2'147'483'600, 0, PlayerData::kMaxCoins},  // a balance saved past the maximum
+        {PlayerData::kMaxCoins - 10, 100, PlayerData::kMaxCoins},
+        {PlayerData::kMaxCoins, 10000, PlayerData::kMaxCoins},
+        {100, -500, 0},
+        {5, 2'147'483'647LL * 4, PlayerData::kMaxCoins},
+        {700, -500, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        SetUp();
+        store_->Save(SaveKeys::kCoinCount, c.start);
+        PlayerDataManager& m = PlayerDataManager::Instance();
+        m.Init();
+        m.playerData->AddCoins(c.add);
+        EXPECT_EQ(m.playerData->Coin.value(), c.expected);
+        EXPECT_EQ(store_->Load(SaveKeys::kCoinCount), Json(c.expected));
     }
 }
 
@@ -110,6 +139,10 @@ TEST(GunDataTest, BrokenAssetNamesTheProblemAndItsLine) {
         {asset(R"({"gunUpgradeDatas": [{"upgradeType": "Speed"}]})"), "unknown upgrade type", 4},
         {asset(R"({"bulletTemplate": "../x", "gunUpgradeDatas": [{}]})"), "..", 4},
         {asset(R"({"magazine": 5, "gunUpgradeDatas": [{}]})"), "unknown field", 4},
+        {asset(R"({"bulletCount": 1e13, "gunUpgradeDatas": [{}]})"), "bulletCount': number 1", 4},
+        {asset(R"({"bulletCount": 4294967296, "gunUpgradeDatas": [{}]})"), "out of range", 4},
+        {asset(R"({"gunUpgradeDatas": [{"bulletCount": 2147483647}]})"), "outside 0..1000", 4},
+        {asset(R"({"damage": 1e39, "gunUpgradeDatas": [{}]})"), "out of range", 4},
         {"{\"gunDataDic\": {\"JiaTeLin\": {" + weapon + "}}}", "no entry for weapon RPG", 1},
         {"{\"gunDataDic\": {", "", 1},
     };

@@ -69,6 +69,13 @@ TEST(LevelRecordTest, BrokenRecordNamesFieldAndLine) {
          "40}]}]}",
          "unknown unit kind 40", 2},
         {"{\"id\": 100001, \"sceneName\": \"A\",\n\"nodes\": []}", "unknown field", 2},
+        // Numbers past the int range are errors, not wrapped ids (4295067297 = 2^32 + 100001).
+        {"{\"id\": 4295067297, \"sceneName\": \"A\"}", "out of range", 1},
+        {"{\"id\": 1e13, \"sceneName\": \"A\"}", "out of range", 1},
+        {"{\"id\": 100001, \"sceneName\": \"A\", \"levelNodes\": [{\"aISpawners\": "
+         "[\n{\"aiCount\": "
+         "100000}]}]}",
+         "outside 0..50", 2},
         {"{\"id\": 100001,\n\"sceneName\": \"A\"", "", 2},
         {"[1, 2]", "expected an object", 1},
     };
@@ -167,7 +174,11 @@ TEST(LevelRecordCheckTest, LevelCheckerReadsRecordsAndWeaponDataWithTheGamesRule
     for (const ContentError& e : report.problems) {
         all += std::string(e.what()) + "\n";
     }
-    EXPECT_EQ(report.problems.size(), 3u) << all;
+    EXPECT_EQ(report.problems.size(), 4u) << all;
+    // The record of 100001 is sound, but names a scene the folder does not hold.
+    EXPECT_NE(all.find("LevelData/100001.json:1:16: field 'sceneName': resource \"Scenes/A\""),
+              std::string::npos)
+        << all;
     EXPECT_NE(all.find("LevelData/100002.json:2:1: field 'sceneName'"), std::string::npos) << all;
     EXPECT_NE(all.find("LevelData/Level3"), std::string::npos) << all;
     EXPECT_NE(all.find("no entry for weapon"), std::string::npos) << all;

@@ -1,0 +1,101 @@
+// A broken file anywhere a level can reach stops the game at start-up with its file, line and
+// column (exit 2), and the level checker finds the same file; before, some of these were only met
+// in the middle of a level, logged at every spawn, or ignored.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "ScenarioFixture.h"
+
+namespace rg::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class BrokenContentTest : public ScenarioTest {
+  protected:
+    void SetUp() override {
+        ScenarioTest::SetUp();
+        content_ = dir_ / "content";
+        fs::copy(fs::path(RG_SOURCE_DIR) / "content", content_, fs::copy_options::recursive);
+    }
+    // Replace the first `from` in content/<file> by `to`.
+    void Corrupt(const std::string& file, const std::string& from, const std::string& to) {
+        std::ifstream in(content_ / file);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string s = text.str();
+        const size_t at = s.find(from);
+        ASSERT_NE(at, std::string::npos) << file << " has no " << from;
+        s.replace(at, from.size(), to);
+        std::ofstream(content_ / file, std::ios::trunc) << s;
+    }
+    // Run the level checker on the copy; returns its exit code and fills `output`.
+    int LevelCheck(std::string& output) {
+        const std::string cmd = std::string(RG_BINARY_DIR) + "/tools/levelcheck --content " +
+                                content_.string() + " 2>&1";
+        FILE* pipe = popen(cmd.c_str(), "r");
+        char buffer[4096];
+        while (pipe && fgets(buffer, sizeof buffer, pipe)) {
+            output += buffer;
+        }
+        const int status = pipe ? pclose(pipe) : -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    fs::path content_;
+};
+
+TEST_F(BrokenContentTest, EveryReachableFileIsCheckedAtStartUp) {
+    struct Case {
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* position;  // file:line: that the messages must name
+    };
+    const Case cases[] = {
+        {"AI/Sniper.json", "\"layer\": 17", "\"layer\": 40", "AI/Sniper.json:"},
+        {"AI/RushMan.json", "\"components\"", "\"components\": 1, \"x\"", "AI/RushMan.json:"},
+        {"AI/AI.json", "\"type\": \"", "\"type\": \"NoSuchComponent", "AI/AI.json:"},
+        {"Scenes/Level01.json", "\"aiType\": 0", "\"aiType\": 99", "Scenes/Level01.json:"},
+        {"Scenes/Level01.json", "\"aiCount\": 2", "\"aiCount\": 100000", "Scenes/Level01.json:"},
+        {"BehaviorTree/Soldier.json", "\"task\"", "\"tusk\"", "BehaviorTree/Soldier.json:"},
+        {"AI/Anim/Soldier.json", "\"loop\"", "\"lopp\"", "AI/Anim/Soldier.json:"},
+        {"GunData.json", "\"BuQiangAim\"", "\"NoAim\"", "GunData.json:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + ": " + c.to);
+        fs::remove_all(content_);
+        fs::copy(fs::path(RG_SOURCE_DIR) / "content", content_, fs::copy_options::recursive);
+        Corrupt(c.file, c.from, c.to);
+        const std::regex named(std::string(c.position) + "[0-9]+:[0-9]+: ");
+
+        const GameRun run = RunGame("--headless --frames 5 --content " + content_.string());
+        EXPECT_EQ(run.exitCode, 2) << run.output;
+        EXPECT_TRUE(std::regex_search(run.output, named)) << run.output;
+
+        std::string checked;
+        EXPECT_EQ(LevelCheck(checked), 1) << checked;
+        EXPECT_TRUE(std::regex_search(checked, named)) << checked;
+    }
+}
+
+TEST_F(BrokenContentTest, ContentFolderFlagPlaysTheCopyItNames) {
+    GameRun run = RunGame("--headless --frames 5 --content " + content_.string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    // Only the copy loses a level record; the built-in folder still has it.
+    fs::remove(content_ / "LevelData" / "100001.json");
+    run = RunGame("--headless --frames 5 --content " + content_.string());
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_NE(run.output.find("LevelData/100001"), std::string::npos) << run.output;
+    run = RunGame("--headless --frames 5 --content " + (dir_ / "nowhere").string());
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_NE(run.output.find("Usage"), std::string::npos) << run.output;
+}
+
+}  // namespace
+}  // namespace rg::test
