@@ -1,7 +1,8 @@
 // Scripted runs that set off the level's hazards through the rifle, as a player would: the
 // scripts wait until a hazard in the open would take out enemies, aim at it and hold. They need
-// a level with an explosive beside node 0's lanes (level 1) and one with a fist trap at a later
-// node (level 4, node 2); any level with such hazards serves if those change.
+// a level with an explosive beside node 0's lanes (level 1) and one with a fist trap beside a
+// lane: the small test level TrapLine (tests/scenario/levels), whose three soldiers walk across
+// the trap's line, so the campaign's levels can change freely.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -71,15 +72,16 @@ TEST_F(HazardRunTest, ShootingAnExplosiveBesideTheLanesKillsTwoAndScoresTheStrea
 }
 
 TEST_F(HazardRunTest, ShootingAFistTrapsTriggerKnocksOutTheEnemiesInItsLine) {
-    const GameRun run = RunScript(R"({ "level": 100004, "seed": 1, "steps": [
+    const auto content = ContentWithTestLevels();
+    const GameRun run = RunScript(R"({ "level": 100002, "seed": 1, "steps": [
       { "wait_until": "window:MainUI", "timeout": 5 },
       { "click": "MainUI.start" },
-      { "autoplay_until": "node:2", "timeout": 120 },
-      { "wait_until": "trap:1", "timeout": 40 },
+      { "wait_until": "trap:2", "timeout": 40 },
       { "snapshot": "before" },
       { "aim": "trap" },
       { "wait_seconds": 1 },
-      { "snapshot": "after" } ] })");
+      { "snapshot": "after" } ] })",
+                                  "--content " + content.string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const Json& before = run.shots.at("before");
     const Json& after = run.shots.at("after");

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -19,6 +20,17 @@ void ScenarioTest::SetUp() {
 
 void ScenarioTest::TearDown() {
     std::filesystem::remove_all(dir_);
+}
+
+std::filesystem::path ScenarioTest::ContentWithTestLevels() {
+    namespace fs = std::filesystem;
+    const fs::path content = dir_ / "content";
+    fs::copy(fs::path(RG_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
+    const std::string levelgen = std::string(RG_BINARY_DIR) + "/tools/levelgen --blueprints " +
+                                 RG_SOURCE_DIR + "/tests/scenario/levels --content " +
+                                 content.string() + " > /dev/null";
+    EXPECT_EQ(std::system(levelgen.c_str()), 0);
+    return content;
 }
 
 GameRun ScenarioTest::RunGame(const std::string& arguments) {

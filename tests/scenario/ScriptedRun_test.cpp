@@ -363,8 +363,8 @@ TEST_F(ScriptedRunTest, FrameLogCountsEveryFrameWithTheExtraPigs) {
     EXPECT_EQ(frames, run.shots.at("pigs")["frame"].get<long>());
     EXPECT_GE(lastUnits, 30);  // the pigs and the node's enemies
 
-    const GameRun refused = RunGame("--headless --frames 1 --frame-log " +
-                                    (dir_ / "missing" / "frames.csv").string());
+    const GameRun refused =
+        RunGame("--headless --frames 1 --frame-log " + (dir_ / "missing" / "frames.csv").string());
     EXPECT_EQ(refused.exitCode, 1) << refused.output;
     EXPECT_NE(refused.output.find("cannot write the frame log"), std::string::npos)
         << refused.output;

@@ -15,16 +15,6 @@ namespace fs = std::filesystem;
 
 class VehicleRunTest : public ScenarioTest {
   protected:
-    // Copy the content and build the test level into the copy as level 100001.
-    fs::path ContentWithTestLevel() {
-        const fs::path content = dir_ / "content";
-        fs::copy(fs::path(RG_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
-        const std::string levelgen = std::string(RG_BINARY_DIR) + "/tools/levelgen --blueprints " +
-                                     RG_SOURCE_DIR + "/tests/scenario/levels --content " +
-                                     content.string() + " > /dev/null";
-        EXPECT_EQ(std::system(levelgen.c_str()), 0);
-        return content;
-    }
     static std::vector<Json> Enemies(const Json& shot, const std::string& type) {
         std::vector<Json> found;
         for (const Json& unit : shot["units"]) {
@@ -45,7 +35,7 @@ class VehicleRunTest : public ScenarioTest {
 };
 
 TEST_F(VehicleRunTest, CarParksItsSquadFightsAndTheNodeClearsOnlyWhenTheyAreDead) {
-    const fs::path content = ContentWithTestLevel();
+    const fs::path content = ContentWithTestLevels();
     const GameRun run = RunScript(R"({ "seed": 1, "steps": [
       { "wait_until": "window:MainUI", "timeout": 5 },
       { "click": "MainUI.start" },
