@@ -348,11 +348,11 @@ TEST_F(UnitTemplatesTest, CarWreckJumpsRollsAndComesDownWhereItWas) {
     EXPECT_GT(tilt, 60.0f) << "it rolled over to one side";
     EXPECT_FALSE(car->gameObject().GetComponent<game::LoopingSound>()->enabled())
         << "a wreck's engine is silent";
-    // It comes down and lies on the floor: on its wheels (origin on the floor) or on its side or
-    // roof edge (origin about half the body's width up, more where the roof props it); resting,
-    // not in the air.
+    // It comes down and lies on the floor, at rest: on its wheels (origin on the floor), its side
+    // or its roof (the origin then stands at most the car's own height, 1.9 m, above the floor).
     EXPECT_GT(at.y, -0.1f);
-    EXPECT_LT(at.y, 1.6f);
+    EXPECT_LT(at.y, 1.9f);
+    EXPECT_LT(at.y, highest) << "it came down from its jump";
     EXPECT_LT(glm::length(car->gameObject().GetComponent<Rigidbody>()->velocity()), 0.5f);
     EXPECT_LT(std::hypot(at.x, at.z), 6.0f) << "where it was";
     for (const Ref<AIBase>& rider : squad) {
