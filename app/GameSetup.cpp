@@ -80,6 +80,8 @@ void InstallGame(Engine& engine, const GameStart& start) {
         }
         throw problems.front();
     }
+    // The check read every level; keep none of them: each is read again when it is entered.
+    resources.ClearCache();
     InstantiateScene(*resources.LoadScene("Scenes/Start"));
     game::GamePlay::Instance().startLevel = start.level;
     game::Battle::InstallRigLinks(engine);
