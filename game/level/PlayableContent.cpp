@@ -1,5 +1,6 @@
 #include "game/level/PlayableContent.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -111,8 +112,12 @@ std::vector<ContentError> CheckPlayableContent(Resources& resources) {
         existing(WeaponResourcesOf(resources.LoadJson(GunData::kResourcePath)));
     } catch (const ContentError&) {
     }
+    std::vector<ContentError> problems = CheckReachable(resources, roots);
+    // One level at a time, forgetting each once it is checked: holding all of them at once
+    // would double the game's memory for the whole run.
     for (int id = Battle::BattleController::firstLevelId;
          id <= Battle::BattleController::maxLevelId; ++id) {
+        roots.clear();
         const std::string record = GameData::LevelData::ResourcePathOf(id);
         root(record);
         try {
@@ -125,8 +130,17 @@ std::vector<ContentError> CheckPlayableContent(Resources& resources) {
             }
         } catch (const ContentError&) {
         }
+        // A file several levels reach is reported once.
+        for (ContentError& problem : CheckReachable(resources, roots)) {
+            const std::string text = problem.what();
+            if (std::none_of(problems.begin(), problems.end(),
+                             [&](const ContentError& p) { return text == p.what(); })) {
+                problems.push_back(std::move(problem));
+            }
+        }
+        resources.ClearCache();
     }
-    return CheckReachable(resources, roots);
+    return problems;
 }
 
 }  // namespace rg::game
