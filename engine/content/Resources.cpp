@@ -137,6 +137,12 @@ std::shared_ptr<const SceneFile> Resources::LoadScene(const std::string& path) {
     });
 }
 
+void Resources::Forget(const std::string& path) {
+    texts_.erase(path);
+    documents_.erase(path);
+    std::erase_if(cache_, [&](const auto& entry) { return entry.first.second == path; });
+}
+
 void Resources::ClearCache() {
     texts_.clear();
     documents_.clear();

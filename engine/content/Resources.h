@@ -73,6 +73,9 @@ class Resources : public FrameSystem {
 
     /// Forget every cached resource.
     void ClearCache();
+    /// Forget what is cached of the resource at `path`, in every kind (the next load reads it
+    /// again).
+    void Forget(const std::string& path);
 
   private:
     std::shared_ptr<const JsonDocument> LoadDocument(const std::string& path);

@@ -113,8 +113,9 @@ std::vector<ContentError> CheckPlayableContent(Resources& resources) {
     } catch (const ContentError&) {
     }
     std::vector<ContentError> problems = CheckReachable(resources, roots);
-    // One level at a time, forgetting each once it is checked: holding all of them at once
-    // would double the game's memory for the whole run.
+    // One level at a time, forgetting its record and scene once they are checked: holding all of
+    // them at once would double the game's memory for the whole run. What levels share (unit
+    // templates and what they name) stays, so it is read once.
     for (int id = Battle::BattleController::firstLevelId;
          id <= Battle::BattleController::maxLevelId; ++id) {
         roots.clear();
@@ -138,7 +139,11 @@ std::vector<ContentError> CheckPlayableContent(Resources& resources) {
                 problems.push_back(std::move(problem));
             }
         }
-        resources.ClearCache();
+        for (const ResourceUse& use : roots) {
+            if (use.path == record || use.path.rfind("Scenes/", 0) == 0) {
+                resources.Forget(use.path);
+            }
+        }
     }
     return problems;
 }
