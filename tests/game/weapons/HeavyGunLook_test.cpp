@@ -17,39 +17,21 @@
 #include "game/weapons/HeavyGunFixture.h"
 #include "game/weapons/JiaTeLin.h"
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#include <stb_image.h>
-#pragma GCC diagnostic pop
+#include "support/PngImage.h"
 
 namespace rg::test {
 namespace {
 
-struct Frame {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-    /// Return the brightness (0..1) at fractions (fx from the left, fy from the bottom).
-    float Brightness(float fx, float fy) const {
-        const int x = std::clamp(int(fx * float(width)), 0, width - 1);
-        const int y = std::clamp(height - 1 - int(fy * float(height)), 0, height - 1);
-        const size_t i = (size_t(y) * size_t(width) + size_t(x)) * 3;
-        return (float(rgb[i]) + float(rgb[i + 1]) + float(rgb[i + 2])) / (3 * 255.0f);
-    }
-    /// Return how many sample points of the lower right quarter are darker than the floor.
-    int DarkInLowerRight() const {
-        int dark = 0;
-        for (float fx = 0.5f; fx < 1.0f; fx += 0.02f) {
-            for (float fy = 0.0f; fy < 0.35f; fy += 0.02f) {
-                dark += Brightness(fx, fy) < 0.3f ? 1 : 0;
-            }
+// Return how many sample points of the lower right quarter are darker than the floor.
+int DarkInLowerRight(const PngImage& image) {
+    int dark = 0;
+    for (float fx = 0.5f; fx < 1.0f; fx += 0.02f) {
+        for (float fy = 0.0f; fy < 0.35f; fy += 0.02f) {
+            dark += image.Brightness(fx, fy) < 0.3f ? 1 : 0;
         }
-        return dark;
     }
-};
+    return dark;
+}
 
 class HeavyGunLookTest : public HeavyGunTest {
   protected:
@@ -92,16 +74,10 @@ class HeavyGunLookTest : public HeavyGunTest {
         r.materialName = material;
         return o;
     }
-    Frame Take(const std::string& name) {
+    PngImage Take(const std::string& name) {
         const std::string path = std::string(RG_BINARY_DIR) + "/" + name;
         render_->SaveScreenshot(path);
-        Frame s;
-        int channels = 0;
-        if (uint8_t* data = stbi_load(path.c_str(), &s.width, &s.height, &channels, 3)) {
-            s.rgb.assign(data, data + size_t(s.width) * size_t(s.height) * 3);
-            stbi_image_free(data);
-        }
-        return s;
+        return PngImage::Read(path);
     }
 
     std::unique_ptr<Window> window_;
@@ -111,15 +87,15 @@ class HeavyGunLookTest : public HeavyGunTest {
 TEST_F(HeavyGunLookTest, GatlingInTheLowerRightCrosshairOpensWhileFiring) {
     weapon().ChangeWeapon(game::WeaponType::JiaTeLin);
     Frames(3);
-    const Frame idle = Take("gatling_idle.png");
+    const PngImage idle = Take("gatling_idle.png");
     ASSERT_GT(idle.width, 0);
     EXPECT_GT(idle.Brightness(0.5f, 0.5f), 0.85f) << "the crosshair dot at the centre";
-    EXPECT_GT(idle.DarkInLowerRight(), 10) << "no Gatling at the bottom of the view";
+    EXPECT_GT(DarkInLowerRight(idle), 10) << "no Gatling at the bottom of the view";
 
     dynamic_cast<game::JiaTeLin*>(fire().currentGun)->rotateSpeed = 300;
     fire().StartHold();
     Frames(6);
-    const Frame firing = Take("gatling_firing.png");
+    const PngImage firing = Take("gatling_firing.png");
     // Arms 50 units out at rest; a shot throws them out towards 100.
     EXPECT_GT(firing.Brightness(0.5f + 90.0f / 1080, 0.5f), 0.85f) << "the opened right arm";
 }
@@ -127,7 +103,7 @@ TEST_F(HeavyGunLookTest, GatlingInTheLowerRightCrosshairOpensWhileFiring) {
 TEST_F(HeavyGunLookTest, LauncherInTheLowerRightFrameClosesInWhileHeld) {
     weapon().ChangeWeapon(game::WeaponType::RPG);
     Frames(3);
-    const Frame idle = Take("launcher_idle.png");
+    const PngImage idle = Take("launcher_idle.png");
     ASSERT_GT(idle.width, 0);
     EXPECT_GT(idle.Brightness(0.5f, 0.5f), 0.8f) << "the crosshair dot at the centre";
     int olive = 0;

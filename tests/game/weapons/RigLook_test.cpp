@@ -16,29 +16,10 @@
 #include "engine/ui/UiSystem.h"
 #include "game/player/RigFixture.h"
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#include <stb_image.h>
-#pragma GCC diagnostic pop
+#include "support/PngImage.h"
 
 namespace rg::test {
 namespace {
-
-struct Shot {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-    /// Return the brightness (0..1) at fractions (fx from the left, fy from the bottom).
-    float Brightness(float fx, float fy) const {
-        const int x = std::clamp(int(fx * float(width)), 0, width - 1);
-        const int y = std::clamp(height - 1 - int(fy * float(height)), 0, height - 1);
-        const size_t i = (size_t(y) * size_t(width) + size_t(x)) * 3;
-        return (float(rgb[i]) + float(rgb[i + 1]) + float(rgb[i + 2])) / (3 * 255.0f);
-    }
-};
 
 class RigLookTest : public RigTest {
   protected:
@@ -83,16 +64,10 @@ class RigLookTest : public RigTest {
         r.mesh = mesh;
         r.materialName = mesh == PrimitiveType::Plane ? "Floor" : "Red";
     }
-    Shot Take(const std::string& name) {
+    PngImage Take(const std::string& name) {
         const std::string path = std::string(RG_BINARY_DIR) + "/" + name;
         render_->SaveScreenshot(path);
-        Shot s;
-        int channels = 0;
-        if (uint8_t* data = stbi_load(path.c_str(), &s.width, &s.height, &channels, 3)) {
-            s.rgb.assign(data, data + size_t(s.width) * size_t(s.height) * 3);
-            stbi_image_free(data);
-        }
-        return s;
+        return PngImage::Read(path);
     }
 
     std::unique_ptr<Window> window_;
@@ -101,7 +76,7 @@ class RigLookTest : public RigTest {
 
 TEST_F(RigLookTest, RifleAtTheBottomCrosshairCentredScopeCoversWhenAimed) {
     Frames(3);
-    const Shot idle = Take("rig_idle.png");
+    const PngImage idle = Take("rig_idle.png");
     ASSERT_GT(idle.width, 0);
     EXPECT_GT(idle.Brightness(0.5f, 0.5f), 0.85f) << "the crosshair dot at the centre";
     EXPECT_GT(idle.Brightness(0.5f + 55.0f / 1080, 0.5f), 0.85f) << "the right arm";
@@ -116,7 +91,7 @@ TEST_F(RigLookTest, RifleAtTheBottomCrosshairCentredScopeCoversWhenAimed) {
 
     fire().StartHold();
     Seconds(0.4);
-    const Shot aimed = Take("rig_aimed.png");
+    const PngImage aimed = Take("rig_aimed.png");
     EXPECT_LT(aimed.Brightness(0.05f, 0.05f), 0.1f) << "the scope's shade in the corner";
     EXPECT_LT(aimed.Brightness(0.95f, 0.9f), 0.1f);
     EXPECT_LT(aimed.Brightness(0.1f, 0.27f), 0.1f) << "the lens ring covers the window's corners";

@@ -21,35 +21,10 @@
 #include "game/effects/BlastEffect.h"
 #include "game/world/ZhaYaoTong.h"
 #include "support/EngineFixture.h"
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#include <stb_image.h>
-#pragma GCC diagnostic pop
+#include "support/PngImage.h"
 
 namespace rg::test {
 namespace {
-
-struct Frame {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-    /// Count the pixels of the rectangle (fractions from the lower left) that pass `test`.
-    template <typename F>
-    int Count(float x0, float y0, float x1, float y1, F test) const {
-        int n = 0;
-        for (int y = int(y0 * height); y < int(y1 * height); ++y) {
-            for (int x = int(x0 * width); x < int(x1 * width); ++x) {
-                const size_t i = (size_t(height - 1 - y) * size_t(width) + size_t(x)) * 3;
-                n += test(rgb[i], rgb[i + 1], rgb[i + 2]) ? 1 : 0;
-            }
-        }
-        return n;
-    }
-};
 
 bool Red(int r, int g, int b) {
     return r > 150 && g < 90 && b < 90;
@@ -100,16 +75,10 @@ class HazardLookTest : public EngineTest {
         return o;
     }
     void Seconds(double s) { Frames(static_cast<int>(s * 60.0 + 0.5)); }
-    Frame Take(const std::string& name) {
+    PngImage Take(const std::string& name) {
         const std::string path = std::string(RG_BINARY_DIR) + "/" + name;
         render_->SaveScreenshot(path);
-        Frame s;
-        int channels = 0;
-        if (uint8_t* data = stbi_load(path.c_str(), &s.width, &s.height, &channels, 3)) {
-            s.rgb.assign(data, data + size_t(s.width) * size_t(s.height) * 3);
-            stbi_image_free(data);
-        }
-        return s;
+        return PngImage::Read(path);
     }
 
     std::unique_ptr<Window> window_;
@@ -123,7 +92,7 @@ TEST_F(HazardLookTest, PropsReadAtPhoneSizeAndTheBlastSwellsFadesAndScorches) {
     Place("World/TrapFist", Vec3(3.2f, 0, 4), -90);
     Place("World/SlidingContainer", Vec3(-1, 0, 12), 90);
     Frames(2);
-    const Frame props = Take("hazards.png");
+    const PngImage props = Take("hazards.png");
     ASSERT_GT(props.width, 0);
     // The barrel stands in the middle of the lower half; the explosive to its left.
     EXPECT_GT(props.Count(0.42f, 0.42f, 0.58f, 0.55f, Red), 2000) << "a red barrel";
@@ -131,13 +100,13 @@ TEST_F(HazardLookTest, PropsReadAtPhoneSizeAndTheBlastSwellsFadesAndScorches) {
 
     barrel.GetComponent<game::ZhaYaoTong>()->Hurt(1, RaycastHit{});
     Frames(3);
-    const Frame early = Take("blast-0.png");
+    const PngImage early = Take("blast-0.png");
     Frames(12);
-    const Frame swelling = Take("blast-1.png");
+    const PngImage swelling = Take("blast-1.png");
     Seconds(0.6);
-    const Frame fading = Take("blast-2.png");
+    const PngImage fading = Take("blast-2.png");
     Seconds(1.4);
-    const Frame smoke = Take("blast-3.png");
+    const PngImage smoke = Take("blast-3.png");
     EXPECT_LT(smoke.Count(0.3f, 0.2f, 0.7f, 0.9f, Fiery),
               swelling.Count(0.3f, 0.2f, 0.7f, 0.9f, Fiery) / 4)
         << "the fireball has faded";
