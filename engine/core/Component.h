@@ -63,11 +63,8 @@ class Component {
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnFirstFrame() {}
-    virtual void OnPhysicsStep() {}
-    virtual void OnFrame() {}
     /// Return true for a component whose per-frame step must run while the game is paused.
     virtual bool RunsWhilePaused() const { return false; }
-    virtual void OnAfterFrame() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnDestroy() {}
 
@@ -75,6 +72,14 @@ class Component {
     friend class Engine;
     friend class GameObject;
     friend class PhysicsHookAccess;
+
+    /// The engine's steps that are not overridden need not run: one that does run here tells the
+    /// engine the component has no such step, and the engine stops calling it. They are private so
+    /// that no override can call them (overriding a private virtual is allowed).
+    enum StepBit : unsigned char { kPhysicsStep = 1, kFrame = 2, kAfterFrame = 4 };
+    virtual void OnPhysicsStep() { withoutSteps_ |= kPhysicsStep; }
+    virtual void OnFrame() { withoutSteps_ |= kFrame; }
+    virtual void OnAfterFrame() { withoutSteps_ |= kAfterFrame; }
 
     GameObject* object_ = nullptr;
     ComponentId id_;
@@ -85,7 +90,8 @@ class Component {
     bool started_ = false;      // OnFirstFrame has run
     bool startQueued_ = false;  // waiting in the first-frame queue
     bool destroyRequested_ = false;
-    bool destroyed_ = false;  // OnDestroy has run
+    bool destroyed_ = false;          // OnDestroy has run
+    unsigned char withoutSteps_ = 0;  // StepBits of the steps this component does not override
 };
 
 /// Lets the physics service deliver trigger events to components (the hook is protected).

@@ -275,6 +275,9 @@ void Engine::AttachComponent(GameObject& object, std::unique_ptr<Component> comp
     c.id_ = ComponentId{index, components_[index].generation};
     c.orderIndex_ = creationOrder_.size();
     creationOrder_.push_back(&c);
+    for (StepList* list : {&physicsStepList_, &frameList_, &afterFrameList_}) {
+        list->entries.push_back(c.id_);
+    }
     for (size_t list : ListsFor(c)) {
         typeLists_[list].entries.push_back({c.id_, typeLists_[list].cast(c)});
     }
@@ -386,14 +389,27 @@ std::vector<Transform*> Engine::TakeMovedTransforms() {
 // --- The frame --------------------------------------------------------------------------------
 
 template <typename Hook>
-void Engine::ForEachLive(Hook hook) {
+void Engine::ForEachLive(StepList& list, Hook hook) {
     // By index with the size re-read: components created during the walk are appended, and run
-    // no per-frame hook before their first-frame hook anyway.
-    for (size_t i = 0; i < creationOrder_.size(); ++i) {
-        Component* c = creationOrder_[i];
-        if (c && c->live_ && c->started_ && !c->destroyed_) {
+    // no per-frame hook before their first-frame hook anyway. Stale entries (destroyed, or found
+    // not to override the hook) are dropped after the walk that meets them, keeping the order.
+    const unsigned char bit = list.bit;
+    size_t stale = 0;
+    for (size_t i = 0; i < list.entries.size(); ++i) {
+        Component* c = Resolve(list.entries[i]);
+        if (!c || (c->withoutSteps_ & bit)) {
+            ++stale;
+            continue;
+        }
+        if (c->live_ && c->started_ && !c->destroyed_) {
             hook(*c);
         }
+    }
+    if (stale > 0) {
+        std::erase_if(list.entries, [this, bit](ComponentId id) {
+            const Component* c = Resolve(id);
+            return !c || (c->withoutSteps_ & bit);
+        });
     }
 }
 
@@ -427,7 +443,7 @@ void Engine::RunPhysicsSteps() {
     while (accumulator_ + 1e-9 >= step && steps < Time::kMaxStepsPerFrame) {
         time_.inPhysicsStep = true;
         time_.deltaTime = step;
-        ForEachLive([](Component& c) { c.OnPhysicsStep(); });
+        ForEachLive(physicsStepList_, [](Component& c) { c.OnPhysicsStep(); });
         for (auto& s : systems_) {
             s->PhysicsStep(step);
         }
@@ -462,14 +478,14 @@ void Engine::Frame(double realSeconds) {
     if (paused_) {
         // The game stands still: no physics, routines or timers, and only the components that
         // ask for it (the pause control itself) take their per-frame steps.
-        ForEachLive([](Component& c) {
+        ForEachLive(frameList_, [](Component& c) {
             if (c.RunsWhilePaused()) {
                 c.OnFrame();
             }
         });
     } else {
         RunPhysicsSteps();
-        ForEachLive([](Component& c) { c.OnFrame(); });
+        ForEachLive(frameList_, [](Component& c) { c.OnFrame(); });
         routines_.Tick(time_);
         timers_.Tick(time_);
     }
@@ -478,7 +494,7 @@ void Engine::Frame(double realSeconds) {
     }
 
     if (!paused_) {
-        ForEachLive([](Component& c) { c.OnAfterFrame(); });
+        ForEachLive(afterFrameList_, [](Component& c) { c.OnAfterFrame(); });
     }
 
     for (auto& s : systems_) {

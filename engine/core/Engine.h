@@ -243,8 +243,13 @@ class Engine {
     void RefreshObject(GameObject& object);
     void RunFirstFrameHooks();
     void RunPhysicsSteps();
+    /// The components that may have one of the per-step hooks, in creation order.
+    struct StepList {
+        unsigned char bit = 0;  // the Component::StepBit of the hook
+        std::vector<ComponentId> entries;
+    };
     template <typename Hook>
-    void ForEachLive(Hook hook);
+    void ForEachLive(StepList& list, Hook hook);
     void DestroyPending();
     void DestroyObjectNow(GameObject& object);
     void DestroyComponentNow(Component& component);
@@ -268,6 +273,11 @@ class Engine {
     std::vector<uint32_t> freeComponents_;
     std::vector<Component*> creationOrder_;
     size_t creationOrderHoles_ = 0;
+    // Every component starts in these; it leaves one once destroyed, or once it turns out not to
+    // override that hook, so the frame walks only the components that take the step.
+    StepList physicsStepList_{Component::kPhysicsStep, {}};
+    StepList frameList_{Component::kFrame, {}};
+    StepList afterFrameList_{Component::kAfterFrame, {}};
     size_t liveObjects_ = 0;
     uint64_t hierarchyVersion_ = 0;
     uint64_t reparents_ = 0;

@@ -109,6 +109,57 @@ TEST_F(FrameLoopTest, ComponentCreatedDuringAFrameStartsInTheNextOne) {
     EXPECT_LT(IndexOf("bullet:FirstFrame"), IndexOf("host:PhysicsStep"));
 }
 
+// Steps only some hooks; the engine learns which and stops calling the others.
+class FrameOnly : public Component {
+  public:
+    FrameOnly(HookLog& log, std::string name) : log_(&log), name_(std::move(name)) {}
+
+  protected:
+    void OnFrame() override { log_->push_back(name_ + ":Frame"); }
+    void Write(const char* hook) { log_->push_back(name_ + ":" + hook); }
+
+  private:
+    HookLog* log_;
+    std::string name_;
+};
+
+// Inherits its frame step from its base and adds an after-frame step.
+class InheritsFrame : public FrameOnly {
+  public:
+    using FrameOnly::FrameOnly;
+
+  protected:
+    void OnAfterFrame() override { Write("AfterFrame"); }
+};
+
+TEST_F(FrameLoopTest, StepsSkipOnlyTheHooksAComponentLacksAndKeepCreationOrder) {
+    Recorder& a = Make("a");
+    engine().CreateObject("b").AddComponent<FrameOnly>(log, "b");
+    engine().CreateObject("c").AddComponent<InheritsFrame>(log, "c");
+    Make("d");
+    const HookLog steps{"a:PhysicsStep", "d:PhysicsStep", "a:Frame",      "b:Frame",     "c:Frame",
+                        "d:Frame",       "a:AfterFrame",  "c:AfterFrame", "d:AfterFrame"};
+    Frames(1, 0.02);
+    // The same every frame, also once the engine has dropped the hooks nobody overrides.
+    for (int frame = 0; frame < 3; ++frame) {
+        log.clear();
+        Frames(1, 0.02);
+        EXPECT_EQ(log, steps) << "frame " << frame;
+    }
+
+    // A destroyed component leaves the steps; one made after it (which may reuse its slot) comes
+    // last.
+    engine().Destroy(a.gameObject());
+    Frames(1, 0.02);
+    Make("e");
+    Frames(1, 0.02);
+    log.clear();
+    Frames(1, 0.02);
+    EXPECT_THAT(log, ElementsAreArray<std::string>({"d:PhysicsStep", "e:PhysicsStep", "b:Frame",
+                                                    "c:Frame", "d:Frame", "e:Frame", "c:AfterFrame",
+                                                    "d:AfterFrame", "e:AfterFrame"}));
+}
+
 TEST_F(FrameLoopTest, FirstFrameRunsOnceAndBeforeAnyPhysicsStep) {
     Recorder& r = Make("r");
     Frames(3, 0.02);
