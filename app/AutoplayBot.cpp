@@ -446,8 +446,9 @@ std::optional<Vec3> AutoplayBot::PickHazard(const Time& time) {
         }
         return now;
     };
+    // A hazard that catches nobody is never worth it (see WorthIt): its sight line is not traced.
     const std::vector<view::HazardShot> shots =
-        view::HazardShots(camera->transform().position(), ahead);
+        view::HazardShots(camera->transform().position(), ahead, 1);
     lastSeen_ = std::move(seen);
     lastSeenAt_ = time.time;
     for (const view::HazardShot& shot : shots) {

@@ -79,7 +79,7 @@ bool InTheOpen(const Vec3& eye, const Vec3& point, const Component& owner) {
 
 template <typename Prop>
 void AddExplosives(const Vec3& eye, float reach, bool hurtsThePlayer, const UnitSpot& spot,
-                   std::vector<HazardShot>& shots) {
+                   int minEnemies, std::vector<HazardShot>& shots) {
     const game::IAIBattle* links = game::AIBase::battle();
     for (Prop* prop : Engine::Current().FindAll<Prop>()) {
         if (prop->isDie()) {
@@ -100,13 +100,14 @@ void AddExplosives(const Vec3& eye, float reach, bool hurtsThePlayer, const Unit
             glm::distance(limit->transform().position(), at) < game::ExplosionGoods::kLimitReach) {
             shot.playerLoss = damage;
         }
-        if (InTheOpen(eye, shot.aimPoint, *prop)) {
+        if (shot.enemies >= minEnemies && InTheOpen(eye, shot.aimPoint, *prop)) {
             shots.push_back(shot);
         }
     }
 }
 
-void AddFistTraps(const Vec3& eye, const UnitSpot& spot, std::vector<HazardShot>& shots) {
+void AddFistTraps(const Vec3& eye, const UnitSpot& spot, int minEnemies,
+                  std::vector<HazardShot>& shots) {
     for (const game::TrapFistTrigger* trigger :
          Engine::Current().FindAll<game::TrapFistTrigger>()) {
         const game::TrapFist* trap = trigger->parent.get();
@@ -121,13 +122,14 @@ void AddFistTraps(const Vec3& eye, const UnitSpot& spot, std::vector<HazardShot>
                 InFistLine(trap->transform().position(), trap->transform().up(), spot(*unit)) ? 1
                                                                                               : 0;
         }
-        if (InTheOpen(eye, shot.aimPoint, *trigger)) {
+        if (shot.enemies >= minEnemies && InTheOpen(eye, shot.aimPoint, *trigger)) {
             shots.push_back(shot);
         }
     }
 }
 
-void AddMechanisms(const Vec3& eye, const UnitSpot& spot, std::vector<HazardShot>& shots) {
+void AddMechanisms(const Vec3& eye, const UnitSpot& spot, int minEnemies,
+                   std::vector<HazardShot>& shots) {
     for (const game::JiGuan* mechanism : Engine::Current().FindAll<game::JiGuan>()) {
         if (mechanism->isDie()) {
             continue;
@@ -162,7 +164,7 @@ void AddMechanisms(const Vec3& eye, const UnitSpot& spot, std::vector<HazardShot
             const float aside = glm::length(d - along * way);
             shot.enemies += along > 0 && along < length + 1.3f && aside < halfWidth ? 1 : 0;
         }
-        if (InTheOpen(eye, shot.aimPoint, *mechanism)) {
+        if (shot.enemies >= minEnemies && InTheOpen(eye, shot.aimPoint, *mechanism)) {
             shots.push_back(shot);
         }
     }
@@ -198,14 +200,16 @@ bool HazardSpent(const GameObject& object) {
     return false;
 }
 
-std::vector<HazardShot> HazardShots(const Vec3& eye, const UnitSpot& spot) {
+std::vector<HazardShot> HazardShots(const Vec3& eye, const UnitSpot& spot, int minEnemies) {
     const UnitSpot where =
         spot ? spot : [](const game::AIBase& unit) { return unit.transform().position(); };
     std::vector<HazardShot> shots;
-    AddExplosives<game::ExplosionGoods>(eye, game::ExplosionGoods::kUnitReach, true, where, shots);
-    AddExplosives<game::ZhaYaoTong>(eye, game::ZhaYaoTong::kUnitReach, false, where, shots);
-    AddFistTraps(eye, where, shots);
-    AddMechanisms(eye, where, shots);
+    AddExplosives<game::ExplosionGoods>(eye, game::ExplosionGoods::kUnitReach, true, where,
+                                        minEnemies, shots);
+    AddExplosives<game::ZhaYaoTong>(eye, game::ZhaYaoTong::kUnitReach, false, where, minEnemies,
+                                    shots);
+    AddFistTraps(eye, where, minEnemies, shots);
+    AddMechanisms(eye, where, minEnemies, shots);
     return shots;
 }
 

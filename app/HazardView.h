@@ -38,9 +38,9 @@ struct HazardShot {
 using UnitSpot = std::function<Vec3(const game::AIBase&)>;
 
 /// Return every armed hazard whose shootable part the view can turn onto and sees in the open
-/// from `eye`, in scene order,
-/// counting the enemies at the spots `spot` gives.
-std::vector<HazardShot> HazardShots(const Vec3& eye, const UnitSpot& spot = {});
+/// from `eye`, in scene order, counting the enemies at the spots `spot` gives. Hazards that would
+/// catch fewer than `minEnemies` are left out before their line of sight is traced.
+std::vector<HazardShot> HazardShots(const Vec3& eye, const UnitSpot& spot = {}, int minEnemies = 0);
 /// Return whether the hazard on `object` has gone off (an explosive blew up, a trap sprang, a
 /// container was set moving).
 bool HazardSpent(const GameObject& object);
