@@ -395,8 +395,13 @@ void Engine::ForEachLive(StepList& list, Hook hook) {
     // not to override the hook) are dropped after the walk that meets them, keeping the order.
     const unsigned char bit = list.bit;
     size_t stale = 0;
+    // Resolve without the range check: slots are never taken away, so a listed id is in range.
+    const auto live = [this](ComponentId id) -> Component* {
+        const ComponentSlot& slot = components_[id.index];
+        return slot.generation == id.generation ? slot.component : nullptr;
+    };
     for (size_t i = 0; i < list.entries.size(); ++i) {
-        Component* c = Resolve(list.entries[i]);
+        Component* c = live(list.entries[i]);
         if (!c || (c->withoutSteps_ & bit)) {
             ++stale;
             continue;
@@ -406,8 +411,8 @@ void Engine::ForEachLive(StepList& list, Hook hook) {
         }
     }
     if (stale > 0) {
-        std::erase_if(list.entries, [this, bit](ComponentId id) {
-            const Component* c = Resolve(id);
+        std::erase_if(list.entries, [&live, bit](ComponentId id) {
+            const Component* c = live(id);
             return !c || (c->withoutSteps_ & bit);
         });
     }
