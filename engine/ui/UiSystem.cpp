@@ -31,6 +31,36 @@ void CollectGraphics(const Transform& t, std::vector<Graphic*>& out) {
     }
 }
 
+bool HitBy(const Graphic& g, const Vec2& screen) {
+    if (!g.enabled() || !g.raycastTarget || !AlphaGroup::BlocksRaycastsOf(g.gameObject())) {
+        return false;
+    }
+    const RectTransform* rt = g.rectTransform();
+    return rt && rt->ContainsScreenPoint(screen);
+}
+
+// The last graphic in draw order below `t` that `screen` hits: CollectGraphics' order walked
+// backwards (children last to first, then the object's own graphics), stopping at the first hit.
+Graphic* TopmostHit(const Transform& t, const Vec2& screen) {
+    const GameObject& o = t.gameObject();
+    if (!o.activeSelf() || o.destroyRequested()) {
+        return nullptr;
+    }
+    const auto& children = t.children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        if (Graphic* g = TopmostHit(**it, screen)) {
+            return g;
+        }
+    }
+    const std::vector<Graphic*> own = o.GetComponents<Graphic>();
+    for (auto it = own.rbegin(); it != own.rend(); ++it) {
+        if (HitBy(**it, screen)) {
+            return *it;
+        }
+    }
+    return nullptr;
+}
+
 std::vector<Canvas*> RootCanvases() {
     auto canvases = Engine::Current().FindAll<Canvas>();
     // A canvas inside another is laid out and drawn as part of it.
@@ -95,13 +125,11 @@ std::vector<Graphic*> UiSystem::GraphicsInDrawOrder() const {
 }
 
 Graphic* UiSystem::Raycast(const Vec2& screen) const {
-    const auto graphics = GraphicsInDrawOrder();
-    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
-        Graphic* g = *it;
-        if (!g->raycastTarget || !AlphaGroup::BlocksRaycastsOf(g->gameObject())) {
-            continue;
-        }
-        if (const RectTransform* rt = g->rectTransform(); rt && rt->ContainsScreenPoint(screen)) {
+    // Topmost first, without collecting the whole interface: a touch usually lands on something
+    // drawn late.
+    const std::vector<Canvas*> canvases = RootCanvases();
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        if (Graphic* g = TopmostHit((*it)->transform(), screen)) {
             return g;
         }
     }

@@ -54,6 +54,19 @@ TEST_F(PointerTest, TheLastDrawnGraphicTakesThePointer) {
     above.raycastTarget = true;
     above.gameObject().AddComponent<AlphaGroup>().blocksRaycasts = false;
     EXPECT_EQ(ui_->Raycast({270, 480}), &below);
+
+    // Drawn after its parent, a child lies over it; an inactive object or a disabled graphic
+    // lets the pointer through to what is drawn before it.
+    RectTransform& parent = Element("Parent", {0, 0}, {200, 200});
+    Image& parentImage = parent.gameObject().AddComponent<Image>();
+    Image& child = ImageAt("Child", {0, 0}, {50, 50}, &parent);
+    Frames(1);
+    EXPECT_EQ(ui_->Raycast({270, 480}), &child);
+    EXPECT_EQ(ui_->Raycast({270 + 40, 480}), &parentImage);
+    child.gameObject().SetActive(false);
+    EXPECT_EQ(ui_->Raycast({270, 480}), &parentImage);
+    parentImage.SetEnabled(false);
+    EXPECT_EQ(ui_->Raycast({270, 480}), &below);
 }
 
 TEST_F(PointerTest, ButtonClicksOnlyWhenInteractableAndReleasedOverIt) {
