@@ -108,7 +108,7 @@ double AnimationController::normalizedTime(int layer) const {
 }
 
 void AnimationController::Enter(size_t layer, int state, double seconds) {
-    layers_[layer] = {state, seconds};
+    layers_[layer] = {state, seconds, {}};
 }
 
 void AnimationController::OnFrame() {
@@ -149,10 +149,19 @@ void AnimationController::ApplyPose() {
         const AnimationState& state =
             asset_->layers()[i].states[static_cast<size_t>(layers_[i].state)];
         const double t = state.clip.ClipTime(layers_[i].seconds);
-        for (const AnimationTrack& track : state.clip.tracks) {
-            if (Transform* target = Bind(track.path)) {
-                track.Apply(*target, t);
+        std::vector<ObjectRef>& targets = layers_[i].targets;
+        targets.resize(state.clip.tracks.size());
+        for (size_t k = 0; k < targets.size(); ++k) {
+            GameObject* target = targets[k].get();
+            if (!target) {
+                Transform* found = Bind(state.clip.tracks[k].path);
+                if (!found) {
+                    continue;
+                }
+                target = &found->gameObject();
+                targets[k] = ObjectRef(target);
             }
+            state.clip.tracks[k].Apply(target->transform(), t);
         }
     }
 }

@@ -53,6 +53,9 @@ class AnimationController : public Component {
     struct LayerState {
         int state = -1;
         double seconds = 0;  // time in the state, already multiplied by its speed
+        // Per track of the state: the object it animates, once bound (saves a path lookup per
+        // track and frame).
+        std::vector<ObjectRef> targets;
     };
 
     void StartDefaultStates();

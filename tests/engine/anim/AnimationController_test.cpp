@@ -188,7 +188,7 @@ TEST_F(AnimationControllerTest, UnknownStateLogsOneWarningAndChangesNothing) {
     EXPECT_EQ(lid_->localPosition(), before);
 }
 
-TEST_F(AnimationControllerTest, MissingChildPathIsSkippedWithOneWarning) {
+TEST_F(AnimationControllerTest, MissingChildIsSkippedWithOneWarningAndTakenUpOnceThere) {
     Json file = {{"layers",
                   {{{"states",
                      {{{"name", "Idle"},
@@ -202,6 +202,17 @@ TEST_F(AnimationControllerTest, MissingChildPathIsSkippedWithOneWarning) {
     Frames(3);
     EXPECT_EQ(log::WarningCount(), warnings + 1);
     EXPECT_NEAR(o.transform().localPosition().y, 3, 1e-5) << "the empty path is the object";
+
+    // A child made later at the path is animated, and so is one replacing it once destroyed.
+    GameObject& late = engine().CreateObject("Nope", &o.transform());
+    Frames(1);
+    EXPECT_NEAR(late.transform().localPosition().x, 1, 1e-5);
+    engine().Destroy(late);
+    Frames(1);
+    GameObject& again = engine().CreateObject("Nope", &o.transform());
+    Frames(1);
+    EXPECT_NEAR(again.transform().localPosition().x, 1, 1e-5);
+    EXPECT_EQ(log::WarningCount(), warnings + 1);
 }
 
 TEST(AnimationControllerAssetTest, BrokenControllersAreContentErrors) {
