@@ -3,34 +3,16 @@
 #include <cstring>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Hash.h"
 #include "engine/core/Log.h"
 
 namespace rg {
 
 namespace {
 
-// 64-bit FNV-1a over bytes, in words where it can: fast enough to check a level's layers on
-// every reuse.
-uint64_t Mix(uint64_t h, uint64_t word) {
-    return (h ^ word) * 0x100000001b3ull;
-}
-
-uint64_t HashBytes(const unsigned char* data, size_t size, uint64_t h = 0xcbf29ce484222325ull) {
-    size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        uint64_t word;
-        std::memcpy(&word, data + i, 8);
-        h = Mix(h, word);
-    }
-    for (; i < size; ++i) {
-        h = Mix(h, data[i]);
-    }
-    return h;
-}
-
 template <typename T>
 uint64_t HashVector(const std::vector<T>& v, uint64_t h) {
-    return HashBytes(reinterpret_cast<const unsigned char*>(v.data()), v.size() * sizeof(T), h);
+    return HashBytes(v.data(), v.size() * sizeof(T), h);
 }
 
 uint64_t HashLayer(const nav::TileLayer& layer) {
@@ -44,8 +26,8 @@ void NavMeshCache::Input::Seal() {
     const float floats[] = {s.cellSize,    s.cellHeight,    s.agentHeight,
                             s.agentRadius, s.agentMaxClimb, s.agentMaxSlope};
     const int ints[] = {s.tileSize, s.maxObstacles, s.maxAgents};
-    uint64_t h = HashBytes(reinterpret_cast<const unsigned char*>(floats), sizeof floats);
-    h = HashBytes(reinterpret_cast<const unsigned char*>(ints), sizeof ints, h);
+    uint64_t h = HashBytes(floats, sizeof floats);
+    h = HashBytes(ints, sizeof ints, h);
     h = HashVector(vertices, h);
     hash = HashVector(indices, h);
 }
