@@ -89,7 +89,7 @@ void InstallGame(Engine& engine, const GameStart& start) {
         start.cacheDir.empty() ? SaveStore::DefaultCacheFolder() : start.cacheDir));
     engine.AddSystem(std::make_unique<PhysicsWorld>());
     engine.AddSystem(std::make_unique<NavigationSystem>(engine));
-    engine.AddSystem(std::make_unique<NavMeshCache>());
+    engine.AddSystem(std::make_unique<NavMeshCache>(NavMeshCache::kDefaultBudget, &cache));
     engine.AddSystem(std::make_unique<TweenSystem>());
     engine.AddSystem(std::make_unique<Haptics>());
     InstallSceneLoader(engine, resources);

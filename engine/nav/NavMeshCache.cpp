@@ -2,9 +2,12 @@
 
 #include <cstring>
 
+#include "engine/core/BuildId.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Hash.h"
 #include "engine/core/Log.h"
+#include "engine/nav/NavMeshFile.h"
+#include "engine/save/DiskCache.h"
 
 namespace rg {
 
@@ -59,6 +62,13 @@ bool NavMeshCache::Entry::Intact() const {
     return true;
 }
 
+NavMeshCache::NavMeshCache(size_t budgetBytes, DiskCache* disk)
+    : budget_(budgetBytes), disk_(disk), build_(disk ? ProgramBuildId() : std::string()) {
+    if (build_.empty()) {
+        disk_ = nullptr;  // no way to tell this build's meshes from another's
+    }
+}
+
 NavMeshCache& NavMeshCache::Of(Engine& engine) {
     if (auto* cache = engine.GetSystem<NavMeshCache>()) {
         return *cache;
@@ -80,7 +90,29 @@ std::shared_ptr<const NavMeshCache::Entry> NavMeshCache::Find(const Input& input
         entries_.push_front(entry);
         return entry;
     }
-    return nullptr;
+    return disk_ ? FindOnDisk(input) : nullptr;
+}
+
+std::string NavMeshCache::DiskKey(const Input& input) const {
+    return "navigation mesh\n" + std::to_string(input.hash) + " " +
+           std::to_string(input.vertices.size()) + " " + std::to_string(input.indices.size()) +
+           "\n" + build_;
+}
+
+std::shared_ptr<const NavMeshCache::Entry> NavMeshCache::FindOnDisk(const Input& input) {
+    const std::optional<std::string> bytes = disk_->Read(DiskKey(input));
+    if (!bytes) {
+        return nullptr;
+    }
+    std::optional<Entry> read = nav::DecodeMesh(*bytes);
+    if (!read || !(read->input == input)) {
+        log::Warn("navigation: a mesh kept on disk does not match its ground; building it again");
+        return nullptr;
+    }
+    auto entry = std::make_shared<Entry>(std::move(*read));
+    Keep(entry);
+    ++readFromDisk_;
+    return entry;
 }
 
 void NavMeshCache::Store(Input input, const nav::TileGrid& grid,
@@ -89,6 +121,14 @@ void NavMeshCache::Store(Input input, const nav::TileGrid& grid,
     entry->input = std::move(input);
     entry->grid = grid;
     entry->layers = std::move(layers);
+    if (disk_) {
+        disk_->Write(DiskKey(entry->input), nav::EncodeMesh(*entry));
+    }
+    Keep(std::move(entry));
+}
+
+void NavMeshCache::Keep(std::shared_ptr<Entry> entry) {
+    entry->checksums.clear();
     entry->bytes =
         entry->input.vertices.size() * sizeof(float) + entry->input.indices.size() * sizeof(int);
     for (const nav::TileLayer& layer : entry->layers) {
