@@ -99,16 +99,18 @@ Audio::Audio(const AudioSettings& settings) {
 }
 
 Audio::Opening Audio::Open(const AudioSettings& settings) {
+    Opening outcome{true, {}};
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        return {false, std::string("no sound device (") + SDL_GetError() + ")"};
-    }
-    if (Mix_OpenAudio(kAudioSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
-        std::string why = std::string("cannot open the sound device (") + Mix_GetError() + ")";
+        outcome = {false, std::string("no sound device (") + SDL_GetError() + ")"};
+    } else if (Mix_OpenAudio(kAudioSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
+        outcome = {false, std::string("cannot open the sound device (") + Mix_GetError() + ")"};
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return {false, std::move(why)};
+    } else {
+        Mix_AllocateChannels(std::max(1, settings.channels));
     }
-    Mix_AllocateChannels(std::max(1, settings.channels));
-    return {true, {}};
+    // SDL keeps per-thread state (its error text) that it frees by itself only on its own threads.
+    SDL_TLSCleanup();
+    return outcome;
 }
 
 bool Audio::DeviceOpen(bool wait) const {
