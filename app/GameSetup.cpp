@@ -3,10 +3,12 @@
 #include <memory>
 
 #include "app/WindowedAIBattle.h"
+#include "engine/content/ContentFingerprint.h"
 #include "engine/content/Instantiate.h"
 #include "engine/content/Resources.h"
 #include "engine/content/SceneFile.h"
 #include "engine/content/SceneLoading.h"
+#include "engine/core/BuildId.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshCache.h"
@@ -14,6 +16,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/Haptics.h"
+#include "engine/save/DiskCache.h"
 #include "engine/save/SaveStore.h"
 #include "engine/tween/TweenSystem.h"
 #include "game/ai/AIRegistryLink.h"
@@ -37,6 +40,35 @@
 #include "game/ui/UIWindows.h"
 
 namespace rg::app {
+namespace {
+
+// Everything a level can reach is loaded and checked at start-up, so a broken file stops the game
+// here (exit 2, with its position) rather than in the middle of a level. The check is a function
+// of the content and of the build alone: once passed, it is remembered under both, and a later
+// start on the same bytes by the same build skips it. Any change to either checks again.
+void CheckContent(Resources& resources, DiskCache& cache) {
+    const std::string build = ProgramBuildId();
+    const std::optional<std::string> content = ContentFingerprint(resources.root());
+    const std::string key = "content check\n" + content.value_or("") + "\n" + build;
+    const bool known = !build.empty() && content.has_value();
+    if (known && cache.Read(key)) {
+        return;
+    }
+    if (std::vector<ContentError> problems = game::CheckPlayableContent(resources);
+        !problems.empty()) {
+        for (size_t i = 1; i < problems.size(); ++i) {
+            log::Error("{}", problems[i].what());
+        }
+        throw problems.front();
+    }
+    // The check read every level; keep none of them: each is read again when it is entered.
+    resources.ClearCache();
+    if (known) {
+        cache.Write(key, "passed");
+    }
+}
+
+}  // namespace
 
 void InstallGame(Engine& engine, const GameStart& start) {
     Resources& resources =
@@ -53,9 +85,11 @@ void InstallGame(Engine& engine, const GameStart& start) {
                               " is in use by another copy of railguard; close it, or give this "
                               "one its own folder with --save-dir");
     }
+    DiskCache& cache = engine.AddSystem(std::make_unique<DiskCache>(
+        start.cacheDir.empty() ? SaveStore::DefaultCacheFolder() : start.cacheDir));
     engine.AddSystem(std::make_unique<PhysicsWorld>());
     engine.AddSystem(std::make_unique<NavigationSystem>(engine));
-    engine.AddSystem(std::make_unique<NavMeshCache>());
+    engine.AddSystem(std::make_unique<NavMeshCache>(NavMeshCache::kDefaultBudget, &cache));
     engine.AddSystem(std::make_unique<TweenSystem>());
     engine.AddSystem(std::make_unique<Haptics>());
     InstallSceneLoader(engine, resources);
@@ -71,17 +105,7 @@ void InstallGame(Engine& engine, const GameStart& start) {
     links.world = std::make_shared<game::Battle::EngineWorld>(engine);
     game::BattleAIController::Instance().links = std::make_shared<WindowedAIBattle>();
 
-    // Everything a level can reach is loaded and checked now, so a broken file stops the game
-    // here (exit 2, with its position) rather than in the middle of a level.
-    if (std::vector<ContentError> problems = game::CheckPlayableContent(resources);
-        !problems.empty()) {
-        for (size_t i = 1; i < problems.size(); ++i) {
-            log::Error("{}", problems[i].what());
-        }
-        throw problems.front();
-    }
-    // The check read every level; keep none of them: each is read again when it is entered.
-    resources.ClearCache();
+    CheckContent(resources, cache);
     InstantiateScene(*resources.LoadScene("Scenes/Start"));
     game::GamePlay::Instance().startLevel = start.level;
     game::Battle::InstallRigLinks(engine);

@@ -15,9 +15,10 @@ namespace rg::app {
 
 /// What the command line chose for the game's start-up.
 struct GameStart {
-    std::filesystem::path saveDir;  // save folder; empty: the default folder
-    std::filesystem::path content;  // content folder; empty: the built-in one
-    std::optional<int> level;       // enter this level instead of the saved progress
+    std::filesystem::path saveDir;   // save folder; empty: the default folder
+    std::filesystem::path content;   // content folder; empty: the built-in one
+    std::filesystem::path cacheDir;  // what is kept between runs; empty: the default folder
+    std::optional<int> level;        // enter this level instead of the saved progress
     // The player's own settings folder; empty: defaults kept in memory (scripted, bot and
     // timed runs neither read nor write the player's settings).
     std::filesystem::path settingsDir;

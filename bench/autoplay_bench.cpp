@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -97,7 +98,18 @@ void Report(benchmark::State& state, const Run& run) {
     state.counters["won"] = run.ok ? 1 : 0;  // 0: the bot lost or the run failed
 }
 
+// Start each executable once before it is measured, untimed: a build's first start checks its
+// content and keeps the verdict, as on a player's machine, and every later start (and every run
+// measured here) reads it back.
+void WarmUp(const std::string& exe) {
+    static std::set<std::string> warm;
+    if (warm.insert(exe).second) {
+        RunGame(exe, {"--frames", "1"});
+    }
+}
+
 void Autoplay(benchmark::State& state, const std::string& exe, std::vector<std::string> args) {
+    WarmUp(exe);
     for (auto _ : state) {
         const Run run = RunGame(exe, args);
         state.SetIterationTime(run.wallSeconds);
@@ -106,6 +118,7 @@ void Autoplay(benchmark::State& state, const std::string& exe, std::vector<std::
 }
 
 void StartUp(benchmark::State& state, const std::string& exe) {
+    WarmUp(exe);
     for (auto _ : state) {
         // Frame 1 asks for the level scene, frame 2 fills it, frame 3 opens the main menu.
         const Run run = RunGame(exe, {"--frames", "3"});

@@ -2,7 +2,8 @@
 // fights and travels up to the end node, the bot playing) and an end node at its heaviest
 // (level 1's, with 150 pigs lined up: more than the game ever puts there), each between two
 // snapshots of a scripted run; and start-up to the main menu (process start to the first
-// snapshot, which is taken on the frame after the menu was first drawn). Needs a display (Xvfb
+// snapshot, which is taken on the frame after the menu was first drawn), after a start that kept
+// the content check's verdict and on a build's very first start. Needs a display (Xvfb
 // will do). With RG_BASE_GAME set to another build's executable, every round runs that build
 // too, right after this one, and its figures are reported as base_*; counters are medians over
 // RG_BENCH_ROUNDS rounds (default 3).
@@ -19,6 +20,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -66,8 +68,9 @@ std::vector<FrameRow> ReadFrameLog(const fs::path& file) {
 }
 
 // Run `exe` windowed on the script `script` (in bench/scripts) and collect its snapshots, its
-// frame log and its peak memory.
-GameRun Play(const std::string& exe, const std::string& script) {
+// frame log and its peak memory. With `coldCache` the run keeps what it works out in a folder of
+// its own, as on the first start of a build; else in the user's cache, as on every later one.
+GameRun Play(const std::string& exe, const std::string& script, bool coldCache = false) {
     GameRun run;
     const fs::path dir =
         fs::temp_directory_path() / ("railguard_frame_bench_" + std::to_string(getpid()));
@@ -85,6 +88,17 @@ GameRun Play(const std::string& exe, const std::string& script) {
         dup2(out[1], STDOUT_FILENO);
         close(out[0]);
         std::freopen("/dev/null", "w", stderr);
+        if (coldCache) {
+            // Only the game's own cache is new: the GL driver keeps its compiled shaders where
+            // it always does, which a new build of the game leaves alone.
+            const char* home = std::getenv("HOME");
+            const char* xdg = std::getenv("XDG_CACHE_HOME");
+            const fs::path shaders =
+                xdg && *xdg ? fs::path(xdg) / "mesa_shader_cache"
+                            : fs::path(home ? home : "/tmp") / ".cache" / "mesa_shader_cache";
+            setenv("MESA_SHADER_CACHE_DIR", shaders.c_str(), 0);
+            setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
+        }
         execl(exe.c_str(), exe.c_str(), "--script", scriptPath.c_str(), "--frame-log", log.c_str(),
               static_cast<char*>(nullptr));
         _exit(127);
@@ -180,16 +194,24 @@ int Rounds() {
 // Run every build `Rounds()` times on `script` (alternating) and report the medians over rounds
 // of what `figures` makes of each run.
 template <typename Figures>
-void Measure(benchmark::State& state, const std::string& script, Figures figures) {
+void Measure(benchmark::State& state, const std::string& script, Figures figures,
+             bool coldCache = false) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("needs a display (run under Xvfb)");
         return;
+    }
+    // Each build starts once untimed: its first start checks the content and keeps the verdict.
+    static std::set<std::string> warm;
+    for (const auto& [prefix, exe] : Builds()) {
+        if (warm.insert(exe).second) {
+            Play(exe, "menu.json");
+        }
     }
     std::map<std::string, std::vector<double>> values;
     for (auto _ : state) {
         for (int round = 0; round < Rounds(); ++round) {
             for (const auto& [prefix, exe] : Builds()) {
-                const GameRun run = Play(exe, script);
+                const GameRun run = Play(exe, script, coldCache);
                 auto f = figures(run);
                 f["failed"] = run.ok ? 0 : 1;
                 f["peak_MB"] = run.peakMegabytes;
@@ -222,5 +244,16 @@ void BM_WindowedStartupToMenu(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_WindowedStartupToMenu)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The first start of a build on a machine: nothing kept from an earlier run.
+void BM_WindowedFirstStartupToMenu(benchmark::State& state) {
+    Measure(
+        state, "menu.json",
+        [](const GameRun& run) {
+            return std::map<std::string, double>{{"startup_ms", run.firstSnapshotMs}};
+        },
+        true);
+}
+BENCHMARK(BM_WindowedFirstStartupToMenu)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace

@@ -1,17 +1,23 @@
 // Entering a level: the frame that fills a level scene from its file (objects, colliders, the
-// navigation mesh), the first time in a run and again after the level was left (a retry or a
-// return). Run with --benchmark_repetitions=5 for medians.
+// navigation mesh), the first time in a run (on a build's first run, and on a later run that
+// reads the navigation mesh back from the disk cache) and again after the level was left (a retry
+// or a return). Run with --benchmark_repetitions=5 for medians.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "engine/content/Resources.h"
 #include "engine/content/SceneLoading.h"
 #include "engine/core/Engine.h"
+#include "engine/nav/NavMeshCache.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/save/DiskCache.h"
 #include "game/level/LevelController.h"
 
 namespace rg {
@@ -22,8 +28,10 @@ using Clock = std::chrono::steady_clock;
 /// An engine with the services a level scene needs.
 struct LevelEngine {
     Engine engine{EngineSettings{.seed = 1}};
-    LevelEngine() {
+    /// With `disk`, built navigation meshes are kept there and read back from there.
+    explicit LevelEngine(DiskCache* disk = nullptr) {
         Resources& resources = engine.AddSystem(std::make_unique<Resources>());
+        engine.AddSystem(std::make_unique<NavMeshCache>(NavMeshCache::kDefaultBudget, disk));
         engine.AddSystem(std::make_unique<PhysicsWorld>());
         engine.AddSystem(std::make_unique<NavigationSystem>(engine));
         InstallSceneLoader(engine, resources);
@@ -62,6 +70,35 @@ void BM_EnterLevelFirstTime(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EnterLevelFirstTime)
+    ->DenseRange(100001, 100003)
+    ->Arg(100037)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The first entry of a later run: a fresh engine each time, its navigation mesh kept on disk by
+// an earlier one.
+void BM_EnterLevelFirstTimeInALaterRun(benchmark::State& state) {
+    const std::string scene = SceneOf(static_cast<int>(state.range(0)));
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("railguard_level_bench_" + std::to_string(getpid()));
+    DiskCache disk(folder);
+    {
+        LevelEngine earlier(&disk);
+        Scene* loaded = nullptr;
+        earlier.Enter(scene, &loaded);
+    }
+    for (auto _ : state) {
+        LevelEngine level(&disk);
+        Scene* loaded = nullptr;
+        state.SetIterationTime(level.Enter(scene, &loaded));
+        if (!loaded) {
+            state.SkipWithError("the level did not load");
+            break;
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_EnterLevelFirstTimeInALaterRun)
     ->DenseRange(100001, 100003)
     ->Arg(100037)
     ->UseManualTime()

@@ -2,35 +2,20 @@
 
 #include <cstring>
 
+#include "engine/core/BuildId.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Hash.h"
 #include "engine/core/Log.h"
+#include "engine/nav/NavMeshFile.h"
+#include "engine/save/DiskCache.h"
 
 namespace rg {
 
 namespace {
 
-// 64-bit FNV-1a over bytes, in words where it can: fast enough to check a level's layers on
-// every reuse.
-uint64_t Mix(uint64_t h, uint64_t word) {
-    return (h ^ word) * 0x100000001b3ull;
-}
-
-uint64_t HashBytes(const unsigned char* data, size_t size, uint64_t h = 0xcbf29ce484222325ull) {
-    size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        uint64_t word;
-        std::memcpy(&word, data + i, 8);
-        h = Mix(h, word);
-    }
-    for (; i < size; ++i) {
-        h = Mix(h, data[i]);
-    }
-    return h;
-}
-
 template <typename T>
 uint64_t HashVector(const std::vector<T>& v, uint64_t h) {
-    return HashBytes(reinterpret_cast<const unsigned char*>(v.data()), v.size() * sizeof(T), h);
+    return HashBytes(v.data(), v.size() * sizeof(T), h);
 }
 
 uint64_t HashLayer(const nav::TileLayer& layer) {
@@ -44,8 +29,8 @@ void NavMeshCache::Input::Seal() {
     const float floats[] = {s.cellSize,    s.cellHeight,    s.agentHeight,
                             s.agentRadius, s.agentMaxClimb, s.agentMaxSlope};
     const int ints[] = {s.tileSize, s.maxObstacles, s.maxAgents};
-    uint64_t h = HashBytes(reinterpret_cast<const unsigned char*>(floats), sizeof floats);
-    h = HashBytes(reinterpret_cast<const unsigned char*>(ints), sizeof ints, h);
+    uint64_t h = HashBytes(floats, sizeof floats);
+    h = HashBytes(ints, sizeof ints, h);
     h = HashVector(vertices, h);
     hash = HashVector(indices, h);
 }
@@ -77,6 +62,13 @@ bool NavMeshCache::Entry::Intact() const {
     return true;
 }
 
+NavMeshCache::NavMeshCache(size_t budgetBytes, DiskCache* disk)
+    : budget_(budgetBytes), disk_(disk), build_(disk ? ProgramBuildId() : std::string()) {
+    if (build_.empty()) {
+        disk_ = nullptr;  // no way to tell this build's meshes from another's
+    }
+}
+
 NavMeshCache& NavMeshCache::Of(Engine& engine) {
     if (auto* cache = engine.GetSystem<NavMeshCache>()) {
         return *cache;
@@ -98,7 +90,29 @@ std::shared_ptr<const NavMeshCache::Entry> NavMeshCache::Find(const Input& input
         entries_.push_front(entry);
         return entry;
     }
-    return nullptr;
+    return disk_ ? FindOnDisk(input) : nullptr;
+}
+
+std::string NavMeshCache::DiskKey(const Input& input) const {
+    return "navigation mesh\n" + std::to_string(input.hash) + " " +
+           std::to_string(input.vertices.size()) + " " + std::to_string(input.indices.size()) +
+           "\n" + build_;
+}
+
+std::shared_ptr<const NavMeshCache::Entry> NavMeshCache::FindOnDisk(const Input& input) {
+    const std::optional<std::string> bytes = disk_->Read(DiskKey(input));
+    if (!bytes) {
+        return nullptr;
+    }
+    std::optional<Entry> read = nav::DecodeMesh(*bytes);
+    if (!read || !(read->input == input)) {
+        log::Warn("navigation: a mesh kept on disk does not match its ground; building it again");
+        return nullptr;
+    }
+    auto entry = std::make_shared<Entry>(std::move(*read));
+    Keep(entry);
+    ++readFromDisk_;
+    return entry;
 }
 
 void NavMeshCache::Store(Input input, const nav::TileGrid& grid,
@@ -107,6 +121,14 @@ void NavMeshCache::Store(Input input, const nav::TileGrid& grid,
     entry->input = std::move(input);
     entry->grid = grid;
     entry->layers = std::move(layers);
+    if (disk_) {
+        disk_->Write(DiskKey(entry->input), nav::EncodeMesh(*entry));
+    }
+    Keep(std::move(entry));
+}
+
+void NavMeshCache::Keep(std::shared_ptr<Entry> entry) {
+    entry->checksums.clear();
     entry->bytes =
         entry->input.vertices.size() * sizeof(float) + entry->input.indices.size() * sizeof(int);
     for (const nav::TileLayer& layer : entry->layers) {

@@ -4,6 +4,10 @@
 // whole input (every vertex, index and build parameter), not just its hash, so a changed scene
 // never meets an old mesh; each layer carries a checksum that is checked before it is reused, and
 // a damaged entry is dropped and built again.
+//
+// Given the engine's disk cache, meshes are also kept on disk for later runs, under the input's
+// hash and the build of the game; one read back is compared with the whole input in the same way
+// before it is used, so a level's first entry in a later run skips the rasterising too.
 #include <cstddef>
 #include <cstdint>
 #include <list>
@@ -16,6 +20,7 @@
 
 namespace rg {
 
+class DiskCache;
 class Engine;
 
 class NavMeshCache : public FrameSystem {
@@ -44,7 +49,9 @@ class NavMeshCache : public FrameSystem {
         bool Intact() const;
     };
 
-    explicit NavMeshCache(size_t budgetBytes = kDefaultBudget) : budget_(budgetBytes) {}
+    /// Keep up to `budgetBytes` in memory, and meshes on `disk` when given (the engine's own
+    /// service, which outlives every build).
+    explicit NavMeshCache(size_t budgetBytes = kDefaultBudget, DiskCache* disk = nullptr);
     /// Return the engine's cache, adding one on first use.
     static NavMeshCache& Of(Engine& engine);
 
@@ -55,13 +62,22 @@ class NavMeshCache : public FrameSystem {
     void Store(Input input, const nav::TileGrid& grid, std::vector<nav::TileLayer> layers);
 
     size_t entryCount() const { return entries_.size(); }
+    /// Return how many meshes were read back from disk rather than built.
+    int readFromDisk() const { return readFromDisk_; }
     /// Return the entries, most recently used first (for tests that inspect or damage them).
     const std::list<std::shared_ptr<Entry>>& entries() const { return entries_; }
 
   private:
     void Trim();
+    /// Keep `entry` in memory, first in line.
+    void Keep(std::shared_ptr<Entry> entry);
+    std::shared_ptr<const Entry> FindOnDisk(const Input& input);
+    std::string DiskKey(const Input& input) const;
 
     size_t budget_;
+    DiskCache* disk_;
+    std::string build_;  // the game's build, part of every key on disk
+    int readFromDisk_ = 0;
     std::list<std::shared_ptr<Entry>> entries_;
 };
 

@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -94,21 +95,52 @@ Audio::Audio(const AudioSettings& settings) {
     if (!settings.driver.empty()) {
         SDL_SetHint(SDL_HINT_AUDIODRIVER, settings.driver.c_str());
     }
+    opening_ = std::async(std::launch::async, Open, settings);
+}
+
+Audio::Opening Audio::Open(const AudioSettings& settings) {
+    Opening outcome{true, {}};
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log::Warn("audio: no sound device ({}); playing silently", SDL_GetError());
-        return;
-    }
-    if (Mix_OpenAudio(kAudioSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
-        log::Warn("audio: cannot open the sound device ({}); playing silently", Mix_GetError());
+        outcome = {false, std::string("no sound device (") + SDL_GetError() + ")"};
+    } else if (Mix_OpenAudio(kAudioSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
+        outcome = {false, std::string("cannot open the sound device (") + Mix_GetError() + ")"};
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
+    } else {
+        Mix_AllocateChannels(std::max(1, settings.channels));
     }
-    Mix_AllocateChannels(std::max(1, settings.channels));
+    // SDL keeps per-thread state (its error text) that it frees by itself only on its own threads.
+    SDL_TLSCleanup();
+    return outcome;
+}
+
+bool Audio::DeviceOpen(bool wait) const {
+    if (!opening_.valid()) {
+        return device_;
+    }
+    if (!wait && opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        return false;
+    }
+    const Opening outcome = opening_.get();
+    if (!outcome.open) {
+        log::Warn("audio: {}; playing silently", outcome.error);
+        return false;
+    }
     device_ = true;
+    for (const auto& loaded : clips_) {
+        loaded->chunk = LoadChunk(loaded->clip);
+        if (!loaded->chunk) {
+            log::Warn("audio: cannot load clip \"{}\": {}", loaded->clip.name, Mix_GetError());
+        }
+    }
+    return true;
+}
+
+bool Audio::hasDevice() const {
+    return DeviceOpen(true);
 }
 
 Audio::~Audio() {
-    if (device_) {
+    if (DeviceOpen(true)) {
         Mix_HaltChannel(-1);
         clips_.clear();  // chunks go before the device
         Mix_CloseAudio();
@@ -117,10 +149,11 @@ Audio::~Audio() {
 }
 
 void Audio::AddClip(AudioClip clip) {
+    std::erase_if(making_, [&](const auto& m) { return m.first == clip.name; });
     std::erase_if(clips_, [&](const auto& l) { return l->clip.name == clip.name; });
     auto loaded = std::make_unique<Loaded>();
     loaded->clip = std::move(clip);
-    if (device_) {
+    if (DeviceOpen(false)) {
         loaded->chunk = LoadChunk(loaded->clip);
         if (!loaded->chunk) {
             log::Warn("audio: cannot load clip \"{}\": {}", loaded->clip.name, Mix_GetError());
@@ -136,7 +169,29 @@ void Audio::AddGameClips() {
     AddClip(clips::LevelUpSweep());
 }
 
-const AudioClip* Audio::FindClip(std::string_view name) const {
+void Audio::AddClip(std::string name, std::future<AudioClip> making) {
+    std::erase_if(clips_, [&](const auto& l) { return l->clip.name == name; });
+    std::erase_if(making_, [&](const auto& m) { return m.first == name; });
+    making_.emplace_back(std::move(name), std::move(making));
+}
+
+void Audio::TakeMadeClips(std::string_view waitFor) {
+    for (size_t i = 0; i < making_.size();) {
+        auto& [name, making] = making_[i];
+        if (name != waitFor &&
+            making.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++i;
+            continue;
+        }
+        AudioClip clip = making.get();
+        clip.name = std::move(name);
+        making_.erase(making_.begin() + static_cast<std::ptrdiff_t>(i));
+        AddClip(std::move(clip));
+    }
+}
+
+const AudioClip* Audio::FindClip(std::string_view name) {
+    TakeMadeClips(name);
     for (const auto& l : clips_) {
         if (l->clip.name == name) {
             return &l->clip;
@@ -216,7 +271,7 @@ uint64_t Audio::Start(const AudioClip& clip, float volume, float pitch, bool loo
     Voice voice{nextVoice_++, clip.name, -1, 0, volume, loop};
     const int step = PitchStep(pitch);
     voice.endsAt = clock_ + clip.length() * 100.0 / step;
-    if (device_) {
+    if (DeviceOpen(false)) {
         Loaded& loaded = Ensure(clip);
         Mix_Chunk* chunk = loaded.chunk;
         if (chunk && step != 100) {
@@ -290,6 +345,8 @@ void Audio::SetMuted(bool muted) {
 }
 
 void Audio::Advance(const Time& time) {
+    DeviceOpen(false);
+    TakeMadeClips({});
     if (time.paused != paused_) {
         paused_ = time.paused;
         if (device_) {

@@ -2,11 +2,17 @@
 // Sound output on SDL2_mixer: one-shots on free channels, so a playing sound is never cut. With
 // no sound device (or when asked to be silent) playback is counted and nothing is heard; voices
 // are still tracked by the clock, so limits behave the same with and without a device.
+//
+// The device opens on a thread of its own, since a sound system can take a tenth of a second to
+// answer (or to fail); the window does not wait for it. Until it is open, plays are counted and
+// tracked as with no device, and the clips added meanwhile are loaded into the mixer once it is.
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/FrameSystem.h"
@@ -28,14 +34,18 @@ class Audio : public FrameSystem {
     Audio(const Audio&) = delete;
     Audio& operator=(const Audio&) = delete;
 
-    /// Return whether a sound device is open (false: silent counted playback).
-    bool hasDevice() const { return device_; }
+    /// Return whether a sound device is open (false: silent counted playback), waiting for the
+    /// device to finish opening.
+    bool hasDevice() const;
     /// Add a clip that can be played by name; a clip of the same name is replaced.
     void AddClip(AudioClip clip);
     /// Add the game's synthesised effects ("Win", "Gold", "NormalBtn", "LevelUpBtn").
     void AddGameClips();
+    /// Add a clip still being made on another thread: it is taken in once made (looked for at
+    /// every frame), or when it is first asked for, which then waits for it.
+    void AddClip(std::string name, std::future<AudioClip> making);
     /// Return the clip of this name, or null.
-    const AudioClip* FindClip(std::string_view name) const;
+    const AudioClip* FindClip(std::string_view name);
     /// Play a clip once on a free channel at `volume` (0..1) and `pitch` (1 = as made; 0.5 an
     /// octave down and twice as long). Returns false only when every channel is busy; silent
     /// playback always succeeds.
@@ -71,6 +81,17 @@ class Audio : public FrameSystem {
 
   private:
     struct Loaded;
+    struct Opening {
+        bool open = false;
+        std::string error;  // why it did not open
+    };
+    static Opening Open(const AudioSettings& settings);
+    /// Take in the clips made by now, and wait for the one named `waitFor` if it is still being
+    /// made.
+    void TakeMadeClips(std::string_view waitFor);
+    /// Take the opening's outcome once it is known (at once when `wait`), load the clips added
+    /// meanwhile, and return whether the device is open.
+    bool DeviceOpen(bool wait) const;
     struct Voice {
         uint64_t id = 0;
         std::string clip;
@@ -86,7 +107,8 @@ class Audio : public FrameSystem {
     void ApplyVolume(const Voice& v) const;
     void StopVoice(Voice& v, int fadeMs);
 
-    bool device_ = false;
+    mutable std::future<Opening> opening_;  // valid until its outcome is taken
+    mutable bool device_ = false;
     bool paused_ = false;
     bool channelsBusy_ = false;  // the last start found no free channel
     bool muted_ = false;
@@ -96,7 +118,8 @@ class Audio : public FrameSystem {
     int peakVoices_ = 0;
     uint64_t playCount_ = 0;
     std::map<std::string, uint64_t, std::less<>> playsByClip_;
-    std::vector<std::unique_ptr<Loaded>> clips_;
+    mutable std::vector<std::unique_ptr<Loaded>> clips_;
+    std::vector<std::pair<std::string, std::future<AudioClip>>> making_;
     std::vector<Voice> voices_;
 };
 

@@ -101,9 +101,10 @@ void SaveStore::Lock() {
         if (busy) {
             folderInUse_ = true;
             writable_ = false;
-            log::Error("Save file {} is in use by another copy of the game; this copy will not "
-                       "save",
-                       file_.string());
+            log::Error(
+                "Save file {} is in use by another copy of the game; this copy will not "
+                "save",
+                file_.string());
         } else {
             log::Warn("Save folder {} cannot be locked ({})", folder_.string(), ErrnoText());
         }
@@ -128,6 +129,10 @@ fs::path SaveStore::DefaultFolder() {
 
 fs::path SaveStore::DefaultConfigFolder() {
     return XdgFolder("XDG_CONFIG_HOME", ".config");
+}
+
+fs::path SaveStore::DefaultCacheFolder() {
+    return XdgFolder("XDG_CACHE_HOME", ".cache");
 }
 
 void SaveStore::Read() {

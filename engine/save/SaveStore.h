@@ -42,6 +42,8 @@ class SaveStore : public FrameSystem {
     static std::filesystem::path DefaultFolder();
     /// Return $XDG_CONFIG_HOME/railguard, else ~/.config/railguard (where settings live).
     static std::filesystem::path DefaultConfigFolder();
+    /// Return $XDG_CACHE_HOME/railguard, else ~/.cache/railguard (what can be made again).
+    static std::filesystem::path DefaultCacheFolder();
     /// Return the save file's path.
     const std::filesystem::path& file() const { return file_; }
 

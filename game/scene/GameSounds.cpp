@@ -480,21 +480,17 @@ std::span<const GameSound> GameSounds() {
 }
 
 void AddGameSounds(Audio& audio) {
-    // Every clip is synthesised on its own thread (each is a pure function of its recipe), so
-    // start-up waits for the longest clip rather than for all of them in turn. They are added in
-    // table order, as before.
-    std::vector<std::future<AudioClip>> made;
-    made.reserve(kSounds.size());
+    // Every clip is synthesised on its own thread (each is a pure function of its recipe) and
+    // the game goes on meanwhile: a clip is taken in once made, or waited for when it is first
+    // played, so start-up never waits for the sounds.
     for (const GameSound& s : kSounds) {
-        made.push_back(std::async(std::launch::async, [&s] {
-            // Loud enough to carry, with headroom so a few overlapping voices do not clip.
-            AudioClip clip = Make(s.name).Finish(std::string(s.name), 0.7, s.loop);
-            clip.maxVoices = s.maxVoices;
-            return clip;
-        }));
-    }
-    for (std::future<AudioClip>& clip : made) {
-        audio.AddClip(clip.get());
+        audio.AddClip(std::string(s.name), std::async(std::launch::async, [&s] {
+                          // Loud enough to carry, with headroom so a few overlapping voices do not
+                          // clip.
+                          AudioClip clip = Make(s.name).Finish(std::string(s.name), 0.7, s.loop);
+                          clip.maxVoices = s.maxVoices;
+                          return clip;
+                      }));
     }
 }
 

@@ -84,6 +84,20 @@ TEST_F(BrokenContentTest, EveryReachableFileIsCheckedAtStartUp) {
     }
 }
 
+TEST_F(BrokenContentTest, ContentThatPassedOnceIsCheckedAgainOnceAnyOfItChanges) {
+    // A start on content that passed skips the check; the same length of change, anywhere a
+    // level reaches, is still found.
+    GameRun run = RunGame("--headless --frames 5 --content " + content_.string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    Corrupt("AI/Sniper.json", "\"layer\": 17", "\"layer\": 40");
+    run = RunGame("--headless --frames 5 --content " + content_.string());
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_NE(run.output.find("AI/Sniper.json:"), std::string::npos) << run.output;
+    Corrupt("AI/Sniper.json", "\"layer\": 40", "\"layer\": 17");
+    run = RunGame("--headless --frames 5 --content " + content_.string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
 TEST_F(BrokenContentTest, ContentFolderFlagPlaysTheCopyItNames) {
     GameRun run = RunGame("--headless --frames 5 --content " + content_.string());
     EXPECT_EQ(run.exitCode, 0) << run.output;

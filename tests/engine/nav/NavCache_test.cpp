@@ -6,15 +6,21 @@
 #include <DetourTileCache.h>
 #include <DetourTileCacheBuilder.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/core/Engine.h"
 #include "engine/nav/NavMeshCache.h"
+#include "engine/nav/NavMeshFile.h"
 #include "engine/nav/NavObstacle.h"
 #include "engine/nav/NavTileBuilder.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/save/DiskCache.h"
 #include "support/EngineFixture.h"
 
 namespace rg::test {
@@ -87,6 +93,83 @@ TEST_F(NavCacheTest, CarvingAReusedMeshLeavesTheKeptCopyAsItWas) {
     engine().Destroy(wall.gameObject());
     Frames(1);
     EXPECT_EQ(Across(Build()), straight) << "a fresh world from the kept layers has no wall";
+}
+
+class NavDiskCacheTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("rg-navdisk-" + std::to_string(getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder_);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+    // A 24 x 20 floor at y = 0 with a 2 m wall across its middle, open at one end when `gap`.
+    static void Ground(bool gap, std::vector<Vec3>& vertices, std::vector<int>& indices) {
+        const auto quad = [&](float x0, float z0, float x1, float z1, float y) {
+            const int base = static_cast<int>(vertices.size());
+            vertices.insert(vertices.end(), {{x0, y, z0}, {x1, y, z0}, {x1, y, z1}, {x0, y, z1}});
+            indices.insert(indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+        };
+        quad(-12, -10, 12, 10, 0);
+        quad(-12, -0.5f, gap ? 6 : 12, 0.5f, 2);
+    }
+    // Build the ground through `kept` (one run of the game) and return the way across.
+    static float Across(NavMeshCache& kept, bool gap) {
+        std::vector<Vec3> vertices;
+        std::vector<int> indices;
+        Ground(gap, vertices, indices);
+        NavWorld world;
+        world.BuildFromTriangles(vertices, indices, NavBuildSettings{}, &kept);
+        return world.PathLength({0, 0, -6}, {0, 0, 6});
+    }
+    std::filesystem::path folder_;
+};
+
+TEST_F(NavDiskCacheTest, ALaterRunReadsTheMeshBackAndChangedOrDamagedOnesAreBuiltAgain) {
+    DiskCache disk(folder_);
+    NavMeshCache firstRun(NavMeshCache::kDefaultBudget, &disk);
+    const float open = Across(firstRun, true);
+    ASSERT_GT(open, 12.5f) << "round the end of the wall";
+    ASSERT_FALSE(std::isinf(open));
+    EXPECT_EQ(firstRun.readFromDisk(), 0);
+
+    NavMeshCache secondRun(NavMeshCache::kDefaultBudget, &disk);
+    EXPECT_EQ(Across(secondRun, true), open);
+    EXPECT_EQ(secondRun.readFromDisk(), 1);
+    EXPECT_TRUE(std::isinf(Across(secondRun, false))) << "other ground is built, not read";
+    EXPECT_EQ(secondRun.readFromDisk(), 1);
+
+    // Damage every kept file: the next run builds from the ground again.
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+        std::fstream file(entry.path(), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(entry.file_size() / 2));
+        file.put('\x5a');
+    }
+    NavMeshCache thirdRun(NavMeshCache::kDefaultBudget, &disk);
+    EXPECT_EQ(Across(thirdRun, true), open);
+    EXPECT_EQ(thirdRun.readFromDisk(), 0);
+    NavMeshCache fourthRun(NavMeshCache::kDefaultBudget, &disk);
+    EXPECT_EQ(Across(fourthRun, true), open);
+    EXPECT_EQ(fourthRun.readFromDisk(), 1) << "the third run kept its fresh build";
+}
+
+TEST_F(NavDiskCacheTest, OnlyAWholeMeshOfTheFormatIsRead) {
+    DiskCache disk(folder_);
+    NavMeshCache kept(NavMeshCache::kDefaultBudget, &disk);
+    Across(kept, true);
+    const std::string bytes = nav::EncodeMesh(*kept.entries().front());
+    const std::optional<NavMeshCache::Entry> back = nav::DecodeMesh(bytes);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->input == kept.entries().front()->input);
+    ASSERT_EQ(back->layers.size(), kept.entries().front()->layers.size());
+    EXPECT_EQ(*back->layers.back(), *kept.entries().front()->layers.back());
+    for (size_t cut : {size_t{0}, size_t{5}, size_t{40}, bytes.size() / 2, bytes.size() - 1}) {
+        SCOPED_TRACE(cut);
+        EXPECT_FALSE(nav::DecodeMesh(bytes.substr(0, cut)));
+    }
+    EXPECT_FALSE(nav::DecodeMesh(bytes + "x"));
+    EXPECT_FALSE(nav::DecodeMesh("railguard navmesh 2\n" + bytes.substr(20)));
 }
 
 TEST(NavTileBuilderTest, ThreadsGiveTheSameLayersInTheSameOrder) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <future>
+#include <thread>
 
 #include "engine/platform/Audio.h"
 #include "engine/platform/AudioSource.h"
@@ -43,6 +46,36 @@ TEST_F(AudioTest, SilentOutputCountsAndNeverFails) {
     EXPECT_EQ(audio.playCount(), 40u);
     EXPECT_EQ(audio.playingCount(), 0);
     EXPECT_EQ(audio.FindClip("NoSuchClip"), nullptr);
+}
+
+TEST_F(AudioTest, AClipStillBeingMadeIsWaitedForWhenFirstAskedFor) {
+    Audio& audio = Open(false);
+    std::promise<AudioClip> made;
+    audio.AddClip("Late", made.get_future());
+    std::thread maker([&made] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        made.set_value(clips::CoinChime());  // named by the clip it was added as
+    });
+    const AudioClip* clip = audio.FindClip("Late");
+    maker.join();
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->name, "Late");
+    EXPECT_TRUE(audio.PlayOneShot(*clip));
+    Frames(1);
+    EXPECT_EQ(audio.playingCount(), 1);  // loaded into the mixer once the device was open
+
+    // A clip added outright replaces one still being made under its name, and the other way.
+    std::promise<AudioClip> dropped;
+    audio.AddClip("NormalBtn", dropped.get_future());
+    audio.AddClip(clips::ButtonClick());
+    dropped.set_value(clips::WinFanfare());
+    ASSERT_NE(audio.FindClip("NormalBtn"), nullptr);
+    EXPECT_EQ(audio.FindClip("NormalBtn")->length(), clips::ButtonClick().length());
+    std::promise<AudioClip> later;
+    audio.AddClip("NormalBtn", later.get_future());
+    later.set_value(clips::WinFanfare());
+    ASSERT_NE(audio.FindClip("NormalBtn"), nullptr);
+    EXPECT_EQ(audio.FindClip("NormalBtn")->length(), clips::WinFanfare().length());
 }
 
 TEST(AudioClipTest, GameClipsAreShortAudibleAndUnclipped) {

@@ -1,0 +1,17 @@
+#pragma once
+// A built navigation mesh as bytes, so it can be kept on disk and read back in a later run: the
+// whole input it was built from (compared again on reading), its tile grid and every tile layer.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/nav/NavMeshCache.h"
+
+namespace rg::nav {
+
+/// Write the input, grid and layers of `mesh` (its checksums are taken again on reading).
+std::string EncodeMesh(const NavMeshCache::Entry& mesh);
+/// Read what EncodeMesh wrote; nothing when `bytes` are not one whole mesh of this format.
+std::optional<NavMeshCache::Entry> DecodeMesh(std::string_view bytes);
+
+}  // namespace rg::nav
