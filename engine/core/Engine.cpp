@@ -239,6 +239,8 @@ void Engine::Reparent(GameObject& object, GameObject* parent) {
         object.scene_->RemoveRoot(object);
     }
     t.MarkWorldDirty();
+    ++reparents_;
+    NoteHierarchyChange();
     if (parent) {
         t.parent_ = &parent->transform_;
         parent->transform_.children_.push_back(&t);

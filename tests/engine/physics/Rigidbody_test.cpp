@@ -141,5 +141,25 @@ TEST_F(RigidbodyTest, ChildCollidersMoveWithTheBodyAndNameThemselvesInHits) {
     EXPECT_EQ(doorBox.attachedRigidbody(), nullptr);
 }
 
+TEST_F(RigidbodyTest, ColliderReparentedOntoOrOffABodyJoinsOrLeavesIt) {
+    GameObject& car = engine().CreateObject("car");
+    auto& rb = car.AddComponent<Rigidbody>();
+    rb.SetUseGravity(false);
+    BoxCollider& crate = Box("crate", {0, 0, 3});
+    Frames(1);
+    ASSERT_EQ(crate.attachedRigidbody(), nullptr);
+
+    crate.transform().SetParent(&car.transform());
+    Frames(1);
+    EXPECT_EQ(crate.attachedRigidbody(), &rb);
+    rb.SetVelocity({10, 0, 0});
+    Frames(6);  // 0.1 s
+    EXPECT_NEAR(crate.transform().position().x, 1.0f, 0.05f) << "it rides with the body";
+
+    crate.transform().SetParent(nullptr);
+    Frames(1);
+    EXPECT_EQ(crate.attachedRigidbody(), nullptr);
+}
+
 }  // namespace
 }  // namespace rg::test
