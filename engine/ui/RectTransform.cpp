@@ -1,5 +1,6 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 
@@ -13,17 +14,23 @@ RG_REGISTER_COMPONENT(RectTransform, "RectTransform") {
     t.Field("sizeDelta", &RectTransform::sizeDelta_);
 }
 
-UiRect RectTransform::parentRect() const {
-    const Transform* parent = transform().parent();
-    if (!parent) {
-        return {};
+const RectTransform::Links& RectTransform::links() const {
+    const uint64_t version = engine().hierarchyVersion();
+    if (links_.version != version) {
+        const Transform* parent = transform().parent();
+        links_ = {version, gameObject().GetComponent<Canvas>(),
+                  parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr};
     }
-    const auto* rt = parent->gameObject().GetComponent<RectTransform>();
+    return links_;
+}
+
+UiRect RectTransform::parentRect() const {
+    const RectTransform* rt = links().parent;
     return rt ? rt->rect() : UiRect{};
 }
 
 UiRect RectTransform::rect() const {
-    if (const auto* canvas = gameObject().GetComponent<Canvas>()) {
+    if (const Canvas* canvas = links().canvas) {
         const Vec2 size = canvas->size();
         return {-size * 0.5f, size};
     }
@@ -32,7 +39,7 @@ UiRect RectTransform::rect() const {
 }
 
 void RectTransform::ApplyLayout() {
-    if (gameObject().GetComponent<Canvas>()) {
+    if (links().canvas) {
         return;  // the canvas places itself on the screen
     }
     const UiRect parent = parentRect();

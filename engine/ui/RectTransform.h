@@ -6,12 +6,15 @@
 // something changes, never by itself each frame: a setter places the element, and its children
 // too when its rectangle changed; a canvas that changes size places its whole tree.
 #include <array>
+#include <cstdint>
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/math/Types.h"
 
 namespace rg {
+
+class Canvas;
 
 /// A rectangle in an element's own space: lower-left corner and size.
 struct UiRect {
@@ -71,6 +74,16 @@ class RectTransform : public Component {
     void OnCreate() override { LayoutBranch(); }
 
   private:
+    /// The canvas on this object and the rect transform on the parent, as last looked up. They
+    /// hold while the engine's hierarchy version stays (adding, enabling or destroying a
+    /// component and re-parenting change it), which spares a hit test or a layout pass walking
+    /// up the tree the type lookups on every object for every element.
+    struct Links {
+        uint64_t version = UINT64_MAX;
+        const Canvas* canvas = nullptr;
+        const RectTransform* parent = nullptr;
+    };
+    const Links& links() const;
     UiRect parentRect() const;
     /// Place this element after a change; its children too when its rectangle moved or resized.
     void Relayout(const UiRect& before);
@@ -80,6 +93,7 @@ class RectTransform : public Component {
     Vec2 pivot_{0.5f, 0.5f};
     Vec2 anchoredPosition_{0, 0};
     Vec2 sizeDelta_{100, 100};
+    mutable Links links_;
 };
 
 }  // namespace rg

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/ui/Image.h"
 #include "UiFixture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 
 namespace rg {
 namespace {
@@ -45,6 +46,21 @@ TEST_F(UiTest, LayoutFollowsTheWindowAtTwoSizes) {
         ExpectCorners(inset, {20 * s, c.height - 180 * s}, {c.width - 20 * s, c.height - 20 * s});
     }
     EXPECT_EQ(canvas_->size(), Vec2(1920, 1920));  // the wide window gains room across
+}
+
+TEST_F(UiTest, AStretchedElementTakesTheSizeOfItsNewParent) {
+    RectTransform& small = Element("Small", {0, 0}, {100, 40});
+    RectTransform& large = Element("Large", {0, 0}, {600, 300});
+    RectTransform& fill = Element("Fill", {0, 0}, {0, 0}, &small);
+    fill.Stretch();
+    EXPECT_EQ(fill.rect().size, Vec2(100, 40));
+    fill.transform().SetParent(&large.transform(), /*worldPositionStays=*/false);
+    EXPECT_EQ(fill.rect().size, Vec2(600, 300));
+    fill.transform().SetParent(&canvas_->transform(), /*worldPositionStays=*/false);
+    EXPECT_EQ(fill.rect().size, canvas_->size()) << "straight under the canvas";
+    // An element that becomes a canvas itself takes the canvas's own size.
+    auto& inner = large.gameObject().AddComponent<Canvas>();
+    EXPECT_EQ(large.rect().size, inner.size());
 }
 
 TEST_F(UiTest, OffsetsAndSizeStayConsistent) {
