@@ -136,9 +136,9 @@ void RectTransform::SetPivot(const Vec2& v) {
 }
 
 void RectTransform::SetAnchoredPosition(const Vec2& v) {
-    const UiRect before = rect();
+    // The rectangle does not depend on the anchored position: only this element moves.
     anchoredPosition_ = v;
-    Relayout(before);
+    ApplyLayout();
 }
 
 void RectTransform::SetSizeDelta(const Vec2& v) {
