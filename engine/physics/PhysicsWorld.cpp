@@ -4,6 +4,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 
 #include "engine/core/Engine.h"
@@ -102,6 +103,64 @@ void KeptPairNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatc
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
+/// The query world's broadphase. Its pairs serve only the trigger pass, so every pair it may
+/// keep has a trigger in it, and levels hold a few triggers among many solid colliders. Bullet's
+/// own pass walks every moved collider against every other (each animated hitbox against the
+/// ground under it) only to throw the solid pairs away; this one finds the same pairs from the
+/// triggers' side: each trigger against the moved colliders, and a moved trigger against every
+/// collider, leaf volumes intersecting as Bullet tests them.
+class TriggerPairBroadphase : public btDbvtBroadphase {
+  public:
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override {
+        // Bullet's upkeep as it stands (tree optimisation, colliders at rest moved to the fixed
+        // tree) and a cleanup of pairs whose volumes parted over all pairs, as Bullet's runs
+        // after a pass that met more leaves than there are pairs; without its own search.
+        m_deferedcollide = false;
+        m_newpairs = std::numeric_limits<int>::max();
+        collide(dispatcher);
+        m_deferedcollide = true;
+        for (btDbvtProxy* p = m_stageRoots[STAGECOUNT]; p; p = p->links[1]) {
+            if (IsTrigger(*p)) {
+                Search(*p, /*moved=*/false);
+            }
+        }
+        for (int stage = 0; stage < STAGECOUNT; ++stage) {
+            for (btDbvtProxy* p = m_stageRoots[stage]; p; p = p->links[1]) {
+                if (IsTrigger(*p)) {
+                    Search(*p, /*moved=*/true);
+                }
+            }
+        }
+        performDeferredRemoval(dispatcher);
+    }
+
+  private:
+    struct PairWith : btDbvt::ICollide {
+        btOverlappingPairCache* cache = nullptr;
+        btDbvtProxy* trigger = nullptr;
+        void Process(const btDbvtNode* leaf) override {
+            auto* other = static_cast<btDbvtProxy*>(leaf->data);
+            if (other != trigger) {
+                cache->addOverlappingPair(trigger, other);
+            }
+        }
+    };
+    static bool IsTrigger(const btDbvtProxy& p) {
+        return (p.m_collisionFilterGroup & kTriggerGroup) != 0;
+    }
+    /// Pair a trigger with the moved colliders its volume meets, and with the resting ones too
+    /// when it moved itself (resting pairs were found while one of them last moved).
+    void Search(btDbvtProxy& trigger, bool moved) {
+        PairWith pair;
+        pair.cache = m_paircache;
+        pair.trigger = &trigger;
+        m_sets[DYNAMIC_SET].collideTV(m_sets[DYNAMIC_SET].m_root, trigger.leaf->volume, pair);
+        if (moved) {
+            m_sets[FIXED_SET].collideTV(m_sets[FIXED_SET].m_root, trigger.leaf->volume, pair);
+        }
+    }
+};
+
 }  // namespace
 
 struct PhysicsWorld::Bullet {
@@ -114,7 +173,7 @@ struct PhysicsWorld::Bullet {
     // Queries and triggers: one object per live collider at its transform's pose. Kept apart
     // from the simulation so a query names the collider it hit, not a body's compound shape.
     btCollisionDispatcher queryDispatcher{&config};
-    btDbvtBroadphase queryBroadphase;
+    TriggerPairBroadphase queryBroadphase;
     btCollisionWorld query{&queryDispatcher, &queryBroadphase, &config};
     LineCollector lines;
 };

@@ -65,7 +65,7 @@ TEST_F(TriggerTest, CollidersRestingForLongAreSeenEnteringWhenAnAncestorMovesThe
     EXPECT_TRUE(zoneLog.entered.empty());
 
     cart.transform().SetPosition({0.5f, 0, 0});  // only the parent moves
-    engine().Frame(0.02);  // one physics step
+    engine().Frame(0.02);                        // one physics step
     EXPECT_EQ(zoneLog.entered, (std::vector<std::string>{"rider"}));
     Frames(30);
     EXPECT_EQ(zoneLog.entered.size(), 1u) << "staying inside is no new entry";
@@ -74,6 +74,31 @@ TEST_F(TriggerTest, CollidersRestingForLongAreSeenEnteringWhenAnAncestorMovesThe
     cart.transform().SetPosition({0, 0, 0});
     engine().Frame(0.02);  // one physics step
     EXPECT_EQ(zoneLog.entered.size(), 2u) << "out and in again";
+}
+
+TEST_F(TriggerTest, AMovedTriggerMeetsRestingSolidsAndTriggers) {
+    BoxCollider& zone = Box("zone", {0, 0, 0}, Vec3(2), 0, /*trigger=*/true);
+    auto& zoneLog = zone.gameObject().AddComponent<EnterLog>();
+    Box("crate", {6, 0, 0});
+    Box("beam", {-6, 0, 0}, Vec3(1), 0, /*trigger=*/true);
+    Box("far", {0, 0, 30});
+    Frames(30);  // long enough for all of them to count as resting
+    EXPECT_TRUE(zoneLog.entered.empty());
+
+    const struct {
+        Vec3 to;
+        std::vector<std::string> entered;
+    } moves[] = {
+        {{5.5f, 0, 0}, {"crate"}},
+        {{-5.5f, 0, 0}, {"crate", "beam"}},  // a trigger meeting a trigger
+        {{0, 0, 29.5f}, {"crate", "beam", "far"}},
+    };
+    for (const auto& move : moves) {
+        zone.transform().SetPosition(move.to);
+        engine().Frame(0.02);  // one physics step
+        EXPECT_EQ(zoneLog.entered, move.entered);
+        Frames(30);
+    }
 }
 
 /// Disables the other collider on entry.
