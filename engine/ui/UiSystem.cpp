@@ -32,11 +32,12 @@ void CollectGraphics(const Transform& t, std::vector<Graphic*>& out) {
 }
 
 bool HitBy(const Graphic& g, const Vec2& screen) {
-    if (!g.enabled() || !g.raycastTarget || !AlphaGroup::BlocksRaycastsOf(g.gameObject())) {
+    if (!g.enabled() || !g.raycastTarget) {
         return false;
     }
+    // The point first: it rules out most graphics, and the groups' walk up the tree costs more.
     const RectTransform* rt = g.rectTransform();
-    return rt && rt->ContainsScreenPoint(screen);
+    return rt && rt->ContainsScreenPoint(screen) && AlphaGroup::BlocksRaycastsOf(g.gameObject());
 }
 
 // The last graphic in draw order below `t` that `screen` hits: CollectGraphics' order walked
