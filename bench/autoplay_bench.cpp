@@ -1,7 +1,8 @@
 // Whole-game runs of the game executable, headless: the bot playing levels from the main menu to
-// their result windows (game seconds played per wall-clock second and peak resident memory), and
-// start-up to the main menu. With RG_BASELINE_EXE set to another build's railguard, every run is
-// measured for both executables side by side. Run with --benchmark_repetitions=5 for medians.
+// their result windows (game seconds played per wall-clock second and peak resident memory), the
+// heaviest end node, and start-up to the main menu. With RG_BASELINE_EXE set to another build's
+// railguard, every run is measured for both executables side by side. Run with
+// --benchmark_repetitions=5 for medians.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -23,7 +25,17 @@ struct Run {
     double gameSeconds = 0;
     double wallSeconds = 0;
     double peakMegabytes = 0;
+    // Of each snapshot line a script printed: its game time, and the wall clock when it came.
+    std::vector<std::pair<double, double>> snapshots;
 };
+
+std::optional<double> SnapshotTime(const std::string& line) {
+    const auto at = line.find("\"time\":");
+    if (line.empty() || line[0] != '{' || at == std::string::npos) {
+        return std::nullopt;
+    }
+    return std::strtod(line.c_str() + at + 7, nullptr);
+}
 
 /// The executables measured: this build's, and the baseline's when RG_BASELINE_EXE names one.
 std::vector<std::pair<std::string, std::string>> Executables() {
@@ -64,8 +76,17 @@ Run RunGame(const std::string& exe, std::vector<std::string> args) {
     close(out[1]);
     std::string text;
     char buffer[512];
+    size_t lineStart = 0;
     for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) {
         text.append(buffer, static_cast<size_t>(n));
+        for (size_t end; (end = text.find('\n', lineStart)) != std::string::npos;
+             lineStart = end + 1) {
+            if (const auto time = SnapshotTime(text.substr(lineStart, end - lineStart))) {
+                run.snapshots.emplace_back(
+                    *time, std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+                               .count());
+            }
+        }
     }
     close(out[0]);
     int status = 0;
@@ -117,6 +138,26 @@ void Autoplay(benchmark::State& state, const std::string& exe, std::vector<std::
     }
 }
 
+// The heaviest end node: level 1's with 150 pigs lined up (more than the game ever puts there),
+// 20 game seconds between two snapshots of a script.
+void EndNode(benchmark::State& state, const std::string& exe) {
+    WarmUp(exe);
+    for (auto _ : state) {
+        const Run run = RunGame(
+            exe, {"--script", std::string(RG_SOURCE_DIR) + "/bench/scripts/end_node_long.json"});
+        if (!run.ok || run.snapshots.size() != 2) {
+            state.SkipWithError("the script failed");
+            break;
+        }
+        const double game = run.snapshots[1].first - run.snapshots[0].first;
+        const double wall = run.snapshots[1].second - run.snapshots[0].second;
+        state.SetIterationTime(wall);
+        state.counters["game_s"] = game;
+        state.counters["game_s_per_wall_s"] = wall > 0 ? game / wall : 0;
+        state.counters["peak_MB"] = run.peakMegabytes;
+    }
+}
+
 void StartUp(benchmark::State& state, const std::string& exe) {
     WarmUp(exe);
     for (auto _ : state) {
@@ -146,6 +187,10 @@ const bool kRegistered = [] {
                 ->Unit(benchmark::kSecond)
                 ->Iterations(1);
         }
+        benchmark::RegisterBenchmark(("Autoplay_EndNode150Pigs/" + name).c_str(), EndNode, exe)
+            ->UseManualTime()
+            ->Unit(benchmark::kSecond)
+            ->Iterations(1);
         benchmark::RegisterBenchmark(("StartUpToMainMenu/" + name).c_str(), StartUp, exe)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
