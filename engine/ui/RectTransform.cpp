@@ -25,12 +25,12 @@ const RectTransform::Links& RectTransform::links() const {
 }
 
 UiRect RectTransform::parentRect() const {
-    const RectTransform* rt = links().parent;
+    const RectTransform* rt = links().parent.get();
     return rt ? rt->rect() : UiRect{};
 }
 
 UiRect RectTransform::rect() const {
-    if (const Canvas* canvas = links().canvas) {
+    if (const Canvas* canvas = links().canvas.get()) {
         const Vec2 size = canvas->size();
         return {-size * 0.5f, size};
     }
@@ -39,7 +39,7 @@ UiRect RectTransform::rect() const {
 }
 
 void RectTransform::ApplyLayout() {
-    if (links().canvas) {
+    if (links().canvas.get()) {
         return;  // the canvas places itself on the screen
     }
     const UiRect parent = parentRect();

@@ -80,8 +80,8 @@ class RectTransform : public Component {
     /// up the tree the type lookups on every object for every element.
     struct Links {
         uint64_t version = UINT64_MAX;
-        const Canvas* canvas = nullptr;
-        const RectTransform* parent = nullptr;
+        Ref<const Canvas> canvas;
+        Ref<const RectTransform> parent;
     };
     const Links& links() const;
     UiRect parentRect() const;
