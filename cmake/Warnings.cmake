@@ -28,4 +28,11 @@ endif()
 # Applies the project's warning and sanitizer settings to one of our own targets.
 function(rg_target_defaults target)
   target_link_libraries(${target} PRIVATE rg_warnings rg_sanitize)
+  # A library's calls to its own functions go straight to them, not through the symbol lookup
+  # and the call table: the engine and the game are two large libraries, and nothing replaces
+  # their functions from outside.
+  get_target_property(kind ${target} TYPE)
+  if(kind STREQUAL "SHARED_LIBRARY")
+    target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions)
+  endif()
 endfunction()
