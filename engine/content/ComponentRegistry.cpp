@@ -70,7 +70,7 @@ void ReadFields(const ComponentType& type, Component& component, const Json& fie
     }
     for (const auto& [name, value] : fields.items()) {
         std::string at = JsonChild(pointer, name);
-        FieldContext ctx{doc.file(), doc.PosOf(at), name, references, &doc, at, resourceUses};
+        FieldContext ctx{doc.file(), {}, name, references, &doc, at, resourceUses};
         const FieldInfo* field = type.FindField(name);
         if (!field) {
             throw ctx.Error("component " + type.name + " has no field of this name");

@@ -44,7 +44,7 @@ struct ResourceUse {
 /// queued for binding.
 struct FieldContext {
     std::string file;
-    SourcePos pos;
+    SourcePos pos;  // of a value with no document; one with a document finds its own (Pos)
     std::string field;
     std::vector<PendingReference>* references = nullptr;
     /// The document and JSON pointer of the value, so nested values can name their own position
@@ -54,15 +54,17 @@ struct FieldContext {
     /// Where resource paths met are listed (null: not listed).
     std::vector<ResourceUse>* resourceUses = nullptr;
 
+    /// Return where the value is. Looked up only when asked for: most values are read without
+    /// a fault or a reference, and never need it.
+    SourcePos Pos() const { return doc ? doc->PosOf(pointer) : pos; }
     /// Return an error at this field.
-    ContentError Error(const std::string& message) const { return {file, pos, field, message}; }
+    ContentError Error(const std::string& message) const { return {file, Pos(), field, message}; }
     /// Return the context of element `index` of this list value.
     FieldContext Element(size_t index) const {
         FieldContext out = *this;
         out.field = field + "[" + std::to_string(index) + "]";
         if (doc) {
             out.pointer = JsonChild(pointer, index);
-            out.pos = doc->PosOf(out.pointer);
         }
         return out;
     }
@@ -72,7 +74,6 @@ struct FieldContext {
         out.field = field.empty() ? key : field + "." + key;
         if (doc) {
             out.pointer = JsonChild(pointer, key);
-            out.pos = doc->PosOf(out.pointer);
         }
         return out;
     }
@@ -273,7 +274,7 @@ struct FieldCodec<ResourcePath> {
             throw ctx.Error(why);
         }
         if (ctx.resourceUses) {
-            ctx.resourceUses->push_back({path, ctx.file, ctx.pos, ctx.field});
+            ctx.resourceUses->push_back({path, ctx.file, ctx.Pos(), ctx.field});
         }
         out.path = std::move(path);
     }
@@ -319,7 +320,7 @@ inline void QueueReference(const Json& j, FieldContext& ctx,
         throw ctx.Error("references are only allowed inside templates and scenes");
     }
     ctx.references->push_back(
-        {j.get<std::string>(), ctx.file, ctx.pos, ctx.field, std::move(bind)});
+        {j.get<std::string>(), ctx.file, ctx.Pos(), ctx.field, std::move(bind)});
 }
 inline Json WriteReference(const GameObject* target, const WriteContext& w) {
     if (!target || !w.root) {

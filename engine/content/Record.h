@@ -112,7 +112,7 @@ struct FieldCodec<R> {
 template <DescribedRecord R>
 R ReadRecord(const JsonDocument& doc) {
     R out{};
-    FieldContext ctx{doc.file(), doc.PosOf(""), "", nullptr, &doc, ""};
+    FieldContext ctx{doc.file(), {}, "", nullptr, &doc, ""};
     FieldCodec<R>::Read(doc.root(), out, ctx);
     return out;
 }

@@ -42,7 +42,7 @@ std::shared_ptr<const SceneFile> SceneFile::Parse(std::shared_ptr<const JsonDocu
         }
     }
     if (root.contains("settings")) {
-        FieldContext ctx{d.file(), d.PosOf("/settings"), "settings", nullptr, &d, "/settings"};
+        FieldContext ctx{d.file(), {}, "settings", nullptr, &d, "/settings"};
         ctx.field.clear();  // member names read better without a prefix
         FieldCodec<SceneSettings>::Read(root["settings"], out->settings_, ctx);
     }

@@ -20,7 +20,7 @@ std::optional<V> ReadOptional(const JsonDocument& doc, const Json& object,
         return std::nullopt;
     }
     std::string at = JsonChild(pointer, key);
-    FieldContext ctx{doc.file(), doc.PosOf(at), key, nullptr, &doc, at};
+    FieldContext ctx{doc.file(), {}, key, nullptr, &doc, at};
     V value{};
     FieldCodec<V>::Read(*it, value, ctx);
     return value;

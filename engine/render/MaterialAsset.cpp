@@ -13,7 +13,7 @@ std::shared_ptr<const MaterialAsset> ParseMaterial(const JsonDocument& doc, Reso
     const Json& root = doc.root();
     auto context = [&](const std::string& key) {
         const std::string pointer = JsonChild("", key);
-        return FieldContext{doc.file(), doc.PosOf(pointer), key, nullptr, &doc, pointer};
+        return FieldContext{doc.file(), {}, key, nullptr, &doc, pointer};
     };
     if (!root.is_object()) {
         throw ContentError(doc.file(), doc.PosOf(""), "", "a material is a JSON object");
