@@ -4,12 +4,8 @@
 // railguard, every run is measured for both executables side by side. Run with
 // --benchmark_repetitions=5 for medians.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -17,6 +13,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include "bench/GameProcess.h"
 
 namespace {
 
@@ -47,53 +45,24 @@ std::vector<std::pair<std::string, std::string>> Executables() {
     return exes;
 }
 
-// Run the executable headless with `args` in a child process; read its level lines and its peak
-// memory.
+// Run the executable headless with `args` in a child process; read its level lines, its
+// snapshots and its peak memory.
 Run RunGame(const std::string& exe, std::vector<std::string> args) {
     Run run;
     const auto save =
         std::filesystem::temp_directory_path() / ("railguard_bench_" + std::to_string(getpid()));
     std::filesystem::remove_all(save);
     args.insert(args.begin(), {exe, "--headless", "--seed", "1", "--save-dir", save.string()});
-    std::vector<char*> argv;
-    for (std::string& a : args) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    int out[2];
-    if (pipe(out) != 0) {
-        return run;
-    }
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        std::freopen("/dev/null", "w", stderr);
-        execv(exe.c_str(), argv.data());
-        _exit(127);
-    }
-    close(out[1]);
     std::string text;
-    char buffer[512];
-    size_t lineStart = 0;
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) {
-        text.append(buffer, static_cast<size_t>(n));
-        for (size_t end; (end = text.find('\n', lineStart)) != std::string::npos;
-             lineStart = end + 1) {
-            if (const auto time = SnapshotTime(text.substr(lineStart, end - lineStart))) {
-                run.snapshots.emplace_back(
-                    *time, std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
-                               .count());
+    const rg::bench::ProcessRun process =
+        rg::bench::RunProcess(args, {}, [&](const std::string& line, double seconds) {
+            text += line + "\n";
+            if (const auto time = SnapshotTime(line)) {
+                run.snapshots.emplace_back(*time, seconds);
             }
-        }
-    }
-    close(out[0]);
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    run.wallSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        });
+    run.wallSeconds = process.wallSeconds;
+    run.peakMegabytes = process.peakMegabytes;
     std::filesystem::remove_all(save);
     // Every attempt's seconds count; a level's last line is its result (earlier lines are losses
     // the bot retried).
@@ -106,8 +75,7 @@ Run RunGame(const std::string& exe, std::vector<std::string> args) {
         allWon = allWon && (*it)[1] == "won";
         ++levels;
     }
-    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && (levels == 0 || allWon);
-    run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
+    run.ok = process.exitedZero && (levels == 0 || allWon);
     return run;
 }
 

@@ -8,12 +8,9 @@
 // too, right after this one, and its figures are reported as base_*; counters are medians over
 // RG_BENCH_ROUNDS rounds (default 3).
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +21,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "bench/GameProcess.h"
 
 namespace {
 
@@ -78,54 +77,32 @@ GameRun Play(const std::string& exe, const std::string& script, bool coldCache =
     fs::create_directories(dir);
     const std::string log = (dir / "frames.csv").string();
     const std::string scriptPath = std::string(RG_SOURCE_DIR) + "/bench/scripts/" + script;
-    int out[2];
-    if (pipe(out) != 0) {
-        return run;
-    }
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        std::freopen("/dev/null", "w", stderr);
-        if (coldCache) {
-            // Only the game's own cache is new: the GL driver keeps its compiled shaders where
-            // it always does, which a new build of the game leaves alone.
-            const char* home = std::getenv("HOME");
-            const char* xdg = std::getenv("XDG_CACHE_HOME");
+    std::vector<std::pair<std::string, std::string>> env;
+    if (coldCache) {
+        // Only the game's own cache is new: the GL driver keeps its compiled shaders where it
+        // always does, which a new build of the game leaves alone.
+        const char* home = std::getenv("HOME");
+        const char* xdg = std::getenv("XDG_CACHE_HOME");
+        if (!std::getenv("MESA_SHADER_CACHE_DIR")) {
             const fs::path shaders =
                 xdg && *xdg ? fs::path(xdg) / "mesa_shader_cache"
                             : fs::path(home ? home : "/tmp") / ".cache" / "mesa_shader_cache";
-            setenv("MESA_SHADER_CACHE_DIR", shaders.c_str(), 0);
-            setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
+            env.emplace_back("MESA_SHADER_CACHE_DIR", shaders.string());
         }
-        execl(exe.c_str(), exe.c_str(), "--script", scriptPath.c_str(), "--frame-log", log.c_str(),
-              static_cast<char*>(nullptr));
-        _exit(127);
+        env.emplace_back("XDG_CACHE_HOME", (dir / "cache").string());
     }
-    close(out[1]);
-    std::string pending;
-    char buffer[4096];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) {
-        pending.append(buffer, static_cast<size_t>(n));
-        for (size_t end; (end = pending.find('\n')) != std::string::npos;) {
-            if (const auto frame = SnapshotFrame(pending.substr(0, end))) {
-                if (run.snapshotFrames.empty()) {
-                    run.firstSnapshotMs = std::chrono::duration<double, std::milli>(
-                                              std::chrono::steady_clock::now() - start)
-                                              .count();
-                }
-                run.snapshotFrames.push_back(*frame);
-            }
-            pending.erase(0, end + 1);
-        }
-    }
-    close(out[0]);
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;  // KiB
+    const rg::bench::ProcessRun process =
+        rg::bench::RunProcess({exe, "--script", scriptPath, "--frame-log", log}, env,
+                              [&](const std::string& line, double seconds) {
+                                  if (const auto frame = SnapshotFrame(line)) {
+                                      if (run.snapshotFrames.empty()) {
+                                          run.firstSnapshotMs = seconds * 1000.0;
+                                      }
+                                      run.snapshotFrames.push_back(*frame);
+                                  }
+                              });
+    run.ok = process.exitedZero;
+    run.peakMegabytes = process.peakMegabytes;
     run.frames = ReadFrameLog(log);
     fs::remove_all(dir);
     return run;
