@@ -18,8 +18,8 @@ uint64_t HashVector(const std::vector<T>& v, uint64_t h) {
     return HashBytes(v.data(), v.size() * sizeof(T), h);
 }
 
-uint64_t HashLayer(const nav::TileLayer& layer) {
-    return HashBytes(layer->data(), layer->size());
+uint64_t HashBlock(const std::shared_ptr<const std::vector<unsigned char>>& block) {
+    return HashBytes(block->data(), block->size());
 }
 
 }  // namespace
@@ -51,12 +51,15 @@ bool NavMeshCache::Input::operator==(const Input& o) const {
 }
 
 bool NavMeshCache::Entry::Intact() const {
-    if (checksums.size() != layers.size()) {
+    if (checksums.size() != layers.size() + tiles.size()) {
         return false;
     }
-    for (size_t i = 0; i < layers.size(); ++i) {
-        if (!layers[i] || HashLayer(layers[i]) != checksums[i]) {
-            return false;
+    auto checksum = checksums.begin();
+    for (const auto* blocks : {&layers, &tiles}) {
+        for (const auto& block : *blocks) {
+            if (!block || HashBlock(block) != *checksum++) {
+                return false;
+            }
         }
     }
     return true;
@@ -115,12 +118,13 @@ std::shared_ptr<const NavMeshCache::Entry> NavMeshCache::FindOnDisk(const Input&
     return entry;
 }
 
-void NavMeshCache::Store(Input input, const nav::TileGrid& grid,
-                         std::vector<nav::TileLayer> layers) {
+void NavMeshCache::Store(Input input, const nav::TileGrid& grid, std::vector<nav::TileLayer> layers,
+                         std::vector<nav::MeshTile> tiles) {
     auto entry = std::make_shared<Entry>();
     entry->input = std::move(input);
     entry->grid = grid;
     entry->layers = std::move(layers);
+    entry->tiles = std::move(tiles);
     if (disk_) {
         disk_->Write(DiskKey(entry->input), nav::EncodeMesh(*entry));
     }
@@ -131,9 +135,11 @@ void NavMeshCache::Keep(std::shared_ptr<Entry> entry) {
     entry->checksums.clear();
     entry->bytes =
         entry->input.vertices.size() * sizeof(float) + entry->input.indices.size() * sizeof(int);
-    for (const nav::TileLayer& layer : entry->layers) {
-        entry->checksums.push_back(HashLayer(layer));
-        entry->bytes += layer->size();
+    for (const auto* blocks : {&entry->layers, &entry->tiles}) {
+        for (const auto& block : *blocks) {
+            entry->checksums.push_back(HashBlock(block));
+            entry->bytes += block->size();
+        }
     }
     std::erase_if(entries_, [&](const auto& e) { return e->input == entry->input; });
     entries_.push_front(std::move(entry));

@@ -1,13 +1,14 @@
 #pragma once
-// The tile layers of navigation meshes already built, kept by the ground they were built from, so
-// a level entered again (a retry, a return to it) skips the rasterising. A lookup compares the
-// whole input (every vertex, index and build parameter), not just its hash, so a changed scene
-// never meets an old mesh; each layer carries a checksum that is checked before it is reused, and
-// a damaged entry is dropped and built again.
+// Navigation meshes already built, kept by the ground they were built from: the tile layers and
+// the mesh tiles made from them with nothing carved, so a level entered again (a retry, a return
+// to it) neither rasterises nor builds polygons. A lookup compares the whole input (every vertex,
+// index and build parameter), not just its hash, so a changed scene never meets an old mesh; each
+// layer and tile carries a checksum that is checked before it is reused, and a damaged entry is
+// dropped and built again.
 //
 // Given the engine's disk cache, meshes are also kept on disk for later runs, under the input's
 // hash and the build of the game; one read back is compared with the whole input in the same way
-// before it is used, so a level's first entry in a later run skips the rasterising too.
+// before it is used, so a level's first entry in a later run skips the building too.
 #include <cstddef>
 #include <cstdint>
 #include <list>
@@ -38,14 +39,17 @@ class NavMeshCache : public FrameSystem {
         void Seal();
         bool operator==(const Input& other) const;
     };
-    /// One built mesh: the tile grid and every tile layer in build order.
+    /// One built mesh: the tile grid, every tile layer in build order, and the mesh tiles
+    /// built from them before anything carved them, in the order they joined the mesh.
     struct Entry {
         Input input;
         nav::TileGrid grid;
         std::vector<nav::TileLayer> layers;
-        std::vector<uint64_t> checksums;  // one per layer, taken when stored
+        /// Empty when they were not kept: the tiles are then built from the layers.
+        std::vector<nav::MeshTile> tiles;
+        std::vector<uint64_t> checksums;  // one per layer, then one per tile, taken when stored
         size_t bytes = 0;
-        /// Return whether every layer still matches its checksum.
+        /// Return whether every layer and tile still matches its checksum.
         bool Intact() const;
     };
 
@@ -59,7 +63,8 @@ class NavMeshCache : public FrameSystem {
     /// caller builds afresh) and the log says so.
     std::shared_ptr<const Entry> Find(const Input& input);
     /// Keep a freshly built mesh (its checksums are taken here), replacing one of the same input.
-    void Store(Input input, const nav::TileGrid& grid, std::vector<nav::TileLayer> layers);
+    void Store(Input input, const nav::TileGrid& grid, std::vector<nav::TileLayer> layers,
+               std::vector<nav::MeshTile> tiles);
 
     size_t entryCount() const { return entries_.size(); }
     /// Return how many meshes were read back from disk rather than built.

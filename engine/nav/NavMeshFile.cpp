@@ -1,7 +1,12 @@
 #include "engine/nav/NavMeshFile.h"
 
+#include <DetourCommon.h>
+#include <DetourNavMesh.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -9,7 +14,7 @@
 namespace rg::nav {
 namespace {
 
-constexpr std::string_view kMagic = "railguard navmesh 1\n";
+constexpr std::string_view kMagic = "railguard navmesh 2\n";
 
 class Writer {
   public:
@@ -59,6 +64,31 @@ class Reader {
     std::string_view in_;
 };
 
+/// Return whether `tile` is a Detour mesh tile of this build's version whose header's counts add
+/// up to exactly its size: a mesh reads every part the header names without checking.
+bool FitsItsHeader(const std::vector<unsigned char>& tile) {
+    dtMeshHeader h;
+    if (tile.size() < sizeof h) {
+        return false;
+    }
+    std::memcpy(&h, tile.data(), sizeof h);
+    const int counts[] = {h.vertCount,       h.polyCount,      h.maxLinkCount, h.detailMeshCount,
+                          h.detailVertCount, h.detailTriCount, h.bvNodeCount,  h.offMeshConCount};
+    if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION ||
+        std::any_of(std::begin(counts), std::end(counts),
+                    [&](int n) { return n < 0 || static_cast<size_t>(n) > tile.size(); })) {
+        return false;
+    }
+    const auto part = [](size_t bytes) { return (bytes + 3) & ~size_t{3}; };
+    const size_t size = part(sizeof(dtMeshHeader)) + part(sizeof(float) * 3 * h.vertCount) +
+                        part(sizeof(dtPoly) * h.polyCount) + part(sizeof(dtLink) * h.maxLinkCount) +
+                        part(sizeof(dtPolyDetail) * h.detailMeshCount) +
+                        part(sizeof(float) * 3 * h.detailVertCount) + part(4 * h.detailTriCount) +
+                        part(sizeof(dtBVNode) * h.bvNodeCount) +
+                        part(sizeof(dtOffMeshConnection) * h.offMeshConCount);
+    return size == tile.size();
+}
+
 }  // namespace
 
 std::string EncodeMesh(const NavMeshCache::Entry& mesh) {
@@ -85,6 +115,10 @@ std::string EncodeMesh(const NavMeshCache::Entry& mesh) {
     w.Put(static_cast<uint64_t>(mesh.layers.size()));
     for (const TileLayer& layer : mesh.layers) {
         w.PutArray(*layer);
+    }
+    w.Put(static_cast<uint64_t>(mesh.tiles.size()));
+    for (const MeshTile& tile : mesh.tiles) {
+        w.PutArray(*tile);
     }
     return std::move(w.out());
 }
@@ -114,6 +148,17 @@ std::optional<NavMeshCache::Entry> DecodeMesh(std::string_view bytes) {
             return std::nullopt;
         }
         mesh.layers.push_back(std::make_shared<const std::vector<unsigned char>>(std::move(layer)));
+    }
+    uint64_t tiles = 0;
+    if (!r.Get(tiles) || tiles > bytes.size()) {
+        return std::nullopt;
+    }
+    for (uint64_t i = 0; i < tiles; ++i) {
+        std::vector<unsigned char> tile;
+        if (!r.GetArray(tile) || !FitsItsHeader(tile)) {
+            return std::nullopt;
+        }
+        mesh.tiles.push_back(std::make_shared<const std::vector<unsigned char>>(std::move(tile)));
     }
     if (!r.Done()) {
         return std::nullopt;

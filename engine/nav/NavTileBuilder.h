@@ -32,6 +32,10 @@ TileGrid PlanTiles(const std::vector<float>& vertices, const NavBuildSettings& s
 /// written after they are built, so a kept mesh and a live tile cache share them.
 using TileLayer = std::shared_ptr<const std::vector<unsigned char>>;
 
+/// One navigation-mesh tile as Detour creates it from a layer, before a mesh links it in (the
+/// mesh writes its links into the bytes it is given, so each mesh adds a copy).
+using MeshTile = std::shared_ptr<const std::vector<unsigned char>>;
+
 /// Rasterise tile (tx, tz) and append its layers to `out`; returns false when Recast fails.
 bool BuildTileLayers(const std::vector<float>& vertices, const std::vector<int>& indices,
                      const NavBuildSettings& settings, const TileGrid& grid, int tx, int tz,

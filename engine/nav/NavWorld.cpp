@@ -1,5 +1,6 @@
 #include "engine/nav/NavWorld.h"
 
+#include <DetourAlloc.h>
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
@@ -59,6 +60,8 @@ struct LinkMeshProcess : dtTileCacheMeshProcess {
     std::vector<unsigned char> areas;
     std::vector<unsigned short> flags;
     std::vector<unsigned int> ids;
+    /// When set, a copy of every tile made is added here.
+    std::vector<nav::MeshTile>* made = nullptr;
 
     void process(dtNavMeshCreateParams* params, unsigned char* polyAreas,
                  unsigned short* polyFlags) override {
@@ -75,6 +78,17 @@ struct LinkMeshProcess : dtTileCacheMeshProcess {
         params->offMeshConFlags = flags.data();
         params->offMeshConUserID = ids.data();
         params->offMeshConCount = static_cast<int>(radii.size());
+        if (made) {
+            // The cache makes the tile from these very parameters right after this call; making
+            // it here too gives the same bytes before the mesh links them.
+            unsigned char* data = nullptr;
+            int size = 0;
+            if (dtCreateNavMeshData(params, &data, &size)) {
+                made->push_back(
+                    std::make_shared<const std::vector<unsigned char>>(data, data + size));
+                dtFree(data);
+            }
+        }
     }
 };
 
@@ -192,6 +206,59 @@ struct NavWorld::Detour {
     std::vector<dtObstacleRef> pendingRemovals;
     bool cacheDirty = false;
 
+    /// Set up the tile cache and mesh from `reuse` or, without it, from `input` (kept in `kept`
+    /// when given, which then takes `input`); false when Detour refused what `reuse` holds.
+    bool Assemble(const NavBuildSettings& settings, NavMeshCache::Input& input,
+                  const NavMeshCache::Entry* reuse, NavMeshCache* kept);
+
+    /// Drop the mesh, its cache, query and crowd (links and obstacles stay).
+    void Reset() {
+        crowd.reset();
+        cache.reset();
+        query.reset();
+        mesh.reset();
+        layers.clear();
+    }
+
+    /// Build every tile of the mesh from the cache's layers, in tile order; with `made`, also
+    /// collect a copy of each tile as it was made, in the order it joined the mesh.
+    void BuildMeshTiles(std::vector<nav::MeshTile>* made) {
+        process.made = made;
+        for (int tz = 0; tz < grid.tilesZ; ++tz) {
+            for (int tx = 0; tx < grid.tilesX; ++tx) {
+                cache->buildNavMeshTilesAt(tx, tz, mesh.get());
+            }
+        }
+        process.made = nullptr;
+    }
+
+    /// Add tiles BuildMeshTiles collected, each as a copy the mesh owns; false when the mesh
+    /// refuses one.
+    bool AddMeshTiles(const std::vector<nav::MeshTile>& tiles) {
+        for (const nav::MeshTile& tile : tiles) {
+            const int size = static_cast<int>(tile->size());
+            auto* data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
+            if (!data) {
+                return false;
+            }
+            std::memcpy(data, tile->data(), tile->size());
+            if (dtStatusFailed(mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
+                dtFree(data);
+                return false;
+            }
+        }
+        return true;
+    }
+
+    int LiveTileCount() const {
+        int count = 0;
+        const dtNavMesh& m = *mesh;
+        for (int i = 0; i < m.getMaxTiles(); ++i) {
+            count += m.getTile(i)->header ? 1 : 0;
+        }
+        return count;
+    }
+
     void RefreshLinkArrays() {
         process.verts.clear();
         process.radii.clear();
@@ -241,17 +308,13 @@ void NavWorld::BuildFromTriangles(const std::vector<Vec3>& vertices,
     static uint64_t builds = 0;  // ids only; nothing else is shared between worlds
     buildId_ = ++builds;
     settings_ = Sanitised(requested);
-    Detour& d = *detour_;
-    d.crowd.reset();
-    d.cache.reset();
-    d.query.reset();
-    d.mesh.reset();
-    d.layers.clear();
+    detour_->Reset();
     // A rebuild starts afresh: the components re-add their obstacles and links, since their
     // handles name the old build.
-    d.obstacles.clear();
-    d.pendingRemovals.clear();
-    d.links.clear();
+    detour_->obstacles.clear();
+    detour_->pendingRemovals.clear();
+    detour_->links.clear();
+    detour_->RefreshLinkArrays();
     if (indices.size() < 3 || vertices.empty()) {
         return;
     }
@@ -263,99 +326,113 @@ void NavWorld::BuildFromTriangles(const std::vector<Vec3>& vertices,
     input.indices = indices;
     input.settings = settings_;
     input.Seal();
-    const std::vector<float>& flat = input.vertices;
     std::shared_ptr<const NavMeshCache::Entry> reuse = kept ? kept->Find(input) : nullptr;
-    d.grid = reuse ? reuse->grid : nav::PlanTiles(flat, settings_);
-    if (d.grid.tilesX <= 0 || d.grid.tilesZ <= 0) {
+    if (!detour_->Assemble(settings_, input, reuse.get(), kept)) {
+        // A kept mesh that Detour refuses is not trusted again: build it from the ground.
+        log::Warn("navigation: a kept mesh was refused; building it again");
+        detour_->Assemble(settings_, input, nullptr, kept);
+    }
+}
+
+bool NavWorld::Detour::Assemble(const NavBuildSettings& settings, NavMeshCache::Input& input,
+                                const NavMeshCache::Entry* reuse, NavMeshCache* kept) {
+    Reset();
+    grid = reuse ? reuse->grid : nav::PlanTiles(input.vertices, settings);
+    if (grid.tilesX <= 0 || grid.tilesZ <= 0) {
         log::Error(
             "navigation: the ground spans too far for a navigation mesh (more than {} "
             "tiles); none is built",
             nav::kMaxTiles);
-        return;
+        return true;
     }
-    const int tileCount = std::max(d.grid.tilesX * d.grid.tilesZ, 1);
+    const int tileCount = std::max(grid.tilesX * grid.tilesZ, 1);
 
     dtTileCacheParams cp{};
-    cp.orig[0] = d.grid.boundsMin.x;
-    cp.orig[1] = d.grid.boundsMin.y;
-    cp.orig[2] = d.grid.boundsMin.z;
-    cp.cs = settings_.cellSize;
-    cp.ch = settings_.cellHeight;
-    cp.width = settings_.tileSize;
-    cp.height = settings_.tileSize;
-    cp.walkableHeight = settings_.agentHeight;
-    cp.walkableRadius = settings_.agentRadius;
-    cp.walkableClimb = settings_.agentMaxClimb;
+    cp.orig[0] = grid.boundsMin.x;
+    cp.orig[1] = grid.boundsMin.y;
+    cp.orig[2] = grid.boundsMin.z;
+    cp.cs = settings.cellSize;
+    cp.ch = settings.cellHeight;
+    cp.width = settings.tileSize;
+    cp.height = settings.tileSize;
+    cp.walkableHeight = settings.agentHeight;
+    cp.walkableRadius = settings.agentRadius;
+    cp.walkableClimb = settings.agentMaxClimb;
     cp.maxSimplificationError = 1.3f;
     cp.maxTiles = tileCount * kLayersPerTile;
-    cp.maxObstacles = settings_.maxObstacles;
-    d.cache.reset(dtAllocTileCache());
-    if (!d.cache || dtStatusFailed(d.cache->init(&cp, &d.allocator, &d.compressor, &d.process))) {
+    cp.maxObstacles = settings.maxObstacles;
+    cache.reset(dtAllocTileCache());
+    if (!cache || dtStatusFailed(cache->init(&cp, &allocator, &compressor, &process))) {
         log::Error("navigation: the tile cache could not be set up");
-        d.cache.reset();
-        return;
+        cache.reset();
+        return true;
     }
 
     // Tile and polygon ids share 22 bits of a polygon reference.
     const int tileBits = std::min(Log2(NextPow2(tileCount * kLayersPerTile)), 14);
     dtNavMeshParams mp{};
-    mp.orig[0] = d.grid.boundsMin.x;
-    mp.orig[1] = d.grid.boundsMin.y;
-    mp.orig[2] = d.grid.boundsMin.z;
-    mp.tileWidth = static_cast<float>(settings_.tileSize) * settings_.cellSize;
+    mp.orig[0] = grid.boundsMin.x;
+    mp.orig[1] = grid.boundsMin.y;
+    mp.orig[2] = grid.boundsMin.z;
+    mp.tileWidth = static_cast<float>(settings.tileSize) * settings.cellSize;
     mp.tileHeight = mp.tileWidth;
     mp.maxTiles = 1 << tileBits;
     mp.maxPolys = 1 << (22 - tileBits);
-    d.mesh.reset(dtAllocNavMesh());
-    if (!d.mesh || dtStatusFailed(d.mesh->init(&mp))) {
+    mesh.reset(dtAllocNavMesh());
+    if (!mesh || dtStatusFailed(mesh->init(&mp))) {
         log::Error("navigation: the navigation mesh could not be set up");
-        d.mesh.reset();
-        d.cache.reset();
-        return;
+        mesh.reset();
+        cache.reset();
+        return true;
     }
-    d.RefreshLinkArrays();
     if (reuse) {
-        d.layers = reuse->layers;
+        layers = reuse->layers;
     } else {
         std::vector<std::pair<int, int>> failed;
-        d.layers = nav::BuildAllTileLayers(flat, indices, settings_, d.grid, d.compressor,
-                                           BuildThreads(tileCount), failed);
+        layers = nav::BuildAllTileLayers(input.vertices, input.indices, settings, grid, compressor,
+                                         BuildThreads(tileCount), failed);
         for (const auto& [tx, tz] : failed) {
             log::Error("navigation: tile {},{} failed to build", tx, tz);
         }
     }
+    // The layers stay in the cache even when the tiles come kept: an obstacle rebuilds the
+    // tiles it touches from them.
     bool added = true;
-    for (const nav::TileLayer& layer : d.layers) {
+    for (const nav::TileLayer& layer : layers) {
         // The cache only reads the layer: it is shared with the kept copy.
         auto* data = const_cast<unsigned char*>(layer->data());
-        if (dtStatusFailed(d.cache->addTile(data, static_cast<int>(layer->size()), 0, nullptr))) {
+        if (dtStatusFailed(cache->addTile(data, static_cast<int>(layer->size()), 0, nullptr))) {
             added = false;
         }
     }
+    if (reuse && !added) {
+        return false;
+    }
     if (!added) {
-        if (reuse) {
-            // A kept mesh that Detour refuses is not trusted again: build it from the ground.
-            log::Warn("navigation: a kept mesh was refused; building it again");
-            BuildFromTriangles(vertices, indices, requested, nullptr);
-            if (kept) {
-                kept->Store(std::move(input), detour_->grid, detour_->layers);
-            }
-            return;
-        }
         log::Error("navigation: a tile layer could not be added");
-    } else if (kept && !reuse) {
-        kept->Store(std::move(input), d.grid, d.layers);
     }
-    for (int tz = 0; tz < d.grid.tilesZ; ++tz) {
-        for (int tx = 0; tx < d.grid.tilesX; ++tx) {
-            d.cache->buildNavMeshTilesAt(tx, tz, d.mesh.get());
+    if (reuse && !reuse->tiles.empty()) {
+        if (!AddMeshTiles(reuse->tiles)) {
+            return false;
+        }
+    } else {
+        // Keep what a fresh build made only when the mesh holds exactly those tiles, so adding
+        // them back in the same order makes the same mesh.
+        std::vector<nav::MeshTile> built;
+        BuildMeshTiles(kept && !reuse ? &built : nullptr);
+        if (kept && !reuse && added) {
+            if (static_cast<size_t>(LiveTileCount()) != built.size()) {
+                built.clear();
+            }
+            kept->Store(std::move(input), grid, layers, std::move(built));
         }
     }
-    d.query.reset(dtAllocNavMeshQuery());
-    d.query->init(d.mesh.get(), 2048);
-    d.crowd.reset(dtAllocCrowd());
-    d.crowd->init(settings_.maxAgents, std::max(settings_.agentRadius, 0.1f) * 2, d.mesh.get());
-    d.crowd->getEditableFilter(0)->setIncludeFlags(kWalkFlag);
+    query.reset(dtAllocNavMeshQuery());
+    query->init(mesh.get(), 2048);
+    crowd.reset(dtAllocCrowd());
+    crowd->init(settings.maxAgents, std::max(settings.agentRadius, 0.1f) * 2, mesh.get());
+    crowd->getEditableFilter(0)->setIncludeFlags(kWalkFlag);
+    return true;
 }
 
 bool NavWorld::hasMesh() const {
@@ -742,6 +819,10 @@ DebugLines NavWorld::MeshLines() const {
         }
     }
     return lines;
+}
+
+const dtNavMesh* NavWorld::detourMesh() const {
+    return detour_->mesh.get();
 }
 
 }  // namespace rg

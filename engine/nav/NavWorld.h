@@ -113,6 +113,8 @@ class NavWorld : public SceneData {
 
     /// Return the navigation mesh's polygon edges as line pairs (for a debug view).
     DebugLines MeshLines() const;
+    /// Return the Detour mesh, or null (for tools and tests that look at its tiles).
+    const dtNavMesh* detourMesh() const;
 
   private:
     struct Detour;

@@ -1,14 +1,16 @@
 // Navigation meshes kept between builds: a scene built again from the same ground reuses its
-// tile layers, changed ground or a damaged copy is built afresh, and carving a reused mesh leaves
-// the kept copy as it was.
+// tile layers and mesh tiles (and gets the mesh a fresh build makes), changed ground or a damaged
+// copy is built afresh, and carving a reused mesh leaves the kept copy as it was.
 #include <gtest/gtest.h>
 
+#include <DetourNavMesh.h>
 #include <DetourTileCache.h>
 #include <DetourTileCacheBuilder.h>
 
 #include <unistd.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -61,21 +63,30 @@ TEST_F(NavCacheTest, SameGroundReusesTheKeptLayersAndChangedGroundBuildsAfresh) 
     EXPECT_EQ(kept().entryCount(), 2u);
 }
 
-TEST_F(NavCacheTest, DamagedKeptLayersAreNotTrustedAndTheMeshIsBuiltAgain) {
+TEST_F(NavCacheTest, DamagedKeptLayersOrTilesAreNotTrustedAndTheMeshIsBuiltAgain) {
     Slab({0, -0.5f, 0}, {24, 1, 20});
     const float first = Across(Build());
-    // Flip bytes in the middle of the kept copy (the live world reads the same bytes, but it is
-    // replaced by the next build).
-    auto& bytes = const_cast<std::vector<unsigned char>&>(*FirstKeptLayer());
-    for (size_t i = sizeof(dtTileCacheLayerHeader); i < bytes.size(); i += 7) {
-        bytes[i] ^= 0x5A;
-    }
-    const auto* damaged = FirstKeptLayer().get();
+    ASSERT_FALSE(kept().entries().front()->tiles.empty());
+    for (const bool tile : {false, true}) {
+        SCOPED_TRACE(tile ? "a mesh tile" : "a layer");
+        const auto pick = [&]() -> const nav::TileLayer& {
+            const NavMeshCache::Entry& entry = *kept().entries().front();
+            return tile ? entry.tiles.front() : entry.layers.front();
+        };
+        // Flip bytes past the header of the kept copy (the live world reads the same layer
+        // bytes, but it is replaced by the next build).
+        auto& bytes = const_cast<std::vector<unsigned char>&>(*pick());
+        for (size_t i = tile ? sizeof(dtMeshHeader) : sizeof(dtTileCacheLayerHeader);
+             i < bytes.size(); i += 7) {
+            bytes[i] ^= 0x5A;
+        }
+        const auto* damaged = pick().get();
 
-    EXPECT_EQ(Across(Build()), first) << "built from the ground again";
-    ASSERT_EQ(kept().entryCount(), 1u);
-    EXPECT_NE(FirstKeptLayer().get(), damaged);
-    EXPECT_TRUE(kept().entries().front()->Intact());
+        EXPECT_EQ(Across(Build()), first) << "built from the ground again";
+        ASSERT_EQ(kept().entryCount(), 1u);
+        EXPECT_NE(pick().get(), damaged);
+        EXPECT_TRUE(kept().entries().front()->Intact());
+    }
 }
 
 TEST_F(NavCacheTest, CarvingAReusedMeshLeavesTheKeptCopyAsItWas) {
@@ -114,14 +125,19 @@ class NavDiskCacheTest : public ::testing::Test {
         quad(-12, -10, 12, 10, 0);
         quad(-12, -0.5f, gap ? 6 : 12, 0.5f, 2);
     }
-    // Build the ground through `kept` (one run of the game) and return the way across.
-    static float Across(NavMeshCache& kept, bool gap) {
+    // Build the ground, through `kept` when given (one run of the game).
+    static std::unique_ptr<NavWorld> Make(NavMeshCache* kept, bool gap,
+                                          const NavBuildSettings& settings = {}) {
         std::vector<Vec3> vertices;
         std::vector<int> indices;
         Ground(gap, vertices, indices);
-        NavWorld world;
-        world.BuildFromTriangles(vertices, indices, NavBuildSettings{}, &kept);
-        return world.PathLength({0, 0, -6}, {0, 0, 6});
+        auto world = std::make_unique<NavWorld>();
+        world->BuildFromTriangles(vertices, indices, settings, kept);
+        return world;
+    }
+    // Build the ground through `kept` and return the way across.
+    static float Across(NavMeshCache& kept, bool gap) {
+        return Make(&kept, gap)->PathLength({0, 0, -6}, {0, 0, 6});
     }
     std::filesystem::path folder_;
 };
@@ -158,18 +174,126 @@ TEST_F(NavDiskCacheTest, OnlyAWholeMeshOfTheFormatIsRead) {
     DiskCache disk(folder_);
     NavMeshCache kept(NavMeshCache::kDefaultBudget, &disk);
     Across(kept, true);
-    const std::string bytes = nav::EncodeMesh(*kept.entries().front());
+    const NavMeshCache::Entry& entry = *kept.entries().front();
+    const std::string bytes = nav::EncodeMesh(entry);
     const std::optional<NavMeshCache::Entry> back = nav::DecodeMesh(bytes);
     ASSERT_TRUE(back);
-    EXPECT_TRUE(back->input == kept.entries().front()->input);
-    ASSERT_EQ(back->layers.size(), kept.entries().front()->layers.size());
-    EXPECT_EQ(*back->layers.back(), *kept.entries().front()->layers.back());
-    for (size_t cut : {size_t{0}, size_t{5}, size_t{40}, bytes.size() / 2, bytes.size() - 1}) {
-        SCOPED_TRACE(cut);
-        EXPECT_FALSE(nav::DecodeMesh(bytes.substr(0, cut)));
+    EXPECT_TRUE(back->input == entry.input);
+    ASSERT_EQ(back->layers.size(), entry.layers.size());
+    EXPECT_EQ(*back->layers.back(), *entry.layers.back());
+    ASSERT_EQ(back->tiles.size(), entry.tiles.size());
+    ASSERT_FALSE(back->tiles.empty());
+    EXPECT_EQ(*back->tiles.back(), *entry.tiles.back());
+
+    // The file the format before wrote: its own magic and no tiles after the layers.
+    NavMeshCache::Entry layersOnly = entry;
+    layersOnly.tiles.clear();
+    const std::string noTiles = nav::EncodeMesh(layersOnly);
+    const std::string older =
+        "railguard navmesh 1\n" + noTiles.substr(20, noTiles.size() - 20 - sizeof(uint64_t));
+    // The last tile claiming a polygon more than its bytes hold.
+    std::string misfit = bytes;
+    const size_t polyCount =
+        bytes.size() - entry.tiles.back()->size() + offsetof(dtMeshHeader, polyCount);
+    int polys = 0;
+    std::memcpy(&polys, misfit.data() + polyCount, sizeof polys);
+    ++polys;
+    std::memcpy(misfit.data() + polyCount, &polys, sizeof polys);
+
+    const std::pair<const char*, std::string> notOneMesh[] = {
+        {"nothing", ""},
+        {"5 bytes", bytes.substr(0, 5)},
+        {"40 bytes", bytes.substr(0, 40)},
+        {"half of it", bytes.substr(0, bytes.size() / 2)},
+        {"all but its last byte", bytes.substr(0, bytes.size() - 1)},
+        {"a byte more", bytes + "x"},
+        {"the older format", older},
+        {"a tile its header does not fit", misfit},
+    };
+    for (const auto& [what, text] : notOneMesh) {
+        SCOPED_TRACE(what);
+        EXPECT_FALSE(nav::DecodeMesh(text));
     }
-    EXPECT_FALSE(nav::DecodeMesh(bytes + "x"));
-    EXPECT_FALSE(nav::DecodeMesh("railguard navmesh 2\n" + bytes.substr(20)));
+}
+
+// Every tile slot of two meshes holds the same tile: the same reference (so the same polygon
+// references) and the same bytes.
+void ExpectSameTiles(const dtNavMesh& a, const dtNavMesh& b) {
+    ASSERT_EQ(a.getMaxTiles(), b.getMaxTiles());
+    int live = 0;
+    for (int i = 0; i < a.getMaxTiles(); ++i) {
+        const dtMeshTile* x = a.getTile(i);
+        const dtMeshTile* y = b.getTile(i);
+        ASSERT_EQ(x->header != nullptr, y->header != nullptr) << "tile " << i;
+        if (!x->header) {
+            continue;
+        }
+        ++live;
+        EXPECT_EQ(a.getTileRef(x), b.getTileRef(y)) << "tile " << i;
+        ASSERT_EQ(x->dataSize, y->dataSize) << "tile " << i;
+        EXPECT_EQ(std::memcmp(x->data, y->data, static_cast<size_t>(x->dataSize)), 0)
+            << "tile " << i;
+    }
+    EXPECT_GT(live, 8);
+}
+
+// Ways and nearest points over the floor, round the wall and on its top.
+std::vector<float> Answers(const NavWorld& world) {
+    const std::pair<Vec3, Vec3> ways[] = {
+        {{0, 0, -6}, {0, 0, 6}}, {{-11, 0, -9}, {11, 0, 9}}, {{10, 0, 8}, {-4, 0, -3}}};
+    std::vector<float> out;
+    for (const auto& [from, to] : ways) {
+        out.push_back(world.PathLength(from, to));
+        for (const Vec3& p : {from, to, (from + to) * 0.5f + Vec3(0, 2, 0)}) {
+            Vec3 nearest(-1000);
+            world.NearestPoint(p, nearest);
+            out.insert(out.end(), {nearest.x, nearest.y, nearest.z});
+        }
+    }
+    return out;
+}
+
+TEST_F(NavDiskCacheTest, AMeshReadBackIsTheMeshAFreshBuildMakesAndCarvesTheSame) {
+    NavBuildSettings settings;
+    settings.tileSize = 16;  // many tiles, some with the wall's top as a second layer
+    const auto fresh = Make(nullptr, true, settings);
+    DiskCache disk(folder_);
+    {
+        NavMeshCache firstRun(NavMeshCache::kDefaultBudget, &disk);
+        Make(&firstRun, true, settings);
+        ASSERT_FALSE(firstRun.entries().front()->tiles.empty());
+    }
+    NavMeshCache laterRun(NavMeshCache::kDefaultBudget, &disk);
+    const auto fromDisk = Make(&laterRun, true, settings);
+    ASSERT_EQ(laterRun.readFromDisk(), 1);
+    const auto fromMemory = Make(&laterRun, true, settings);
+    ASSERT_EQ(laterRun.readFromDisk(), 1);
+
+    const std::vector<float> answers = Answers(*fresh);
+    ASSERT_FALSE(std::isinf(answers.front()));
+    const std::pair<const char*, NavWorld*> readBack[] = {{"from disk", fromDisk.get()},
+                                                          {"from memory", fromMemory.get()}};
+    for (const auto& [what, world] : readBack) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(Answers(*world), answers);
+        ExpectSameTiles(*fresh->detourMesh(), *world->detourMesh());
+    }
+
+    for (NavWorld* world : {fresh.get(), fromDisk.get(), fromMemory.get()}) {
+        // Narrow the gap at the wall's end: the tiles under it are built again from the layers.
+        world->AddBoxObstacle({9, 0, 0}, {1.5f, 1, 2}, 20);
+        world->Update(0);
+    }
+    const std::vector<float> carved = Answers(*fresh);
+    EXPECT_NE(carved, answers) << "the obstacle changed the mesh";
+    for (const auto& [what, world] : readBack) {
+        SCOPED_TRACE(std::string(what) + ", carved");
+        EXPECT_EQ(Answers(*world), carved);
+        ExpectSameTiles(*fresh->detourMesh(), *world->detourMesh());
+    }
+    // The kept tiles are as they were made: a world from them without the obstacle answers as
+    // the fresh one did.
+    EXPECT_EQ(Answers(*Make(&laterRun, true, settings)), answers);
 }
 
 TEST(NavTileBuilderTest, ThreadsGiveTheSameLayersInTheSameOrder) {
