@@ -79,6 +79,17 @@ class GameObject {
         }
         return out;
     }
+    /// Return the last T on this object that `accept` takes, walking the components from the
+    /// last back without collecting them.
+    template <typename T, typename Accept>
+    T* LastComponentWhere(Accept accept) const {
+        for (auto it = components_.rbegin(); it != components_.rend(); ++it) {
+            if (auto* t = dynamic_cast<T*>(it->get()); t && !(*it)->destroyed_ && accept(*t)) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
     /// Return the first T on this object or a descendant (self first, then depth-first in child
     /// order); inactive objects are skipped unless `includeInactive`.
     template <typename T>

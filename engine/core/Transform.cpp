@@ -80,10 +80,14 @@ Vec3 Transform::lossyScale() const {
 }
 
 void Transform::UpdateWorld() const {
-    // The same products the chain of parents gives when walked on each read, so cached and
-    // uncached values agree to the bit.
-    const Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                       glm::scale(Mat4(1), localScale_);
+    // Translation * rotation * scale, written out: the columns are the rotation's scaled and the
+    // position. Each entry is the one the three matrix products give, without their work.
+    const glm::mat3 r = glm::mat3_cast(localRotation_);
+    Mat4 local;
+    local[0] = Vec4(r[0] * localScale_.x, 0);
+    local[1] = Vec4(r[1] * localScale_.y, 0);
+    local[2] = Vec4(r[2] * localScale_.z, 0);
+    local[3] = Vec4(localPosition_ + Vec3(0.0f), 1);  // + 0 turns -0 into 0, as the product does
     if (parent_) {
         const Mat4& parentWorld = parent_->world();
         world_ = parentWorld * local;

@@ -520,12 +520,7 @@ void PhysicsWorld::SyncCollider(ColliderEntry& entry, bool reparented) {
     if (version == entry.syncedVersion) {
         return;
     }
-    entry.syncedVersion = version;
-    const Vec3 scale = glm::abs(c.transform().lossyScale());
-    if (glm::any(glm::greaterThan(glm::abs(scale - entry.shapeScale), Vec3(1e-6f)))) {
-        RebuildCollider(*entry.collider);  // replaces `entry`
-        return;
-    }
+    entry.syncedVersion = version;  // a rescaled collider was rebuilt by the caller instead
     if (reparented && ResolveBody(c) != entry.body) {
         structureDirty_ = true;  // re-parented onto or off a body
     }
@@ -536,9 +531,9 @@ void PhysicsWorld::SyncCollider(ColliderEntry& entry, bool reparented) {
         entry.staticObject->setWorldTransform(pose);
         bullet_->sim.updateSingleAabb(entry.staticObject.get());
     }
-    if (entry.inCompound && entry.body) {
-        // A part moved relative to its body (not by the body's own motion): move it in the
-        // compound.
+    // A part on the body's own object moves only with the body: a new centre or scale rebuilds
+    // it. A part below the body may have moved relative to it: move it in the compound.
+    if (entry.inCompound && entry.body && &entry.body->gameObject() != &c.gameObject()) {
         BodyEntry& body = *bodies_.at(entry.body);
         const btTransform local = ObjectPose(entry.body->transform()).inverse() * pose;
         const auto at = std::find(body.parts.begin(), body.parts.end(), &entry);

@@ -53,13 +53,9 @@ Graphic* TopmostHit(const Transform& t, const Vec2& screen) {
             return g;
         }
     }
-    const std::vector<Graphic*> own = o.GetComponents<Graphic>();
-    for (auto it = own.rbegin(); it != own.rend(); ++it) {
-        if (HitBy(**it, screen)) {
-            return *it;
-        }
-    }
-    return nullptr;
+    // Walked in place: this runs for every object of the interface on every frame a finger is
+    // down, and most objects hold no graphic at all.
+    return o.LastComponentWhere<Graphic>([&](const Graphic& g) { return HitBy(g, screen); });
 }
 
 std::vector<Canvas*> RootCanvases() {
