@@ -174,7 +174,7 @@ size_t Engine::AddTypeList(const std::type_info& type, void* (*cast)(Component&)
             }
         }
     }
-    typeListIndex_.emplace(std::type_index(type), index);
+    typeListIndex_.emplace(TypeKey::Of(type), index);
     listsOfType_.clear();  // worked out again per dynamic type, now with this list
     return index;
 }

@@ -32,6 +32,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Timers.h"
+#include "engine/core/TypeKey.h"
 
 namespace rg {
 
@@ -156,7 +157,7 @@ class Engine {
     /// Return the system of type S, or null.
     template <typename S>
     S* GetSystem() const {
-        auto [it, added] = systemLookup_.try_emplace(std::type_index(typeid(S)), nullptr);
+        auto [it, added] = systemLookup_.try_emplace(TypeKey::Of<S>(), nullptr);
         if (added) {
             for (const auto& s : systems_) {
                 if (auto* t = dynamic_cast<S*>(s.get())) {
@@ -224,7 +225,7 @@ class Engine {
     }
     template <typename T>
     const TypeList& ListOf() const {
-        auto it = typeListIndex_.find(std::type_index(typeid(T)));
+        auto it = typeListIndex_.find(TypeKey::Of<T>());
         const size_t index =
             it != typeListIndex_.end() ? it->second : AddTypeList(typeid(T), &CastTo<T>);
         return typeLists_[index];
@@ -283,9 +284,9 @@ class Engine {
     uint64_t reparents_ = 0;
     // Lookup indices, built on first use of each type.
     mutable std::vector<TypeList> typeLists_;
-    mutable std::unordered_map<std::type_index, size_t> typeListIndex_;
+    mutable std::unordered_map<TypeKey, size_t, TypeKeyHash> typeListIndex_;
     mutable std::unordered_map<std::type_index, std::vector<size_t>> listsOfType_;
-    mutable std::unordered_map<std::type_index, FrameSystem*> systemLookup_;
+    mutable std::unordered_map<TypeKey, FrameSystem*, TypeKeyHash> systemLookup_;
 
     int constructionDepth_ = 0;
     std::vector<ObjectId> constructed_;

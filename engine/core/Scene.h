@@ -3,9 +3,10 @@
 // load additively on top of it and unload at the end of a frame.
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/core/TypeKey.h"
 
 namespace rg {
 
@@ -47,27 +48,27 @@ class Scene {
     /// Return the attached data of type T, creating it on first use.
     template <typename T>
     T& Data() {
-        auto& slot = data_[std::type_index(typeid(T))];
+        auto& slot = data_[TypeKey::Of<T>()];
         if (!slot) {
             slot = std::make_unique<T>();
-            dataOrder_.push_back(std::type_index(typeid(T)));
+            dataOrder_.push_back(TypeKey::Of<T>());
         }
         return static_cast<T&>(*slot);
     }
     /// Return the attached data of type T, or null.
     template <typename T>
     T* FindData() const {
-        auto it = data_.find(std::type_index(typeid(T)));
+        auto it = data_.find(TypeKey::Of<T>());
         return it == data_.end() ? nullptr : static_cast<T*>(it->second.get());
     }
     /// Attach `data` as type T, replacing any earlier one.
     template <typename T>
     T& SetData(std::unique_ptr<T> data) {
         T& ref = *data;
-        if (!data_.count(std::type_index(typeid(T)))) {
-            dataOrder_.push_back(std::type_index(typeid(T)));
+        if (!data_.count(TypeKey::Of<T>())) {
+            dataOrder_.push_back(TypeKey::Of<T>());
         }
-        data_[std::type_index(typeid(T))] = std::move(data);
+        data_[TypeKey::Of<T>()] = std::move(data);
         return ref;
     }
 
@@ -82,8 +83,8 @@ class Scene {
     std::string name_;
     State state_ = State::Loading;
     std::vector<GameObject*> roots_;
-    std::unordered_map<std::type_index, std::unique_ptr<SceneData>> data_;
-    std::vector<std::type_index> dataOrder_;
+    std::unordered_map<TypeKey, std::unique_ptr<SceneData>, TypeKeyHash> data_;
+    std::vector<TypeKey> dataOrder_;
 };
 
 }  // namespace rg
