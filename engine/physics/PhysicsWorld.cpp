@@ -161,6 +161,26 @@ class TriggerPairBroadphase : public btDbvtBroadphase {
     }
 };
 
+/// The simulation world. Bullet damps and integrates every dynamic body on each step, asleep or
+/// not; a sleeping body has no velocity (Bullet clears it on every step it sleeps), and the pose
+/// that pass works out is read only once the body is awake again, after the pass has run for it.
+/// The bricks of a standing wall sleep for the whole level, dozens of them; skip them.
+class SimulationWorld : public btDiscreteDynamicsWorld {
+  public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  protected:
+    void predictUnconstraintMotion(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody& body = *m_nonStaticRigidBodies[i];
+            if (!body.isStaticOrKinematicObject() && body.isActive()) {
+                body.applyDamping(timeStep);
+                body.predictIntegratedTransform(timeStep, body.getInterpolationWorldTransform());
+            }
+        }
+    }
+};
+
 }  // namespace
 
 struct PhysicsWorld::Bullet {
@@ -169,7 +189,7 @@ struct PhysicsWorld::Bullet {
     btCollisionDispatcher simDispatcher{&config};
     btDbvtBroadphase simBroadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld sim{&simDispatcher, &simBroadphase, &solver, &config};
+    SimulationWorld sim{&simDispatcher, &simBroadphase, &solver, &config};
     // Queries and triggers: one object per live collider at its transform's pose. Kept apart
     // from the simulation so a query names the collider it hit, not a body's compound shape.
     btCollisionDispatcher queryDispatcher{&config};

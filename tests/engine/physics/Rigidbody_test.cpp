@@ -1,3 +1,4 @@
+#include <BulletDynamics/Dynamics/btRigidBody.h>
 #include <gtest/gtest.h>
 
 #include "PhysicsTestSupport.h"
@@ -29,6 +30,23 @@ TEST_F(RigidbodyTest, DynamicBodyFallsAndRestsOnTheFloorWithItsTransformFollowin
     const RaycastHit hit = world().Raycast({0, 10, 0}, {0, -1, 0});
     EXPECT_EQ(hit.collider.get(), rb.gameObject().GetComponent<Collider>());
     EXPECT_NEAR(hit.point.y, 1.0f, 0.06f);
+}
+
+TEST_F(RigidbodyTest, ABodyAsleepOnTheFloorWakesAndMovesWhenStruckOrPushed) {
+    Box("floor", {0, -0.5f, 0}, Vec3(20, 1, 20));
+    Rigidbody& struck = Body("struck", {0, 0.5f, 0});
+    Rigidbody& pushed = Body("pushed", {5, 0.5f, 0});
+    Frames(300);  // 5 s: long past the time a resting body takes to fall asleep
+    ASSERT_FALSE(struck.body()->isActive());
+    ASSERT_FALSE(pushed.body()->isActive());
+    const Vec3 restingAt = struck.transform().position();
+
+    Rigidbody& ball = Body("ball", {0.3f, 3, 0}, 20);  // lands on the struck one's edge
+    pushed.SetVelocity({3, 0, 0});
+    Frames(60);
+    EXPECT_GT(glm::length(struck.transform().position() - restingAt), 0.05f) << "knocked aside";
+    EXPECT_GT(pushed.transform().position().x, 5.5f) << "slid off along the floor";
+    EXPECT_LT(ball.transform().position().y, 2.0f);
 }
 
 TEST_F(RigidbodyTest, GravityOffAndKinematicBodiesStayPut) {
