@@ -79,7 +79,8 @@ bool InTheOpen(const Vec3& eye, const Vec3& point, const Component& owner) {
 
 template <typename Prop>
 void AddExplosives(const Vec3& eye, float reach, bool hurtsThePlayer, const UnitSpot& spot,
-                   int minEnemies, std::vector<HazardShot>& shots) {
+                   const std::vector<game::AIBase*>& enemies, int minEnemies,
+                   std::vector<HazardShot>& shots) {
     const game::IAIBattle* links = game::AIBase::battle();
     for (Prop* prop : Engine::Current().FindAll<Prop>()) {
         if (prop->isDie()) {
@@ -90,7 +91,7 @@ void AddExplosives(const Vec3& eye, float reach, bool hurtsThePlayer, const Unit
         HazardShot shot{.kind = HazardShot::Kind::Explosive,
                         .aimPoint = at + Vec3(0, kPropAimHeight, 0),
                         .hazard = prop};
-        for (const game::AIBase* unit : LiveEnemies()) {
+        for (const game::AIBase* unit : enemies) {
             if (glm::distance(spot(*unit), at) < reach && unit->hp <= static_cast<float>(damage)) {
                 ++shot.enemies;
             }
@@ -106,8 +107,8 @@ void AddExplosives(const Vec3& eye, float reach, bool hurtsThePlayer, const Unit
     }
 }
 
-void AddFistTraps(const Vec3& eye, const UnitSpot& spot, int minEnemies,
-                  std::vector<HazardShot>& shots) {
+void AddFistTraps(const Vec3& eye, const UnitSpot& spot, const std::vector<game::AIBase*>& enemies,
+                  int minEnemies, std::vector<HazardShot>& shots) {
     for (const game::TrapFistTrigger* trigger :
          Engine::Current().FindAll<game::TrapFistTrigger>()) {
         const game::TrapFist* trap = trigger->parent.get();
@@ -117,7 +118,7 @@ void AddFistTraps(const Vec3& eye, const UnitSpot& spot, int minEnemies,
         HazardShot shot{.kind = HazardShot::Kind::FistTrap,
                         .aimPoint = trigger->transform().position(),
                         .hazard = trigger};
-        for (const game::AIBase* unit : LiveEnemies()) {
+        for (const game::AIBase* unit : enemies) {
             shot.enemies +=
                 InFistLine(trap->transform().position(), trap->transform().up(), spot(*unit)) ? 1
                                                                                               : 0;
@@ -128,8 +129,8 @@ void AddFistTraps(const Vec3& eye, const UnitSpot& spot, int minEnemies,
     }
 }
 
-void AddMechanisms(const Vec3& eye, const UnitSpot& spot, int minEnemies,
-                   std::vector<HazardShot>& shots) {
+void AddMechanisms(const Vec3& eye, const UnitSpot& spot, const std::vector<game::AIBase*>& enemies,
+                   int minEnemies, std::vector<HazardShot>& shots) {
     for (const game::JiGuan* mechanism : Engine::Current().FindAll<game::JiGuan>()) {
         if (mechanism->isDie()) {
             continue;
@@ -157,7 +158,7 @@ void AddMechanisms(const Vec3& eye, const UnitSpot& spot, int minEnemies,
         }
         way /= length;
         const float halfWidth = 1.7f + kUnitRadius;
-        for (const game::AIBase* unit : LiveEnemies()) {
+        for (const game::AIBase* unit : enemies) {
             Vec3 d = spot(*unit) - from;
             d.y = 0;
             const float along = glm::dot(d, way);
@@ -203,13 +204,15 @@ bool HazardSpent(const GameObject& object) {
 std::vector<HazardShot> HazardShots(const Vec3& eye, const UnitSpot& spot, int minEnemies) {
     const UnitSpot where =
         spot ? spot : [](const game::AIBase& unit) { return unit.transform().position(); };
+    // Gathered once: every hazard counts the same enemies.
+    const std::vector<game::AIBase*> enemies = LiveEnemies();
     std::vector<HazardShot> shots;
-    AddExplosives<game::ExplosionGoods>(eye, game::ExplosionGoods::kUnitReach, true, where,
+    AddExplosives<game::ExplosionGoods>(eye, game::ExplosionGoods::kUnitReach, true, where, enemies,
                                         minEnemies, shots);
-    AddExplosives<game::ZhaYaoTong>(eye, game::ZhaYaoTong::kUnitReach, false, where, minEnemies,
-                                    shots);
-    AddFistTraps(eye, where, minEnemies, shots);
-    AddMechanisms(eye, where, minEnemies, shots);
+    AddExplosives<game::ZhaYaoTong>(eye, game::ZhaYaoTong::kUnitReach, false, where, enemies,
+                                    minEnemies, shots);
+    AddFistTraps(eye, where, enemies, minEnemies, shots);
+    AddMechanisms(eye, where, enemies, minEnemies, shots);
     return shots;
 }
 
