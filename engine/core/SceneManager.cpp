@@ -123,6 +123,15 @@ Scene* SceneManager::Find(const std::string& name) const {
     return nullptr;
 }
 
+Scene* SceneManager::WithHandle(int handle) const {
+    for (const auto& s : scenes_) {
+        if (s->handle() == handle) {
+            return s.get();
+        }
+    }
+    return nullptr;
+}
+
 std::vector<Scene*> SceneManager::scenes() const {
     std::vector<Scene*> out;
     for (const auto& s : scenes_) {

@@ -49,6 +49,8 @@ class SceneManager {
     void KeepAcrossLoads(GameObject& object);
     /// Return every scene, in creation order.
     std::vector<Scene*> scenes() const;
+    /// Return the scene with this handle, in whatever state, or null.
+    Scene* WithHandle(int handle) const;
 
     /// Frame step 1: run the loads requested before this frame.
     void RunPendingLoads();

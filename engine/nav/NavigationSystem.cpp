@@ -37,13 +37,9 @@ NavWorld* NavigationSystem::Resolve(const NavBinding& binding) const {
     if (!binding.bound()) {
         return nullptr;
     }
-    for (Scene* scene : engine_.scenes().scenes()) {
-        if (scene->handle() == binding.scene) {
-            NavWorld* world = scene->FindData<NavWorld>();
-            return world && world->buildId() == binding.build ? world : nullptr;
-        }
-    }
-    return nullptr;
+    const Scene* scene = engine_.scenes().WithHandle(binding.scene);
+    NavWorld* world = scene ? scene->FindData<NavWorld>() : nullptr;
+    return world && world->buildId() == binding.build ? world : nullptr;
 }
 
 void NavigationSystem::PhysicsStep(double step) {
