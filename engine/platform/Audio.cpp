@@ -163,10 +163,11 @@ void Audio::AddClip(AudioClip clip) {
 }
 
 void Audio::AddGameClips() {
-    AddClip(clips::WinFanfare());
-    AddClip(clips::CoinChime());
-    AddClip(clips::ButtonClick());
-    AddClip(clips::LevelUpSweep());
+    // Made in the background as the fight's sounds are, so start-up does not wait for them.
+    AddClip("Win", std::async(std::launch::async, clips::WinFanfare));
+    AddClip("Gold", std::async(std::launch::async, clips::CoinChime));
+    AddClip("NormalBtn", std::async(std::launch::async, clips::ButtonClick));
+    AddClip("LevelUpBtn", std::async(std::launch::async, clips::LevelUpSweep));
 }
 
 void Audio::AddClip(std::string name, std::future<AudioClip> making) {
