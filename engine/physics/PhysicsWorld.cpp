@@ -240,11 +240,11 @@ PhysicsWorld::~PhysicsWorld() {
         bullet_->sim.removeConstraint(c);
     }
     constraints_.clear();
-    for (auto& [rb, entry] : bodies_) {
+    for (BodyEntry* entry : bodyOrder_) {
         bullet_->sim.removeRigidBody(entry->body.get());
         entry->rigidbody->body_ = nullptr;
     }
-    for (auto& [c, entry] : colliders_) {
+    for (ColliderEntry* entry : colliderOrder_) {
         bullet_->query.removeCollisionObject(&entry->queryObject);
         if (entry->staticObject) {
             bullet_->sim.removeCollisionObject(entry->staticObject.get());
@@ -286,6 +286,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     const int group = collider.isTrigger() ? kTriggerGroup : kSolidGroup;
     const int mask = collider.isTrigger() ? btBroadphaseProxy::AllFilter : kTriggerGroup;
     bullet_->query.addCollisionObject(&entry->queryObject, group, mask);
+    colliderOrder_.push_back(entry.get());
     colliders_.emplace(&collider, std::move(entry));
     structureDirty_ = true;
 }
@@ -315,6 +316,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
             byObject_.erase(o);
         }
     }
+    std::erase(colliderOrder_, &entry);
     colliders_.erase(it);
     structureDirty_ = true;
 }
@@ -339,6 +341,7 @@ void PhysicsWorld::AddBody(Rigidbody& rigidbody) {
     entry->body->setAngularVelocity(ToBt(rigidbody.pendingAngularVelocity_));
     entry->writtenVersion = rigidbody.transform().version();
     rigidbody.body_ = entry->body.get();
+    bodyOrder_.push_back(entry.get());
     bodies_.emplace(&rigidbody, std::move(entry));
     ++bodyObjects_[&rigidbody.gameObject()];
     UpdateBodySettings(rigidbody);
@@ -365,12 +368,13 @@ void PhysicsWorld::RemoveBody(Rigidbody& rigidbody) {
     for (ColliderEntry* part : entry.parts) {
         part->inCompound = false;
     }
-    for (auto& [c, ce] : colliders_) {
+    for (ColliderEntry* ce : colliderOrder_) {
         if (ce->body == &rigidbody) {
             ce->body = nullptr;
         }
     }
     rigidbody.body_ = nullptr;
+    std::erase(bodyOrder_, &entry);
     bodies_.erase(it);
     if (auto o = bodyObjects_.find(&rigidbody.gameObject()); o != bodyObjects_.end()) {
         if (--o->second <= 0) {
@@ -469,7 +473,7 @@ Rigidbody* PhysicsWorld::ResolveBody(const Collider& collider) const {
 
 void PhysicsWorld::SyncStructure() {
     structureDirty_ = false;
-    for (auto& [c, entryPtr] : colliders_) {
+    for (ColliderEntry* entryPtr : colliderOrder_) {
         ColliderEntry& entry = *entryPtr;
         Rigidbody* body = ResolveBody(*entry.collider);
         const bool solid = !entry.collider->isTrigger();
@@ -509,7 +513,7 @@ void PhysicsWorld::SyncStructure() {
             entry.staticObject.reset();
         }
     }
-    for (auto& [rb, body] : bodies_) {
+    for (BodyEntry* body : bodyOrder_) {
         if (body->shapeDirty) {
             BuildBodyShape(*body);
         }
@@ -606,7 +610,7 @@ void PhysicsWorld::Sync() {
 }
 
 void PhysicsWorld::PushBodies() {
-    for (auto& [rb, entry] : bodies_) {
+    for (BodyEntry* entry : bodyOrder_) {
         Rigidbody& r = *entry->rigidbody;
         Transform& t = r.transform();
         if (r.hasMovePosition_ || r.hasMoveRotation_) {
@@ -637,13 +641,13 @@ void PhysicsWorld::WriteBackBodies() {
     // a child lands where its own body is, and versions are read only after every write, since
     // moving a parent changes the version of everything below it.
     std::vector<std::pair<int, BodyEntry*>> moved;
-    for (auto& [rb, entry] : bodies_) {
+    for (BodyEntry* entry : bodyOrder_) {
         if (!entry->rigidbody->isKinematic_ && entry->body->isActive()) {
             int depth = 0;
             for (const Transform* t = entry->rigidbody->transform().parent(); t; t = t->parent()) {
                 ++depth;
             }
-            moved.emplace_back(depth, entry.get());
+            moved.emplace_back(depth, entry);
         }
     }
     std::sort(moved.begin(), moved.end(), [](const auto& a, const auto& b) {
@@ -656,7 +660,7 @@ void PhysicsWorld::WriteBackBodies() {
         entry->rigidbody->transform().SetPositionAndRotation(FromBt(pose.getOrigin()),
                                                              FromBt(pose.getRotation()));
     }
-    for (auto& [rb, entry] : bodies_) {
+    for (BodyEntry* entry : bodyOrder_) {
         if (!entry->rigidbody->isKinematic_ && entry->body->isActive()) {
             entry->writtenVersion = entry->rigidbody->transform().version();
         }
@@ -682,7 +686,7 @@ void PhysicsWorld::RaiseTriggerEvents() {
     bullet_->queryDispatcher.dispatchAllCollisionPairs(
         bullet_->queryBroadphase.getOverlappingPairCache(), bullet_->query.getDispatchInfo(),
         &bullet_->queryDispatcher);
-    for (auto& [c, entry] : colliders_) {
+    for (ColliderEntry* entry : colliderOrder_) {
         entry->queryObject.setUserIndex2(entry->queryObject.getUpdateRevisionInternal());
     }
     std::map<std::pair<uint64_t, uint64_t>, std::pair<Ref<Collider>, Ref<Collider>>> now;
@@ -972,7 +976,8 @@ DebugLines PhysicsWorld::ColliderLines() const {
     DebugLines lines;
     bullet_->lines.SetOutput(&lines);
     bullet_->query.setDebugDrawer(&bullet_->lines);
-    for (const auto& [c, entry] : colliders_) {
+    for (const ColliderEntry* entry : colliderOrder_) {
+        const Collider* c = entry->collider;
         const btVector3 color =
             c->isTrigger() ? btVector3(1, 0.8f, 0)
                            : (entry->body ? btVector3(0, 1, 0.3f) : btVector3(0.6f, 0.6f, 1));

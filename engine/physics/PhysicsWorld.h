@@ -115,6 +115,11 @@ class PhysicsWorld : public FrameSystem {
     std::unique_ptr<Bullet> bullet_;
     std::unordered_map<const Collider*, std::unique_ptr<ColliderEntry>> colliders_;
     std::unordered_map<const Rigidbody*, std::unique_ptr<BodyEntry>> bodies_;
+    // The same entries in the order they went live. Every walk that hands them to Bullet goes in
+    // this order: the maps' order follows where the heap put the components, which differs from
+    // run to run, and Bullet's results depend on the order it is given its objects.
+    std::vector<ColliderEntry*> colliderOrder_;
+    std::vector<BodyEntry*> bodyOrder_;
     // Live colliders by object, for the moved transforms the engine logs.
     std::unordered_map<const GameObject*, std::vector<ColliderEntry*>> byObject_;
     // Objects carrying a live body, with how many bodies each.

@@ -1,6 +1,9 @@
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "PhysicsTestSupport.h"
 
 namespace rg::test {
@@ -47,6 +50,35 @@ TEST_F(RigidbodyTest, ABodyAsleepOnTheFloorWakesAndMovesWhenStruckOrPushed) {
     EXPECT_GT(glm::length(struck.transform().position() - restingAt), 0.05f) << "knocked aside";
     EXPECT_GT(pushed.transform().position().x, 5.5f) << "slid off along the floor";
     EXPECT_LT(ball.transform().position().y, 2.0f);
+}
+
+TEST_F(RigidbodyTest, AHeapOfBodiesSettlesTheSameWhereverTheHeapPutsItsComponents) {
+    // The same scene, built in the same order, twice: the second time with blocks of memory
+    // taken between the bodies, so their components sit elsewhere and in another address order.
+    const auto settle = [&](size_t padding) {
+        Restart();
+        world_ = &PhysicsWorld::Of(engine());
+        std::vector<std::unique_ptr<char[]>> spacers;
+        Box("floor", {0, -0.5f, 0}, Vec3(20, 1, 20));
+        std::vector<Rigidbody*> heap;
+        for (int i = 0; i < 12; ++i) {
+            spacers.push_back(std::make_unique<char[]>(padding * static_cast<size_t>(12 - i)));
+            const float x = 0.3f * static_cast<float>(i % 3) - 0.3f;
+            heap.push_back(&Body("block", {x, 1.0f + 1.1f * static_cast<float>(i), 0.1f * x}));
+        }
+        Frames(90);
+        std::vector<Vec3> at;
+        for (const Rigidbody* rb : heap) {
+            at.push_back(rb->transform().position());
+        }
+        return at;
+    };
+    const std::vector<Vec3> first = settle(0);
+    const std::vector<Vec3> second = settle(4096);
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(first[i], second[i]) << "block " << i;
+    }
 }
 
 TEST_F(RigidbodyTest, GravityOffAndKinematicBodiesStayPut) {
