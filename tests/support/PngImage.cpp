@@ -23,6 +23,13 @@ PngImage PngImage::Read(const std::string& path) {
     return image;
 }
 
+Vec3 PngImage::At(float x, float y) const {
+    const int px = std::clamp(int(x), 0, width - 1);
+    const int py = std::clamp(height - 1 - int(y), 0, height - 1);
+    const size_t i = (size_t(py) * size_t(width) + size_t(px)) * 3;
+    return Vec3(rgb[i], rgb[i + 1], rgb[i + 2]) / 255.0f;
+}
+
 float PngImage::Brightness(float fx, float fy) const {
     const int x = std::clamp(int(fx * float(width)), 0, width - 1);
     const int y = std::clamp(height - 1 - int(fy * float(height)), 0, height - 1);

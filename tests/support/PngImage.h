@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Types.h"
+
 namespace rg::test {
 
 struct PngImage {
@@ -14,6 +16,9 @@ struct PngImage {
     /// Read a PNG; an unreadable file gives an empty picture (its tests then fail on it).
     static PngImage Read(const std::string& path);
 
+    /// Return the pixel at x pixels from the left and y from the bottom (clamped into the
+    /// picture), as 0..1 channels.
+    Vec3 At(float x, float y) const;
     /// Return the brightness (0..1) at fractions (fx from the left, fy from the bottom).
     float Brightness(float fx, float fy) const;
     /// Count the pixels of the rectangle (fractions from the lower left) that pass `test`, a

@@ -13,43 +13,12 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "support/EngineFixture.h"
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#include <stb_image.h>
-#pragma GCC diagnostic pop
+#include "support/PngImage.h"
 
 namespace rg {
 namespace {
 
 namespace sc = app::showcase;
-
-struct Png {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-    /// Return the pixel at x from the left and y from the bottom, as 0..1 channels.
-    Vec3 At(float x, float y) const {
-        const int px = std::clamp(int(x), 0, width - 1);
-        const int py = std::clamp(height - 1 - int(y), 0, height - 1);
-        const size_t i = (size_t(py) * size_t(width) + size_t(px)) * 3;
-        return Vec3(rgb[i], rgb[i + 1], rgb[i + 2]) / 255.0f;
-    }
-};
-
-Png Load(const std::string& path) {
-    Png p;
-    int channels = 0;
-    uint8_t* data = stbi_load(path.c_str(), &p.width, &p.height, &channels, 3);
-    if (data) {
-        p.rgb.assign(data, data + size_t(p.width) * size_t(p.height) * 3);
-        stbi_image_free(data);
-    }
-    return p;
-}
 
 float Distance(const Vec3& a, const Color& b) {
     return glm::length(a - Vec3(b.r, b.g, b.b));
@@ -69,7 +38,7 @@ class ScreenshotTest : public test::EngineTest {
                                 "/app/railguard --showcase --screenshot " + path_ +
                                 " --frames 30 --fps 120";
         exitCode_ = std::system(cmd.c_str());
-        shot_ = Load(path_);
+        shot_ = test::PngImage::Read(path_);
         std::filesystem::remove(path_);
     }
     void SetUp() override {
@@ -92,7 +61,7 @@ class ScreenshotTest : public test::EngineTest {
     }
     static inline std::string path_;
     static inline int exitCode_ = -1;
-    static inline Png shot_;
+    static inline test::PngImage shot_;
     Camera* camera_ = nullptr;
 };
 
