@@ -31,8 +31,8 @@ GameObject* SpawnEffect(Engine& engine, const ResourcePath& effect, const Vec3& 
                         float scale = 1);
 /// Shake the player's camera (with its medium haptic pulse), when there is a player.
 void ShakeCamera(float strength);
-/// Play the blast's sound ("explosion", loudness times `volume`; a few at most at once).
-void PlaySound(float volume);
+/// Play the blast's sound at `at` ("explosion", loudness times `volume`; a few at most at once).
+void PlaySound(const Vec3& at, float volume);
 /// Show the gun in hand's hit feedback (its crosshair hit marks), when there is one.
 void GunHitFeedback();
 
