@@ -3,7 +3,7 @@
 
 RG_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core libepoxy-dev
+  libsdl2-dev libsdl2-mixer-dev timgm6mb-soundfont libsdl2-ttf-dev fonts-dejavu-core libepoxy-dev
   libbullet-dev librecast-dev nlohmann-json3-dev libglm-dev libspdlog-dev libcli11-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev

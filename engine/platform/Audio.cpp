@@ -364,7 +364,10 @@ void Audio::StopVoice(Voice& v, int fadeMs) {
     v.loop = false;
 }
 
-uint64_t Audio::Start(const AudioClip& clip, const PlayOptions& options, bool loop) {
+uint64_t Audio::Start(const AudioClip& clip, const PlayOptions& given, bool loop) {
+    PlayOptions options = given;
+    options.pan = std::clamp(options.pan, -1.0f, 1.0f);
+    options.gain = std::clamp(options.gain, 0.0f, 1.0f);
     ++playCount_;
     ++playsByClip_[clip.name];
     if (options.placed) {

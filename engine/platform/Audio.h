@@ -177,7 +177,7 @@ class Audio : public FrameSystem {
     };
     Loaded* Find(const AudioClip& clip);
     Loaded& Ensure(const AudioClip& clip);
-    uint64_t Start(const AudioClip& clip, const PlayOptions& options, bool loop);
+    uint64_t Start(const AudioClip& clip, const PlayOptions& given, bool loop);
     void ApplyPan(const Voice& v) const;
     void Retire();
     void ApplyVolume(const Voice& v) const;

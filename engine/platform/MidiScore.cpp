@@ -304,10 +304,7 @@ std::vector<Strike> Parser::Sequence(const std::vector<Token>& tokens, size_t& i
             out.push_back({{Note(t, track)}, Duration(t), velocity});
         }
     }
-    if (inGroup) {
-        Fail(tokens.back().at, "\"(\" is never closed");
-    }
-    return out;
+    return out;  // an open group is reported by its caller, at its "("
 }
 
 void PutVarLen(std::vector<uint8_t>& out, uint32_t value) {

@@ -41,6 +41,10 @@ bool Music::audible() const {
     return !audio_.soundFont().empty();
 }
 
+bool Music::sounding() const {
+    return audible() && playing_ && Mix_PlayingMusic() != 0;
+}
+
 Music::Loaded Music::Load(std::shared_ptr<const MidiSong> song) {
     // The synthesiser reads the whole sound font for every track it opens (a few tenths of a
     // second), which is why this runs on a thread of its own while the old track fades.

@@ -47,6 +47,9 @@ class Music {
     float duck() const { return duck_; }
     /// Return whether the music is heard at all (a device and a sound font).
     bool audible() const;
+    /// Return whether the mixer is playing a track now (false while one loads or without a
+    /// device).
+    bool sounding() const;
 
     /// Step 5: start what waits for a fade to end, follow the volumes, end a finished stinger.
     void Advance(const Time& time);
