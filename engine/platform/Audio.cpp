@@ -200,8 +200,13 @@ bool Audio::hasDevice() const {
     return DeviceOpen(true);
 }
 
-std::string Audio::soundFont() const {
-    return DeviceOpen(true) ? font_ : std::string();
+std::string Audio::soundFont(bool wait) const {
+    return DeviceOpen(wait) ? font_ : std::string();
+}
+
+bool Audio::deviceSettled() const {
+    return !opening_.valid() ||
+           opening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 void Audio::AddRecipe(ClipRecipe recipe) {

@@ -123,9 +123,12 @@ class Audio : public FrameSystem {
     /// Return how loud a sound on `bus` at `volume` comes out: bus, master and mute applied.
     float Loudness(AudioBus bus, float volume) const;
 
-    /// Return the sound font the music plays through, waiting for the device to open; empty
-    /// when there is no device or no usable font (said once in the log).
-    std::string soundFont() const;
+    /// Return the sound font the music plays through, waiting for the device to open (unless
+    /// `wait` is false: then empty while it is still opening); empty when there is no device or
+    /// no usable font (said once in the log).
+    std::string soundFont(bool wait = true) const;
+    /// Return whether the device's opening has an outcome (at once for a silent output).
+    bool deviceSettled() const;
     /// Return the music player on this output.
     Music& music() { return *music_; }
     const Music& music() const { return *music_; }

@@ -38,7 +38,8 @@ Music::~Music() {
 }
 
 bool Music::audible() const {
-    return !audio_.soundFont().empty();
+    // Never waits: until the device has opened, a track asked for waits as pending.
+    return !audio_.soundFont(false).empty();
 }
 
 bool Music::sounding() const {
@@ -69,16 +70,19 @@ void Music::Play(const std::string& name, std::shared_ptr<const MidiSong> song, 
     fadeIn_ = fadeIn;
     endsAt_ = clock_ + song_->seconds;
     pending_ = true;
-    if (!audible()) {
-        return;
+    if (audible()) {
+        StartLoad();
     }
+}
+
+void Music::StartLoad() {
     if (loading_.valid()) {
         abandoned_.emplace_back(std::move(loading_), std::move(loadingSong_));
     }
     loadingSong_ = song_;
     loading_ = std::async(std::launch::async, Load, song_);
     if (playing_ && Mix_PlayingMusic()) {
-        Mix_FadeOutMusic(static_cast<int>((fadeIn ? kFadeSeconds : 0.15) * 1000));
+        Mix_FadeOutMusic(static_cast<int>((fadeIn_ ? kFadeSeconds : 0.15) * 1000));
     }
 }
 
@@ -107,6 +111,7 @@ void Music::StartPending() {
     }
     playing_ = loaded.music;
     playingSong_ = song_;
+    endsAt_ = clock_ + song_->seconds;  // a stinger's length counts from when it is heard
     ApplyVolume();
     const int fadeMs = fadeIn_ ? static_cast<int>(kFadeSeconds * 1000) : 0;
     if (Mix_FadeInMusic(playing_, loop_ ? -1 : 1, fadeMs) != 0) {
@@ -139,10 +144,15 @@ void Music::Advance(const Time& time) {
         name_.clear();  // a stinger has played through
     }
     if (!audible()) {
-        pending_ = false;
+        if (audio_.deviceSettled()) {
+            pending_ = false;  // no device or no font: nothing will ever load
+        }
         return;
     }
     FreeAbandoned(false);
+    if (pending_ && !loading_.valid()) {
+        StartLoad();  // asked for before the device had opened
+    }
     if (pending_ && Ready(loading_) && !Mix_PlayingMusic()) {
         StartPending();
     }

@@ -61,6 +61,8 @@ class Music {
         std::string error;
     };
     static Loaded Load(std::shared_ptr<const MidiSong> song);
+    /// Load the wanted track on a thread and fade the playing one out.
+    void StartLoad();
     void StartPending();
     void ApplyVolume() const;
     void FreeAbandoned(bool wait);
