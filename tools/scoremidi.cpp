@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/content/Resources.h"
-#include "engine/platform/MidiScore.h"
+#include "engine/content/MidiScore.h"
 
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;

@@ -26,7 +26,7 @@
 
 #include "engine/content/Resources.h"
 #include "engine/platform/Audio.h"
-#include "engine/platform/MidiScore.h"
+#include "engine/content/MidiScore.h"
 #include "game/scene/GameSounds.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/core/Time.h"
-#include "engine/platform/MidiScore.h"
+#include "engine/content/MidiScore.h"
 
 struct _Mix_Music;
 

@@ -10,7 +10,7 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Component.h"
-#include "engine/platform/MidiScore.h"
+#include "engine/content/MidiScore.h"
 #include "game/ui/WinName.h"
 
 namespace rg::game::UI {

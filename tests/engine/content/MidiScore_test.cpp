@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/MidiScore.h"
+#include "engine/content/MidiScore.h"
 
 namespace rg {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/platform/MidiScore.h"
+#include "engine/content/MidiScore.h"
 
 #include <algorithm>
 #include <cctype>
