@@ -148,6 +148,7 @@ Audio::Opening Audio::Open(const AudioSettings& settings) {
         Mix_SetSoundFonts(outcome.font.c_str());
         Mix_Init(MIX_INIT_MID);
     }
+    const bool midi = !outcome.font.empty();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         outcome = {false, std::string("no sound device (") + SDL_GetError() + ")", {}, {}};
     } else if (Mix_OpenAudio(kAudioSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
@@ -160,6 +161,9 @@ Audio::Opening Audio::Open(const AudioSettings& settings) {
             outcome.fontProblem = "the synthesiser cannot read the sound font " + outcome.font;
             outcome.font.clear();
         }
+    }
+    if (!outcome.open && midi) {
+        Mix_Quit();
     }
     // SDL keeps per-thread state (its error text) that it frees by itself only on its own threads.
     SDL_TLSCleanup();
