@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/Options.h"
+#include "app/Replay.h"
 
 namespace rg {
 class Engine;
@@ -13,7 +14,10 @@ class Window;
 
 namespace rg::app {
 
+struct GameStart;
 class AutoplayBot;
+class ReplayPlayer;
+class ReplayRecorder;
 class FrameLog;
 struct FrameRecord;
 class ScriptRunner;
@@ -36,6 +40,18 @@ class App {
   private:
     void RunWindowed();
     void RunHeadless();
+    /// Run one frame of `seconds` (the recorder learns its length first).
+    void Frame(double seconds);
+    /// Handle the replay viewer's keys (pause, step, speed); return the frames to run now.
+    int ReplayFramesNow();
+    /// Take the try's snapshot when a try has just ended.
+    void TakeTrySnapshot();
+    /// Play `replay` instead of the player's input, once its content and build are this game's.
+    void StartReplay(Replay replay, const std::string& fingerprint);
+    /// Record every try of this run in the save folder's replays.
+    void StartRecording(const GameStart& start, uint64_t seed, const std::string& fingerprint);
+    /// Draw frames, or let them go by undrawn.
+    void SetDrawing(bool drawing);
     bool Done(long frame) const;
     /// Fill in what the engine knows of the frame just run and write it to the frame log.
     void LogFrame(FrameRecord record);
@@ -46,6 +62,13 @@ class App {
     std::unique_ptr<FrameLog> frameLog_;
     AutoplayBot* bot_ = nullptr;      // owned by the engine as a system; null without --autoplay
     ScriptRunner* script_ = nullptr;  // owned by the engine as a system; null without --script
+    ReplayRecorder* recorder_ = nullptr;  // owned by the engine; null in a replay or showcase
+    ReplayPlayer* player_ = nullptr;      // owned by the engine; null unless --replay
+    std::unique_ptr<ScratchFolder> replaySave_;  // a replay's own save folder
+    std::unique_ptr<std::ostream> trySnapshotFile_;
+    int replaySpeed_ = 1;
+    bool replayPaused_ = false;
+    bool replayStep_ = false;
     std::unique_ptr<Window> window_;  // before the engine: its context outlives the renderer
     std::unique_ptr<Engine> engine_;
 };

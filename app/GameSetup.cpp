@@ -46,13 +46,13 @@ namespace {
 // here (exit 2, with its position) rather than in the middle of a level. The check is a function
 // of the content and of the build alone: once passed, it is remembered under both, and a later
 // start on the same bytes by the same build skips it. Any change to either checks again.
-void CheckContent(Resources& resources, DiskCache& cache) {
+std::string CheckContent(Resources& resources, DiskCache& cache) {
     const std::string build = ProgramBuildId();
     const std::optional<std::string> content = ContentFingerprint(resources.root());
     const std::string key = "content check\n" + content.value_or("") + "\n" + build;
     const bool known = !build.empty() && content.has_value();
     if (known && cache.Read(key)) {
-        return;
+        return *content;
     }
     if (std::vector<ContentError> problems = game::CheckPlayableContent(resources);
         !problems.empty()) {
@@ -66,11 +66,12 @@ void CheckContent(Resources& resources, DiskCache& cache) {
     if (known) {
         cache.Write(key, "passed");
     }
+    return content.value_or("");
 }
 
 }  // namespace
 
-void InstallGame(Engine& engine, const GameStart& start) {
+std::string InstallGame(Engine& engine, const GameStart& start) {
     Resources& resources =
         engine.AddSystem(start.content.empty() ? std::make_unique<Resources>()
                                                : std::make_unique<Resources>(start.content));
@@ -105,7 +106,7 @@ void InstallGame(Engine& engine, const GameStart& start) {
     links.world = std::make_shared<game::Battle::EngineWorld>(engine);
     game::BattleAIController::Instance().links = std::make_shared<WindowedAIBattle>();
 
-    CheckContent(resources, cache);
+    std::string fingerprint = CheckContent(resources, cache);
     InstantiateScene(*resources.LoadScene("Scenes/Start"));
     game::GamePlay::Instance().startLevel = start.level;
     game::Battle::InstallRigLinks(engine);
@@ -125,6 +126,7 @@ void InstallGame(Engine& engine, const GameStart& start) {
                         ? std::make_unique<game::GameSettings>()
                         : std::make_unique<game::GameSettings>(start.settingsDir),
                     start.pauseOnFocusLoss, start.setFullscreen);
+    return fingerprint;
 }
 
 }  // namespace rg::app

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 namespace rg {
 class Engine;
@@ -36,7 +37,7 @@ class SaveFolderInUse : public std::runtime_error {
 /// loader to the content service, link the battle flow to the rig, units, windows and world, and
 /// build the start scene "Scenes/Start". The game starts in the next frame. Throws ContentError
 /// when the start scene is broken, SaveFolderInUse when another copy of the game holds the save
-/// folder.
-void InstallGame(Engine& engine, const GameStart& start);
+/// folder. Returns the content's fingerprint (empty when it could not be read).
+std::string InstallGame(Engine& engine, const GameStart& start);
 
 }  // namespace rg::app
