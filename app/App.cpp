@@ -36,6 +36,7 @@
 #include "game/ai/BattleAIController.h"
 #include "game/ui/FpsShowSwitch.h"
 #include "game/ui/PauseControl.h"
+#include "game/ui/UIController.h"
 
 namespace rg::app {
 namespace {
@@ -141,30 +142,8 @@ App::App(const Options& options) : options_(options) {
             }
         };
     }
-    engine_ = std::make_unique<Engine>(EngineSettings{.seed = seed});
-    engine_->SetTargetFrameRate(options.fps);
-    if (window_) {
-        if (replayScreen) {
-            engine_->AddSystem(std::make_unique<Screen>(replayScreen->x, replayScreen->y));
-        } else {
-            engine_->AddSystem(std::make_unique<Screen>(*window_));
-        }
-        engine_->AddSystem(std::make_unique<Input>(*window_))
-            .SetWindowDrivesGame(!replay.has_value());
-        engine_->AddSystem(std::make_unique<RenderSystem>(std::make_unique<GlRenderDevice>()));
-        engine_->AddSystem(std::make_unique<Audio>(AudioSettings{}));
-    } else {
-        engine_->AddSystem(
-            std::make_unique<Screen>(replayScreen ? replayScreen->x : kHeadlessWidth,
-                                     replayScreen ? replayScreen->y : kHeadlessHeight));
-        engine_->AddSystem(std::make_unique<Input>());
-        engine_->AddSystem(std::make_unique<RenderSystem>(std::make_unique<NullRenderDevice>()));
-        AudioSettings silent;
-        silent.silent = true;
-        engine_->AddSystem(std::make_unique<Audio>(silent));
-    }
-    engine_->AddSystem(std::make_unique<UiSystem>());
-    engine_->GetSystem<Audio>()->AddGameClips();
+    seed_ = seed;
+    MakeEngine(replayScreen, !replay.has_value());
     if (options.showcase) {
         showcase::Build(*engine_);
     } else {
@@ -175,9 +154,13 @@ App::App(const Options& options) : options_(options) {
             std::any_of(script->steps.begin(), script->steps.end(),
                         [](const ScriptStep& s) { return s.kind == ScriptStep::Kind::Pigs; });
         if (replay) {
-            StartReplay(std::move(*replay), fingerprint);
+            StartReplay(std::move(*replay), fingerprint, options.replay);
         } else if (!scriptAddsPigs) {
             StartRecording(start, seed, fingerprint);
+        }
+        if (playersWindow) {
+            playersStart_ = start;
+            BindWatchAgain();
         }
         if (options.showFps) {
             if (auto* overlay = engine_->FindFirst<game::UI::FpsShowSwitch>()) {
@@ -195,17 +178,121 @@ App::App(const Options& options) : options_(options) {
     }
 }
 
-void App::StartReplay(Replay replay, const std::string& fingerprint) {
+void App::MakeEngine(std::optional<glm::ivec2> fixedScreen, bool windowDrivesGame) {
+    engine_ = std::make_unique<Engine>(EngineSettings{.seed = seed_});
+    engine_->SetTargetFrameRate(options_.fps);
+    if (window_) {
+        if (fixedScreen) {
+            engine_->AddSystem(std::make_unique<Screen>(fixedScreen->x, fixedScreen->y));
+        } else {
+            engine_->AddSystem(std::make_unique<Screen>(*window_));
+        }
+        engine_->AddSystem(std::make_unique<Input>(*window_)).SetWindowDrivesGame(windowDrivesGame);
+        engine_->AddSystem(std::make_unique<RenderSystem>(std::make_unique<GlRenderDevice>()));
+        engine_->AddSystem(std::make_unique<Audio>(AudioSettings{}));
+    } else {
+        engine_->AddSystem(
+            std::make_unique<Screen>(fixedScreen ? fixedScreen->x : kHeadlessWidth,
+                                     fixedScreen ? fixedScreen->y : kHeadlessHeight));
+        engine_->AddSystem(std::make_unique<Input>());
+        engine_->AddSystem(std::make_unique<RenderSystem>(std::make_unique<NullRenderDevice>()));
+        AudioSettings silent;
+        silent.silent = true;
+        engine_->AddSystem(std::make_unique<Audio>(silent));
+    }
+    engine_->AddSystem(std::make_unique<UiSystem>());
+    engine_->GetSystem<Audio>()->AddGameClips();
+}
+
+void App::BindWatchAgain() {
+    game::UI::UIController::Instance().watchAgain = [this] { watchAgainAsked_ = true; };
+}
+
+void App::DropEngine() {
+    recorder_ = nullptr;
+    player_ = nullptr;
+    engine_.reset();
+    UninstallGame();
+    replaySave_.reset();
+}
+
+void App::WatchAgain() {
+    watchAgainAsked_ = false;
+    if (!recorder_ || recorder_->lastFile().empty()) {
+        return;
+    }
+    recorder_->Flush();
+    const std::string name = recorder_->lastFile().string();
+    Replay lastTry = LoadReplay(recorder_->lastFile());
+    session_ = recorder_->Session(engine_->time());
+    log::Info("watching the try of level {} again", lastTry.tryLevel);
+    DropEngine();
+
+    // The try plays on a save of its own, as a replay does.
+    GameStart start;
+    start.content = playersStart_->content;
+    start.level = lastTry.level != 0 ? std::optional<int>(lastTry.level) : std::nullopt;
+    start.pauseOnFocusLoss = lastTry.pauseOnFocusLoss;
+    replaySave_ = std::make_unique<ScratchFolder>("railguard-replay-");
+    start.saveDir = replaySave_->path();
+    std::ofstream(replaySave_->path() / "save.json") << lastTry.saveJson;
+    seed_ = lastTry.seed;
+    MakeEngine(std::nullopt, false);
+    const std::string fingerprint = InstallGame(*engine_, start);
+    StartReplay(std::move(lastTry), fingerprint, name);
+    stage_ = Stage::Watching;
+}
+
+void App::ComeBack() {
+    // The player's run is played again undrawn, unheard, on their own save holding its writes, up
+    // to the frame where they asked to watch; then the window drives it again.
+    Replay session = std::move(*session_);
+    session_.reset();
+    DropEngine();
+    GameStart start = *playersStart_;
+    start.heldSave = session.saveJson;
+    seed_ = session.seed;
+    MakeEngine(std::nullopt, false);
+    const std::string fingerprint = InstallGame(*engine_, start);
+    BindWatchAgain();
+    auto& player =
+        engine_->AddSystem(std::make_unique<ReplayPlayer>(*engine_, session, std::cout, false));
+    player.Retire();  // its tries were said when they were played
+    player_ = &player;
+    SetDrawing(false);
+    engine_->GetSystem<Audio>()->SetSuppressed(true);
+    restoring_ = std::move(session);
+    restoringFingerprint_ = fingerprint;
+    stage_ = Stage::ComingBack;
+}
+
+void App::TakeOver() {
+    // Back where the player was: their input, their sound, their save, and the recording of the
+    // run goes on from its frames.
+    player_ = nullptr;
+    engine_->GetSystem<Input>()->SetWindowDrivesGame(true);
+    engine_->GetSystem<Audio>()->SetSuppressed(false);
+    SetDrawing(true);
+    engine_->GetSystem<SaveStore>()->ReleaseWrites();
+    StartRecording(*playersStart_, restoring_->seed, restoringFingerprint_);
+    recorder_->Resume(*restoring_);
+    restoring_.reset();
+    stage_ = Stage::Playing;
+    TakeTrySnapshot();
+}
+
+void App::StartReplay(Replay replay, const std::string& fingerprint, const std::string& name) {
+    replayName_ = name;
     if (replay.contentFingerprint != fingerprint) {
-        throw ReplayError(options_.replay + ": was recorded on other content (fingerprint " +
+        throw ReplayError(replayName_ + ": was recorded on other content (fingerprint " +
                           replay.contentFingerprint + "); this game's content has fingerprint " +
                           fingerprint);
     }
     if (const std::string build = ProgramBuildId(); replay.buildId != build) {
-        throw ReplayError(options_.replay + ": was recorded by another build of railguard (build " +
+        throw ReplayError(replayName_ + ": was recorded by another build of railguard (build " +
                           replay.buildId + "); this one is build " + build);
     }
-    log::Info("replaying the try of level {} from {}", replay.tryLevel, options_.replay);
+    log::Info("replaying the try of level {}", replay.tryLevel);
     if (window_) {
         // The run up to the try goes by undrawn: the window shows the try itself.
         SetDrawing(replay.tryStartFrame <= 1);
@@ -269,7 +356,7 @@ int App::Run() {
     }
     if (player_) {
         if (!player_->reported()) {
-            log::Error("{}: the replay ended before its try's result", options_.replay);
+            log::Error("{}: the replay ended before its try's result", replayName_);
         }
         return player_->exitCode();
     }
@@ -334,13 +421,18 @@ double WholeMicroseconds(double seconds) {
 
 // Frames a replay runs undrawn per window frame on its way to the try.
 constexpr int kFastForwardBatch = 600;
+// How long the replayed try's result window stands before the player's own comes back.
+constexpr auto kWatchedResultShown = std::chrono::milliseconds(2500);
 
 }  // namespace
 
 int App::ReplayFramesNow() {
+    auto* audio = engine_->GetSystem<Audio>();
     if (player_->nextFrame() < player_->replay().tryStartFrame) {
+        audio->SetSuppressed(true);
         return kFastForwardBatch;
     }
+    audio->SetSuppressed(false);
     SetDrawing(true);
     bool step = false;
     for (Key key : engine_->GetSystem<Input>()->TakeViewerKeys()) {
@@ -382,12 +474,13 @@ int App::ReplayFramesNow() {
 void App::RunWindowed() {
     auto last = Clock::now();
     double dt = WholeMicroseconds(1.0 / engine_->targetFrameRate());
-    auto* input = engine_->GetSystem<Input>();
-    auto* render = engine_->GetSystem<RenderSystem>();
     for (long frame = 0; !Done(frame);) {
         if (!SDL_GL_GetCurrentContext()) {
             throw PlatformError("the OpenGL context was lost: " + std::string(SDL_GetError()));
         }
+        // The engine is made anew when the player watches a try again and comes back.
+        auto* input = engine_->GetSystem<Input>();
+        auto* render = engine_->GetSystem<RenderSystem>();
         const auto start = Clock::now();
         // A replay runs its recorded frames (several a window frame when sped up, none while
         // paused), then goes on live on its result window; a game runs one frame.
@@ -400,7 +493,7 @@ void App::RunWindowed() {
             ++frame;
         }
         const bool drawn = runs > 0 && (!player_ || runs != kFastForwardBatch);
-        if (!player_ && input->fullscreenRequested()) {
+        if (stage_ == Stage::Playing && !player_ && input->fullscreenRequested()) {
             window_->ToggleFullscreen();
             if (auto* pause = game::UI::PauseControl::Instance()) {
                 pause->NoteFullscreen(window_->fullscreen());
@@ -419,6 +512,7 @@ void App::RunWindowed() {
                       .frameMs = MillisecondsSince(start),
                       .presentMs = MillisecondsSince(presentStart)});
         }
+        NextStage();
         // Never faster than the target rate (vsync usually holds it already); the game may change
         // the rate while it runs.
         const auto period = std::chrono::duration<double>(1.0 / engine_->targetFrameRate());
@@ -431,6 +525,32 @@ void App::RunWindowed() {
         const auto now = Clock::now();
         dt = WholeMicroseconds(std::chrono::duration<double>(now - last).count());
         last = now;
+    }
+}
+
+void App::NextStage() {
+    switch (stage_) {
+        case Stage::Playing:
+            // The try's file is written once its result has settled: a tap before that waits.
+            if (watchAgainAsked_ && recorder_ && !recorder_->tryInPlay()) {
+                WatchAgain();
+            }
+            break;
+        case Stage::Watching:
+            if (!player_->reported()) {
+                watchedUntil_.reset();
+            } else if (!watchedUntil_) {
+                watchedUntil_ = Clock::now() + kWatchedResultShown;
+            } else if (Clock::now() >= *watchedUntil_) {
+                watchedUntil_.reset();
+                ComeBack();
+            }
+            break;
+        case Stage::ComingBack:
+            if (player_->finished()) {
+                TakeOver();
+            }
+            break;
     }
 }
 

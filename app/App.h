@@ -1,9 +1,15 @@
 #pragma once
 // The running program: the engine with its platform, render and interface systems, windowed or
 // headless, and the frame loop.
+#include <chrono>
 #include <iosfwd>
 #include <memory>
+#include <optional>
+#include <string>
 
+#include <glm/vec2.hpp>
+
+#include "app/GameSetup.h"
 #include "app/Options.h"
 #include "app/Replay.h"
 
@@ -14,7 +20,6 @@ class Window;
 
 namespace rg::app {
 
-struct GameStart;
 class AutoplayBot;
 class ReplayPlayer;
 class ReplayRecorder;
@@ -46,8 +51,24 @@ class App {
     int ReplayFramesNow();
     /// Take the try's snapshot when a try has just ended.
     void TakeTrySnapshot();
-    /// Play `replay` instead of the player's input, once its content and build are this game's.
-    void StartReplay(Replay replay, const std::string& fingerprint);
+    /// Play `replay` (named `name` in errors) instead of the player's input, once its content
+    /// and build are this game's.
+    void StartReplay(Replay replay, const std::string& fingerprint, const std::string& name);
+    /// Make the engine with its platform, render and interface systems: a window's own screen,
+    /// or `fixedScreen`; the window's pointer and keys drive the game or only the viewer.
+    void MakeEngine(std::optional<glm::ivec2> fixedScreen, bool windowDrivesGame);
+    /// Let the result windows' "watch again" button ask for the last try.
+    void BindWatchAgain();
+    /// Drop the engine and the game installed on it.
+    void DropEngine();
+    /// Play the last try again in the window (the player's run is kept as a replay of itself).
+    void WatchAgain();
+    /// Run the player's run again, undrawn, up to where they asked to watch.
+    void ComeBack();
+    /// Hand the run back to the player.
+    void TakeOver();
+    /// Move between playing, watching a try again and coming back, after a window frame.
+    void NextStage();
     /// Record every try of this run in the save folder's replays.
     void StartRecording(const GameStart& start, uint64_t seed, const std::string& fingerprint);
     /// Draw frames, or let them go by undrawn.
@@ -66,6 +87,17 @@ class App {
     ReplayPlayer* player_ = nullptr;      // owned by the engine; null unless --replay
     std::unique_ptr<ScratchFolder> replaySave_;  // a replay's own save folder
     std::unique_ptr<std::ostream> trySnapshotFile_;
+    /// Where the player's window is: in their run, watching a try again, or coming back to it.
+    enum class Stage { Playing, Watching, ComingBack };
+    Stage stage_ = Stage::Playing;
+    uint64_t seed_ = 0;
+    std::optional<GameStart> playersStart_;  // the player's own window only
+    bool watchAgainAsked_ = false;
+    std::optional<Replay> session_;    // the player's run up to the watch-again tap
+    std::optional<Replay> restoring_;  // the same, while it is run again
+    std::string restoringFingerprint_;
+    std::string replayName_;
+    std::optional<std::chrono::steady_clock::time_point> watchedUntil_;
     int replaySpeed_ = 1;
     bool replayPaused_ = false;
     bool replayStep_ = false;

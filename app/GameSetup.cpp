@@ -22,6 +22,8 @@
 #include "game/ai/AIRegistryLink.h"
 #include "game/ai/BattleAIController.h"
 #include "game/battle/BattleController.h"
+#include "game/battle/BattlePlayController.h"
+#include "game/battle/BattleValueController.h"
 #include "game/battle/EngineWorld.h"
 #include "game/battle/PlayerRig.h"
 #include "game/core/GamePlay.h"
@@ -86,6 +88,9 @@ std::string InstallGame(Engine& engine, const GameStart& start) {
                               " is in use by another copy of railguard; close it, or give this "
                               "one its own folder with --save-dir");
     }
+    if (start.heldSave) {
+        save.HoldWrites(Json::parse(*start.heldSave, nullptr, false));
+    }
     DiskCache& cache = engine.AddSystem(std::make_unique<DiskCache>(
         start.cacheDir.empty() ? SaveStore::DefaultCacheFolder() : start.cacheDir));
     engine.AddSystem(std::make_unique<PhysicsWorld>());
@@ -127,6 +132,16 @@ std::string InstallGame(Engine& engine, const GameStart& start) {
                         : std::make_unique<game::GameSettings>(start.settingsDir),
                     start.pauseOnFocusLoss, start.setFullscreen);
     return fingerprint;
+}
+
+void UninstallGame() {
+    game::Battle::BattleController::ResetInstance();
+    game::Battle::BattlePlayController::ResetInstance();
+    game::Battle::BattleValueController::ResetInstance();
+    game::BattleAIController::ResetInstance();
+    game::LevelController::ResetInstance();
+    game::PlayerDataManager::ResetInstance();
+    game::UI::UIController::ResetInstance();
 }
 
 }  // namespace rg::app

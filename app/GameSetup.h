@@ -23,7 +23,10 @@ struct GameStart {
     // The player's own settings folder; empty: defaults kept in memory (scripted, bot and
     // timed runs neither read nor write the player's settings).
     std::filesystem::path settingsDir;
-    bool pauseOnFocusLoss = false;            // only in a player's own window
+    bool pauseOnFocusLoss = false;  // only in a player's own window
+    // A run played again up to where the player left it: the save starts from these values
+    // (JSON) and keeps its writes in memory until the run is back (empty: a run of its own).
+    std::optional<std::string> heldSave;
     std::function<void(bool)> setFullscreen;  // null without a window
 };
 
@@ -39,5 +42,8 @@ class SaveFolderInUse : public std::runtime_error {
 /// when the start scene is broken, SaveFolderInUse when another copy of the game holds the save
 /// folder. Returns the content's fingerprint (empty when it could not be read).
 std::string InstallGame(Engine& engine, const GameStart& start);
+/// Forget the game's controllers, after the engine it was installed on is gone, so another
+/// engine can install it afresh in the same process.
+void UninstallGame();
 
 }  // namespace rg::app

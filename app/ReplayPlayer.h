@@ -34,6 +34,8 @@ class ReplayPlayer : public FrameSystem {
     /// Return the 1-based number of the frame to run next.
     size_t nextFrame() const { return next_ + 1; }
     const Replay& replay() const { return replay_; }
+    /// Say no line: the replay only brings a run back to where it was.
+    void Retire() { reported_ = true; }
     /// Return whether the recording ended in the middle of its try.
     bool unfinishedTry() const;
     /// Return whether the try's result line has been said.

@@ -106,6 +106,32 @@ void ReplayRecorder::EndFrame(const Time& time) {
     }
 }
 
+Replay ReplayRecorder::Session(const Time& /*time*/) const {
+    Replay session = DecodeReplay(
+        [&] {
+            Replay header = start_;
+            header.tryStartFrame = std::max<uint32_t>(frameCount_, 1);
+            header.tryLevel = tally_.tryLevel() != 0 ? tally_.tryLevel() : 100001;
+            return EncodeReplay(header, frameBytes_, frameCount_);
+        }(),
+        "the run so far");
+    return session;
+}
+
+void ReplayRecorder::Resume(const Replay& session) {
+    start_ = session;
+    start_.frames.clear();
+    frameBytes_.clear();
+    for (const ReplayFrame& f : session.frames) {
+        AppendFrame(frameBytes_, f);
+        if (f.width != 0) {
+            width_ = f.width;
+            height_ = f.height;
+        }
+    }
+    frameCount_ = static_cast<uint32_t>(session.frames.size());
+}
+
 bool ReplayRecorder::WriteUnfinished(const Time& time) {
     if (failed_ || !tally_.inTry()) {
         return false;

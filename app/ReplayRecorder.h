@@ -37,6 +37,12 @@ class ReplayRecorder : public FrameSystem {
     void SetFrameMicros(uint32_t micros) { micros_ = micros; }
     /// Return the file the last try was written to (empty before the first).
     const std::filesystem::path& lastFile() const { return lastFile_; }
+    /// Return whether a try is in play (its file is written once its result has settled).
+    bool tryInPlay() const { return tally_.inTry(); }
+    /// Return the run so far as a replay whose try is its last frame.
+    Replay Session(const Time& time) const;
+    /// Go on recording the run `session` (its start and its frames), brought back to its end.
+    void Resume(const Replay& session);
     /// Return the number of tries recorded so far.
     int triesRecorded() const { return written_; }
     /// Write the try in play, if any, as an unfinished one (the run ends in the middle of it).

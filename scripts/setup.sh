@@ -7,7 +7,7 @@ RG_PACKAGES=(
   libbullet-dev librecast-dev nlohmann-json3-dev libglm-dev libspdlog-dev libcli11-dev libstb-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth x11-utils libgl1-mesa-dri
+  xvfb xauth x11-utils xdotool libgl1-mesa-dri
 )
 
 rg_missing_packages() {

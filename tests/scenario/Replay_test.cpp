@@ -2,8 +2,11 @@
 // headless and windowed recordings, and every kind of bad file refused with exit 2.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "ScenarioFixture.h"
 #include "app/Replay.h"
@@ -185,6 +188,72 @@ TEST_F(ReplayTest, BadFilesAreRefusedWithExitTwoAndWhatIsWrong) {
     const auto [folder, shot] = Replay(dir_);
     EXPECT_EQ(folder.exitCode, 2) << folder.output;
     EXPECT_NE(folder.output.find("not a regular file"), std::string::npos) << folder.output;
+}
+
+// Lines in a file that another process is writing.
+std::vector<std::string> LinesOf(const fs::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// A person at the window: the mouse pressed and released on a point of it, through the X server.
+void ClickWindowAt(int x, int y) {
+    const std::string cmd =
+        "xdotool search --sync --onlyvisible --name '^railguard$' mousemove --window %1 " +
+        std::to_string(x) + " " + std::to_string(y) +
+        " mousedown 1 sleep 0.2 mouseup 1 > /dev/null 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+}
+
+TEST_F(ReplayTest, WatchAgainPlaysTheLostTryAndComesBackToTheSameLossWindow) {
+    if (!std::getenv("DISPLAY") || std::system("command -v xdotool > /dev/null") != 0) {
+        GTEST_SKIP() << "needs a display and xdotool";
+    }
+    // The player's own window, with a settings folder of this test's.
+    setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+    const fs::path shots = dir_ / "tries.jsonl";
+    std::thread person([&] {
+        using namespace std::chrono_literals;
+        // The default window is 540 x 960 pixels, half the 1080 x 1920 canvas: the start button
+        // stands 620-810 canvas pixels above the bottom, the loss window's "watch again" button
+        // 520 below its middle (content/UI/MainUI.json, LoseUI.json).
+        std::this_thread::sleep_for(3s);
+        ClickWindowAt(270, 960 - 357);
+        // Nobody defends the target: the try is lost, and its line comes once the window settles.
+        for (int i = 0; i < 1200 && LinesOf(shots).empty(); ++i) {
+            std::this_thread::sleep_for(100ms);
+        }
+        std::this_thread::sleep_for(500ms);
+        ClickWindowAt(270, 480 + 260);
+        // The try plays again, then the player's own run comes back.
+        for (int i = 0; i < 1200 && LinesOf(shots).size() < 3; ++i) {
+            std::this_thread::sleep_for(100ms);
+        }
+        std::system("xdotool search --name '^railguard$' key --window %1 ctrl+q > /dev/null 2>&1");
+    });
+    const GameRun run = RunGame("--level 100001 --seed 4 --try-snapshots " + shots.string());
+    person.join();
+    unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const std::vector<std::string> lines = LinesOf(shots);
+    ASSERT_EQ(lines.size(), 3u) << run.output;
+    Json lost = Json::parse(lines[0]);
+    Json watched = Json::parse(lines[1]);
+    const Json back = Json::parse(lines[2]);
+    EXPECT_EQ(lost["window"], "LoseUI");
+    lost.erase("log");
+    watched.erase("log");
+    EXPECT_EQ(watched, lost) << "the try watched again went another way";
+    EXPECT_NE(run.output.find("level 100001 lost "), std::string::npos) << run.output;
+    // Back in the player's run, on the same loss window, at the frame they left it.
+    EXPECT_EQ(back["window"], "LoseUI");
+    EXPECT_EQ(back["level"], lost["level"]);
+    EXPECT_GT(back["frame"].get<long>(), lost["frame"].get<long>());
+    EXPECT_EQ(back["coins"], lost["coins"]);
 }
 
 TEST_F(ReplayTest, OnlyTheNewestTwentyTriesAreKept) {
