@@ -272,7 +272,9 @@ Replay DecodeReplay(const std::string& bytes, const std::string& name) {
         throw fail(fmt::format("at byte 12: the header says {} packed bytes, the file holds {}",
                                packedSize, bytes.size() - kHeaderBytes));
     }
-    if (unpackedSize > Replay::kMaxUnpackedBytes) {
+    // zlib packs at most about 1,032 to 1: a larger claim is a lie, not worth the memory.
+    if (unpackedSize > Replay::kMaxUnpackedBytes ||
+        unpackedSize > uint64_t{packedSize} * 1032 + 64) {
         throw fail(fmt::format("at byte 16: {} unpacked bytes is more than a replay may hold",
                                unpackedSize));
     }

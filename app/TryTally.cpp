@@ -31,8 +31,10 @@ namespace {
 
 using game::UI::WinName;
 
-// Hazards are looked for this often (frames): they stand in the level from its start, and a
-// look walks every object of the scenes.
+// Enemies and hazards are looked for this often (frames): a look walks the registry and every
+// vehicle, or every object of the scenes. Enemies live far longer than that; hazards stand in the
+// level from its start. Deaths among those seen are looked for every frame.
+constexpr uint64_t kEnemyScanFrames = 10;
 constexpr uint64_t kHazardScanFrames = 15;
 
 template <typename T>
@@ -72,6 +74,7 @@ std::optional<std::string> TryTally::Update(const Time& time) {
         return std::nullopt;
     }
     inTry_ = false;
+    CountSpentHazards();
     return Line(won ? "won" : "lost", time);
 }
 
@@ -89,10 +92,13 @@ void TryTally::Begin(const Time& time) {
 }
 
 void TryTally::Watch(const Time& time) {
-    for (game::AIBase* unit : view::LiveEnemies()) {
-        if (std::none_of(watched_.begin(), watched_.end(),
-                         [&](const Ref<game::AIBase>& w) { return w.get() == unit; })) {
-            watched_.emplace_back(unit);
+    const uint64_t frame = time.frameCount - tryStartFrame_;
+    if (frame % kEnemyScanFrames == 0) {
+        for (game::AIBase* unit : view::LiveEnemies()) {
+            if (std::none_of(watched_.begin(), watched_.end(),
+                             [&](const Ref<game::AIBase>& w) { return w.get() == unit; })) {
+                watched_.emplace_back(unit);
+            }
         }
     }
     std::erase_if(watched_, [this](const Ref<game::AIBase>& ref) {
@@ -102,12 +108,23 @@ void TryTally::Watch(const Time& time) {
         }
         return !unit || unit->isDie();
     });
-    if ((time.frameCount - tryStartFrame_) % kHazardScanFrames == 0) {
+    if (frame % kHazardScanFrames == 0) {
+        CountSpentHazards();
         AddArmed<game::ExplosionGoods>(engine_, armedHazards_);
         AddArmed<game::ZhaYaoTong>(engine_, armedHazards_);
         AddArmed<game::TrapFistTrigger>(engine_, armedHazards_);
         AddArmed<game::JiGuan>(engine_, armedHazards_);
     }
+    if (view::CurrentWindow() == WinName::PlayUI) {
+        const game::Player* player = game::Player::Instance();
+        const game::PlayerFire* fire = player ? player->playerFire.get() : nullptr;
+        if (fire && fire->currentGun) {
+            inHand_[static_cast<size_t>(fire->currentGun->Type())] += time.deltaTime;
+        }
+    }
+}
+
+void TryTally::CountSpentHazards() {
     std::erase_if(armedHazards_, [this](const ObjectRef& ref) {
         const GameObject* object = ref.get();
         if (object && view::HazardSpent(*object)) {
@@ -116,13 +133,6 @@ void TryTally::Watch(const Time& time) {
         }
         return !object;
     });
-    if (view::CurrentWindow() == WinName::PlayUI) {
-        const game::Player* player = game::Player::Instance();
-        const game::PlayerFire* fire = player ? player->playerFire.get() : nullptr;
-        if (fire && fire->currentGun) {
-            inHand_[static_cast<size_t>(fire->currentGun->Type())] += time.deltaTime;
-        }
-    }
 }
 
 bool TryTally::Settled(bool won, const Time& time) {

@@ -34,7 +34,10 @@ class TryTally {
     /// R/G/L" (the shares in per cent of the fight each gun was in hand: rifle, Gatling, rocket).
     std::optional<std::string> Update(const Time& time);
     /// Return the line of the try in play as it stands: "level ID unfinished SECONDS s ...".
-    std::string UnfinishedLine(const Time& time) const { return Line("unfinished", time); }
+    std::string UnfinishedLine(const Time& time) {
+        CountSpentHazards();
+        return Line("unfinished", time);
+    }
     /// Return whether a try is being played (the battle display is or was up, no line said yet).
     bool inTry() const { return inTry_; }
     /// Return the engine frame at which the current or last try began.
@@ -45,6 +48,7 @@ class TryTally {
   private:
     void Begin(const Time& time);
     void Watch(const Time& time);
+    void CountSpentHazards();
     bool Settled(bool won, const Time& time);
     std::string Line(const char* outcome, const Time& time) const;
 

@@ -8,6 +8,10 @@
 #include <sstream>
 #include <thread>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "ScenarioFixture.h"
 #include "app/Replay.h"
 
@@ -209,10 +213,58 @@ void ClickWindowAt(int x, int y) {
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
 }
 
-TEST_F(ReplayTest, WatchAgainPlaysTheLostTryAndComesBackToTheSameLossWindow) {
-    if (!std::getenv("DISPLAY") || std::system("command -v xdotool > /dev/null") != 0) {
-        GTEST_SKIP() << "needs a display and xdotool";
+// An X server of the test's own: the player's window pauses when it loses the focus, and other
+// tests' windows on a shared display would take it.
+class PrivateDisplay {
+  public:
+    PrivateDisplay() {
+        for (int n = 150 + getpid() % 50; n < 250 && display_.empty(); ++n) {
+            const std::string number = std::to_string(n);
+            if (fs::exists(fs::path("/tmp") / (".X" + number + "-lock"))) {
+                continue;
+            }
+            const std::string name = std::string(":").append(number);
+            pid_ = fork();
+            if (pid_ == 0) {
+                execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+                       "tcp", static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            for (int i = 0; i < 100; ++i) {
+                if (fs::exists(fs::path("/tmp/.X11-unix") / ("X" + number))) {
+                    display_ = name;
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        }
+        if (const char* old = std::getenv("DISPLAY")) {
+            old_ = old;
+        }
+        if (!display_.empty()) {
+            setenv("DISPLAY", display_.c_str(), 1);
+        }
     }
+    ~PrivateDisplay() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        old_.empty() ? unsetenv("DISPLAY") : setenv("DISPLAY", old_.c_str(), 1);
+    }
+    bool ok() const { return !display_.empty(); }
+
+  private:
+    pid_t pid_ = -1;
+    std::string display_, old_;
+};
+
+TEST_F(ReplayTest, WatchAgainPlaysTheLostTryAndComesBackToTheSameLossWindow) {
+    if (std::system("command -v xdotool > /dev/null && command -v Xvfb > /dev/null") != 0) {
+        GTEST_SKIP() << "needs Xvfb and xdotool";
+    }
+    const PrivateDisplay display;
+    ASSERT_TRUE(display.ok()) << "no X display could be started";
     // The player's own window, with a settings folder of this test's.
     setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
     const fs::path shots = dir_ / "tries.jsonl";
