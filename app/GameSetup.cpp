@@ -23,14 +23,13 @@
 #include "game/ai/BattleAIController.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/EngineWorld.h"
+#include "game/battle/GamePlay.h"
 #include "game/battle/PlayerRig.h"
-#include "game/core/GamePlay.h"
 #include "game/data/EngineSaveStore.h"
 #include "game/data/GameSettings.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/level/LevelController.h"
 #include "game/level/PlayableContent.h"
-#include "game/player/RigLinks.h"
 #include "game/scene/GameSounds.h"
 #include "game/scene/RenderStyleTarget.h"
 #include "game/scene/SceneStyleController.h"
@@ -38,6 +37,7 @@
 #include "game/ui/PlayUI.h"
 #include "game/ui/UIController.h"
 #include "game/ui/UIWindows.h"
+#include "game/weapons/RigLinks.h"
 
 namespace rg::app {
 namespace {

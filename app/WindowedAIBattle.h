@@ -1,7 +1,7 @@
 #pragma once
 // The units' links to the whole game: the battle flow, player and sound side of GameAIBattle,
 // plus the windows' side: kill tips on the battle HUD and the coin counters coins fly to.
-#include "game/ai/GameAIBattle.h"
+#include "game/battle/GameAIBattle.h"
 
 namespace rg::app {
 

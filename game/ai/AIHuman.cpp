@@ -9,9 +9,9 @@
 #include "game/ai/AIAttack.h"
 #include "game/ai/AIMoveBase.h"
 #include "game/ai/BattleAIController.h"
-#include "game/ai/IAIBattle.h"
+#include "game/ai/Limit.h"
+#include "game/contracts/IAIBattle.h"
 #include "game/ui/ThreatHud.h"
-#include "game/world/Limit.h"
 
 namespace rg::game {
 

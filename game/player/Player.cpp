@@ -5,8 +5,8 @@
 #include "game/player/PlayerFire.h"
 #include "game/player/PlayerViewMove.h"
 #include "game/player/PlayerWeapon.h"
-#include "game/player/RigLinks.h"
 #include "game/scene/GameSounds.h"
+#include "game/weapons/RigLinks.h"
 
 namespace rg::game {
 

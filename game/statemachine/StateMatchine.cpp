@@ -1,6 +1,6 @@
 #include "game/statemachine/StateMatchine.h"
 
-#include "game/core/GamePlay.h"
+#include "game/battle/GamePlay.h"
 
 namespace rg::game::StateMatchine {
 

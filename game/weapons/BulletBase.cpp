@@ -2,10 +2,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/contracts/IExplore.h"
 #include "game/core/Config.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFire.h"
-#include "game/world/IExplore.h"
 
 namespace rg::game {
 

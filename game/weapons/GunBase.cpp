@@ -12,12 +12,12 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
 #include "game/core/Config.h"
-#include "game/effects/CombatFeedback.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFire.h"
-#include "game/player/RigLinks.h"
 #include "game/scene/GameSounds.h"
 #include "game/weapons/BulletLaunch.h"
+#include "game/weapons/CombatFeedback.h"
+#include "game/weapons/RigLinks.h"
 
 namespace rg::game {
 namespace {

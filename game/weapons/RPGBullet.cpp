@@ -8,12 +8,12 @@
 #include "engine/platform/Haptics.h"
 #include "game/ai/AIBase.h"
 #include "game/ai/BattleAIController.h"
+#include "game/contracts/IHurtObject.h"
 #include "game/core/Config.h"
 #include "game/core/Layers.h"
 #include "game/effects/CameraShake.h"
 #include "game/player/Player.h"
 #include "game/weapons/GunBase.h"
-#include "game/world/IHurtObject.h"
 
 namespace rg::game {
 

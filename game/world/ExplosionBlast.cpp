@@ -13,14 +13,14 @@
 #include "engine/physics/RaycastHit.h"
 #include "game/ai/AIBase.h"
 #include "game/ai/BattleAIController.h"
-#include "game/ai/IAIBattle.h"
+#include "game/contracts/IAIBattle.h"
+#include "game/contracts/IHurtObject.h"
 #include "game/core/Layers.h"
 #include "game/effects/CameraShake.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFire.h"
 #include "game/scene/GameSounds.h"
 #include "game/weapons/GunBase.h"
-#include "game/world/IHurtObject.h"
 
 namespace rg::game::ExplosionBlast {
 

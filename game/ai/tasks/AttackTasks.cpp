@@ -10,9 +10,9 @@
 #include "engine/render/LineRenderer.h"
 #include "game/ai/AIAttackController.h"
 #include "game/ai/AISniper.h"
+#include "game/ai/Limit.h"
 #include "game/scene/GameSounds.h"
 #include "game/ui/ThreatHud.h"
-#include "game/world/Limit.h"
 
 namespace rg::game {
 

@@ -18,8 +18,8 @@
 #include "game/ai/AIBase.h"
 #include "game/ai/AIMoveBase.h"
 #include "game/ai/BattleAIController.h"
-#include "game/ai/IAIBattle.h"
-#include "game/world/Limit.h"
+#include "game/ai/Limit.h"
+#include "game/contracts/IAIBattle.h"
 #include "support/EngineFixture.h"
 
 namespace rg::test {

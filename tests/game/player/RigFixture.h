@@ -16,13 +16,13 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
+#include "game/contracts/IDirectorHurt.h"
+#include "game/contracts/IHurtObject.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFire.h"
 #include "game/player/PlayerViewMove.h"
 #include "game/player/PlayerWeapon.h"
-#include "game/player/RigLinks.h"
-#include "game/world/IDirectorHurt.h"
-#include "game/world/IHurtObject.h"
+#include "game/weapons/RigLinks.h"
 #include "support/EngineFixture.h"
 
 namespace rg::test {

@@ -17,11 +17,11 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/BattlePlayController.h"
 #include "game/battle/BattleValueController.h"
+#include "game/battle/GamePlay.h"
+#include "game/contracts/LevelNodeSpawner.h"
 #include "game/core/Config.h"
-#include "game/core/GamePlay.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/level/LevelController.h"
-#include "game/level/LevelNodeSpawner.h"
 #include "game/scene/SceneStyleController.h"
 #include "support/EngineFixture.h"
 

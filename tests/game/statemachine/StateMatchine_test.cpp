@@ -7,7 +7,7 @@
 
 #include "game/ai/AIBase.h"
 #include "game/ai/BattleAIController.h"
-#include "game/core/GamePlay.h"
+#include "game/battle/GamePlay.h"
 #include "game/statemachine/AttackStateNode.h"
 #include "game/statemachine/EnemyHumanStateMachine.h"
 #include "game/statemachine/StateMatchineController.h"

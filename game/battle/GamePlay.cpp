@@ -1,12 +1,12 @@
-#include "game/core/GamePlay.h"
+#include "game/battle/GamePlay.h"
 
 #include "engine/content/JsonNumbers.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 #include "game/battle/BattleController.h"
+#include "game/contracts/SaveKeys.h"
 #include "game/data/PlayerDataManager.h"
-#include "game/data/SaveKeys.h"
 #include "game/level/LevelController.h"
 #include "game/scene/SceneStyleController.h"
 

@@ -1,18 +1,18 @@
-#include "game/ai/GameAIBattle.h"
+#include "game/battle/GameAIBattle.h"
 
 #include "engine/core/GameObject.h"
+#include "game/ai/Limit.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattlePlayController.h"
-#include "game/core/GamePlay.h"
+#include "game/battle/GamePlay.h"
+#include "game/contracts/LevelAISpawner.h"
+#include "game/contracts/LevelNodeSpawner.h"
 #include "game/data/PlayerData.h"
 #include "game/data/PlayerDataManager.h"
-#include "game/level/LevelAISpawner.h"
-#include "game/level/LevelNodeSpawner.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFire.h"
 #include "game/scene/AudioManager.h"
 #include "game/weapons/GunBase.h"
-#include "game/world/Limit.h"
 
 namespace rg::game {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/player/RigLinks.h"
+#include "game/weapons/RigLinks.h"
 
 #include <memory>
 

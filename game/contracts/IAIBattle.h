@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/math/Types.h"
-#include "game/ai/AIType.h"
-#include "game/level/GameData.h"
-#include "game/world/HurtType.h"
+#include "game/contracts/AIType.h"
+#include "game/contracts/GameData.h"
+#include "game/contracts/HurtType.h"
 
 namespace rg {
 class Component;

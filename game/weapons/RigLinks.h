@@ -8,7 +8,7 @@
 
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Multicast.h"
-#include "game/data/WeaponType.h"
+#include "game/contracts/WeaponType.h"
 #include "game/weapons/GunSource.h"
 
 namespace rg {

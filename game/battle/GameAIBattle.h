@@ -2,7 +2,7 @@
 // What the units need of the rest of the game, read from the battle controllers, the game host,
 // the player rig, the player data and the sound effects. The windows' side (kill tips, the coin
 // counters on screen) is left to the class that wires the windows in.
-#include "game/ai/IAIBattle.h"
+#include "game/contracts/IAIBattle.h"
 
 namespace rg::game {
 
