@@ -20,6 +20,8 @@ class GameAIBattle : public IAIBattle {
     void Win() final;
     /// The Limit on the placement controller's current target object.
     Limit* limit() const final;
+    /// The first ExplosionGoods among the unit's children.
+    void SetOffCarriedExplosive(GameObject& unit) final;
     void PlayGoldSound() final;
 
     /// Whether the player rig is dead (false before it exists).
@@ -27,6 +29,10 @@ class GameAIBattle : public IAIBattle {
     /// The die force of the gun in the player's hand.
     std::optional<float> currentGunDieForce() const final;
     void ChangePlayerHp(int delta) final;
+    /// The player rig's camera shake.
+    void ShakeCamera(float strength) final;
+    /// The hit feedback of the player fire control's current gun.
+    void GunHitFeedback() final;
     /// The player rig's world position.
     std::optional<Vec3> playerPosition() const final;
     /// Add to the player's coin balance.

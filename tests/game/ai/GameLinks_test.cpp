@@ -25,6 +25,7 @@ class FlowBattle : public game::GameAIBattle {
   public:
     void AddKillCount(game::HurtType) override {}
     game::CoinWindows coinWindows() const override { return {}; }
+    void ReportAttack(const Component&) override {}
     Vec2 WorldToHudPoint(const Vec3&) const override { return {}; }
 };
 
