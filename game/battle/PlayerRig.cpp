@@ -114,6 +114,7 @@ void PlayerRig::HideGun() {
 void InstallRigLinks(Engine& engine) {
     RigLinks& links = RigLinks::Ensure(engine);
     links.gameUpdate = &GamePlay::Instance().OnGameUpdate;
+    links.rig = []() -> IGunRig* { return Player::Instance(); };
     links.gunSource = [](WeaponType type) {
         GunSource source;
         const PlayerGunData* guns = PlayerDataManager::Instance().playerGunData.get();

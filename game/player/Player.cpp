@@ -21,6 +21,31 @@ void Player::OnCreate() {
     instance_ = Ref<Player>(this);
 }
 
+GunBase* Player::gunInHand() const {
+    const PlayerFire* fire = playerFire.get();
+    return fire ? fire->currentGun : nullptr;
+}
+
+void Player::SetReloadLimit(bool on) {
+    if (PlayerFire* fire = playerFire.get()) {
+        if (on) {
+            fire->AddLimit(PlayerFire::LimitReason::Load);
+        } else {
+            fire->RemoveLimit(PlayerFire::LimitReason::Load);
+        }
+    }
+}
+
+void Player::ShakeCamera(float strength) {
+    if (CameraShake* shake = cameraShake.get()) {
+        shake->Shake(strength);
+    }
+}
+
+IViewKick* Player::viewKick() const {
+    return playerViewMove.get();
+}
+
 void Player::ChangeHp(int value) {
     if (isDie) {
         return;

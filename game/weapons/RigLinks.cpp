@@ -17,4 +17,9 @@ RigLinks& RigLinks::Ensure(Engine& engine) {
     return engine.AddSystem(std::make_unique<RigLinks>());
 }
 
+IGunRig* RigLinks::RigOf(Engine& engine) {
+    const RigLinks* links = Of(engine);
+    return links && links->rig ? links->rig() : nullptr;
+}
+
 }  // namespace rg::game

@@ -79,6 +79,7 @@ class RigTest : public EngineTest {
         PhysicsWorld::Of(engine());
         links_ = &game::RigLinks::Ensure(engine());
         links_->gameUpdate = &gameUpdate_;
+        links_->rig = []() -> game::IGunRig* { return game::Player::Instance(); };
         links_->gunSource = [this](game::WeaponType t) { return Source(t); };
         links_->atStartedEndNode = [this] { return atStartedEndNode_; };
         links_->setTimeScale = [this](float s) {
