@@ -103,11 +103,13 @@ void InstallGame(Engine& engine, const GameStart& start) {
     links.windows = std::make_shared<game::UI::UIWindows>();
     links.ai = std::make_shared<game::AIRegistryLink>();
     links.world = std::make_shared<game::Battle::EngineWorld>(engine);
+    links.enterLevel = [](int id) { game::LevelController::Instance().EnterLevel(id); };
     game::BattleAIController::Instance().links = std::make_shared<WindowedAIBattle>();
 
     CheckContent(resources, cache);
     InstantiateScene(*resources.LoadScene("Scenes/Start"));
     game::GamePlay::Instance().startLevel = start.level;
+    game::GamePlay::LinkGameUpdate(engine);
     game::Battle::InstallRigLinks(engine);
     game::RigLinks::Ensure(engine).onHurt = [] {
         using game::UI::WinName;
@@ -118,7 +120,10 @@ void InstallGame(Engine& engine, const GameStart& start) {
         }
     };
     game::SceneStyleController::Instance().SetTarget(
-        std::make_shared<game::RenderStyleTarget>(engine));
+        std::make_shared<game::RenderStyleTarget>(engine, [] {
+            const auto& rig = game::Battle::BattleController::Instance().links.player;
+            return rig ? rig->root() : nullptr;
+        }));
 
     auto& pause = engine.CreateObject("PauseControl").AddComponent<game::UI::PauseControl>();
     pause.Configure(start.settingsDir.empty()

@@ -15,7 +15,6 @@
 #include "game/contracts/LevelNodeSpawner.h"
 #include "game/contracts/SaveKeys.h"
 #include "game/data/PlayerDataManager.h"
-#include "game/level/LevelController.h"
 #include "game/scene/SceneStyleController.h"
 
 namespace rg::game::Battle {
@@ -113,13 +112,13 @@ void BattleController::OnExitBattle() {
 void BattleController::Restart() {
     OnExitBattle();
     rig().Reset();
-    LevelController::Instance().EnterLevel(currentLevel.id);
+    links.enterLevel(currentLevel.id);
 }
 
 void BattleController::EnterNextBattle() {
     OnExitBattle();
     rig().Reset();
-    LevelController::Instance().EnterLevel(NextLevelOf(currentLevel.id));
+    links.enterLevel(NextLevelOf(currentLevel.id));
 }
 
 void BattleController::Win() {

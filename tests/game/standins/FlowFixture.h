@@ -204,7 +204,8 @@ class FlowTest : public rg::test::EngineTest {
         PlayerDataManager::Instance().SetStore(store);
         PlayerDataManager::Instance().SetContentRoot(root_);
         LevelController::Instance().SetContentRoot(root_);
-        Battle::BattleController::Instance().links = {rig, windows, ai, world};
+        Battle::BattleController::Instance().links = {
+            rig, windows, ai, world, [](int id) { LevelController::Instance().EnterLevel(id); }};
         engine().scenes().SetLoader([this](Scene& scene) { BuildScene(scene); });
     }
     void TearDown() override {

@@ -45,6 +45,7 @@ class StateMatchineTest : public rg::test::EngineTest {
     void SetUp() override {
         EngineTest::SetUp();
         host = &GamePlay::Instance();
+        GamePlay::LinkGameUpdate(engine());
         auto node = std::make_unique<JournalNode>("A", journal);
         nodeA = node.get();
         machine.stateNodes.push_back(std::move(node));

@@ -114,7 +114,7 @@ class LevelLookTest : public rg::test::EngineTest, public ::testing::WithParamIn
         GameObject& host = engine().CreateObject("Style");
         auto& style = host.AddComponent<SceneStyleController>();
         style.Init();
-        style.SetTarget(std::make_shared<RenderStyleTarget>(engine()));
+        style.SetTarget(std::make_shared<RenderStyleTarget>(engine(), [] { return nullptr; }));
         const int index = ((GetParam().levelId - 100001) / 10) % 2;
         style.ChangeSceneStyle(index);
         sky = style.styleItems[static_cast<size_t>(index)].cameraColor;
