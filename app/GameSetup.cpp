@@ -25,14 +25,13 @@
 #include "game/battle/BattlePlayController.h"
 #include "game/battle/BattleValueController.h"
 #include "game/battle/EngineWorld.h"
+#include "game/battle/GamePlay.h"
 #include "game/battle/PlayerRig.h"
-#include "game/core/GamePlay.h"
 #include "game/data/EngineSaveStore.h"
 #include "game/data/GameSettings.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/level/LevelController.h"
 #include "game/level/PlayableContent.h"
-#include "game/player/RigLinks.h"
 #include "game/scene/GameSounds.h"
 #include "game/scene/RenderStyleTarget.h"
 #include "game/scene/SceneStyleController.h"
@@ -40,6 +39,7 @@
 #include "game/ui/PlayUI.h"
 #include "game/ui/UIController.h"
 #include "game/ui/UIWindows.h"
+#include "game/weapons/RigLinks.h"
 
 namespace rg::app {
 namespace {
@@ -109,11 +109,13 @@ std::string InstallGame(Engine& engine, const GameStart& start) {
     links.windows = std::make_shared<game::UI::UIWindows>();
     links.ai = std::make_shared<game::AIRegistryLink>();
     links.world = std::make_shared<game::Battle::EngineWorld>(engine);
+    links.enterLevel = [](int id) { game::LevelController::Instance().EnterLevel(id); };
     game::BattleAIController::Instance().links = std::make_shared<WindowedAIBattle>();
 
     std::string fingerprint = CheckContent(resources, cache);
     InstantiateScene(*resources.LoadScene("Scenes/Start"));
     game::GamePlay::Instance().startLevel = start.level;
+    game::GamePlay::LinkGameUpdate(engine);
     game::Battle::InstallRigLinks(engine);
     game::RigLinks::Ensure(engine).onHurt = [] {
         using game::UI::WinName;
@@ -124,7 +126,10 @@ std::string InstallGame(Engine& engine, const GameStart& start) {
         }
     };
     game::SceneStyleController::Instance().SetTarget(
-        std::make_shared<game::RenderStyleTarget>(engine));
+        std::make_shared<game::RenderStyleTarget>(engine, [] {
+            const auto& rig = game::Battle::BattleController::Instance().links.player;
+            return rig ? rig->root() : nullptr;
+        }));
 
     auto& pause = engine.CreateObject("PauseControl").AddComponent<game::UI::PauseControl>();
     pause.Configure(start.settingsDir.empty()
