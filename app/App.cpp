@@ -9,12 +9,15 @@
 #include <thread>
 
 #include "app/AutoplayBot.h"
+#include "app/BuildInfo.h"
 #include "app/FrameLog.h"
 #include "app/GameSetup.h"
 #include "app/ScratchFolder.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "app/ShowcaseScene.h"
+#include "app/WindowIcon.h"
+#include "engine/content/ContentFolder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Audio.h"
@@ -58,7 +61,6 @@ App::App(const Options& options) : options_(options) {
     std::optional<Script> script;
     GameStart start;
     start.saveDir = options.saveDir;
-    start.content = options.content;
     start.level = options.level;
     // A player's own window keeps their settings and pauses when it loses the focus; scripted,
     // bot and timed runs (tests, screenshots) do neither.
@@ -73,6 +75,18 @@ App::App(const Options& options) : options_(options) {
         if (script->level) {
             start.level = script->level;
         }
+    }
+    const std::optional<uint64_t> chosenSeed = script && script->seed ? script->seed : options.seed;
+    const uint64_t seed = chosenSeed.value_or(
+        static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+    if (!options.showcase) {
+        start.content = FindContentFolder(options.content);
+    }
+    // The first line of every run: what runs, on which content, with which seed.
+    rg::log::Info("railguard {} (commit {}) starting, content {}, seed {}", RG_VERSION,
+                  BuildCommit(), options.showcase ? "none (showcase)" : start.content.string(),
+                  seed);
+    if (script) {
         if (start.saveDir.empty()) {
             scriptSave_ = std::make_unique<ScratchFolder>("railguard-script-");
             start.saveDir = scriptSave_->path();
@@ -86,15 +100,13 @@ App::App(const Options& options) : options_(options) {
             snapshotFile_ = std::move(file);
         }
     }
-    const std::optional<uint64_t> chosenSeed = script && script->seed ? script->seed : options.seed;
-    const uint64_t seed = chosenSeed.value_or(
-        static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     if (!options.frameLog.empty()) {
         frameLog_ = std::make_unique<FrameLog>(options.frameLog);
     }
-    rg::log::Info("railguard {} starting, seed {}", RG_VERSION, seed);
     if (!options.headless) {
         window_ = std::make_unique<Window>(WindowSettings{});
+        const PixelImage icon = WindowIcon();
+        window_->SetIcon(icon.width, icon.height, icon.rgba);
         start.setFullscreen = [window = window_.get()](bool on) {
             if (window->fullscreen() != on) {
                 window->ToggleFullscreen();

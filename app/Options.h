@@ -22,6 +22,7 @@ struct Options {
     bool showcase = false;         // show the renderer's look-check scene instead of the game
     bool showFps = false;          // show the frame-rate overlay from the start
     std::string frameLog;          // write one CSV line of timings per frame here
+    std::string logLevel;  // the lowest level of the lines shown (default: SPDLOG_LEVEL, info)
 };
 
 /// Parse the command line. Prints help or version and returns an exit code in `exitCode` when the

@@ -4,6 +4,7 @@
 #include "app/GameSetup.h"
 #include "app/Options.h"
 #include "engine/content/ContentError.h"
+#include "engine/content/ContentFolder.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
 
@@ -13,10 +14,16 @@ int main(int argc, char** argv) {
     if (!options) {
         return exitCode;
     }
+    if (!options->logLevel.empty()) {
+        rg::log::SetLevel(options->logLevel);
+    }
     try {
         rg::app::App app(*options);
         return app.Run();
     } catch (const rg::app::SaveFolderInUse& e) {
+        rg::log::Error("{}", e.what());
+        return 2;
+    } catch (const rg::ContentFolderMissing& e) {
         rg::log::Error("{}", e.what());
         return 2;
     } catch (const rg::ContentError& e) {
