@@ -235,7 +235,9 @@ void App::RunWindowed() {
             std::this_thread::sleep_for(period - busy);
         }
         const auto now = Clock::now();
-        dt = std::chrono::duration<double>(now - last).count();
+        // A scripted run keeps the fixed clock in a window too, so its pictures and snapshots
+        // are the same on every run; a player's run and the bot's follow the wall clock.
+        dt = script_ ? 1.0 / options_.fps : std::chrono::duration<double>(now - last).count();
         last = now;
     }
 }
