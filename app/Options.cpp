@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/BuildInfo.h"
-#include "engine/core/Log.h"
+#include "engine/core/LogLevel.h"
 
 namespace rg::app {
 namespace {

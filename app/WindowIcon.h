@@ -1,7 +1,7 @@
 #pragma once
 // The window's icon: data/icons/railguard-64.png, built into the executable so that no install
 // layout can lose it.
-#include "engine/render/RenderSystem.h"
+#include "engine/render/Png.h"
 
 namespace rg::app {
 

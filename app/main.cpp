@@ -6,6 +6,7 @@
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentFolder.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogLevel.h"
 #include "engine/platform/Window.h"
 
 int main(int argc, char** argv) {

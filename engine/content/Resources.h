@@ -28,11 +28,10 @@ class SceneFile;
 
 class Resources : public FrameSystem {
   public:
-    /// Use `root` as the content root (default: DefaultRoot()).
+    /// Use `root` as the content root (default: the one the build was configured with).
     explicit Resources(std::filesystem::path root = DefaultRoot());
 
-    /// Return the content root found beside the running executable or, failing that, the one the
-    /// build was configured with (ContentFolder.h).
+    /// Return the content root beside the executable, else the configured one (ContentFolder.h).
     static std::filesystem::path DefaultRoot();
     /// Return the content root in use.
     const std::filesystem::path& root() const { return root_; }

@@ -1,4 +1,5 @@
 #include "engine/core/Log.h"
+#include "engine/core/LogLevel.h"
 
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>

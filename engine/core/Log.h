@@ -8,15 +8,8 @@
 
 namespace rg::log {
 
-/// Set up the process-wide logger (stderr, "[level] message"), at information level or at the
-/// level SPDLOG_LEVEL names ("debug", or "railguard=debug" among other loggers' levels). Safe to
-/// call more than once.
+/// Set up the process-wide logger (stderr, "[level] message"). Safe to call more than once.
 void Init();
-/// Return whether `name` is a level: trace, debug, info, warn, error, critical or off.
-bool IsLevelName(const std::string& name);
-/// Show the lines at level `name` (see IsLevelName) and above on stderr from now on; the journal
-/// of scripted runs keeps every line at information level and above whatever the level.
-void SetLevel(const std::string& name);
 /// Return the lines logged since the last call and forget them.
 std::vector<std::string> TakeJournal();
 /// Return the number of lines logged at warning level or above since start.

@@ -1,4 +1,5 @@
 // PNG writing through stb_image_write and reading through stb_image, compiled once here.
+#include "engine/render/Png.h"
 #include "engine/render/RenderSystem.h"
 
 #pragma GCC diagnostic push

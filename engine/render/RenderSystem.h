@@ -74,7 +74,5 @@ class RenderSystem : public FrameSystem {
 
 /// Write an RGBA image as a PNG; returns false when the file cannot be written.
 bool WritePng(const std::string& path, const PixelImage& image);
-/// Decode a PNG held in memory into RGBA; an empty image when the bytes are not a PNG.
-PixelImage DecodePng(const uint8_t* bytes, size_t size);
 
 }  // namespace rg
