@@ -23,14 +23,14 @@ namespace fs = std::filesystem;
 constexpr int kChannelTolerance = 24;        // of 255
 constexpr double kDifferingFraction = 0.01;  // of the picture's pixels
 
-// The pictures the README shows, by file name.
+// The pictures the README shows (its <img> elements), by file name.
 std::set<std::string> ReadmePictures() {
     std::ifstream in(fs::path(RG_SOURCE_DIR) / "README.md");
     std::stringstream text;
     text << in.rdbuf();
     const std::string readme = text.str();
     std::set<std::string> names;
-    const std::regex picture(R"(docs/screenshots/([A-Za-z0-9_-]+\.png))");
+    const std::regex picture(R"re(<img src="docs/screenshots/([^"/]+\.png)")re");
     for (auto it = std::sregex_iterator(readme.begin(), readme.end(), picture);
          it != std::sregex_iterator(); ++it) {
         names.insert((*it)[1]);
