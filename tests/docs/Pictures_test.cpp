@@ -90,8 +90,11 @@ TEST_F(PicturesTest, EveryReadmePictureMatchesWhatItsScriptDraws) {
     ASSERT_FALSE(shown.empty());
     for (const std::string& name : shown) {
         SCOPED_TRACE(name);
-        ASSERT_TRUE(fs::exists(dir_ / name)) << "no script takes it: add docs/screenshots/scripts/"
-                                             << fs::path(name).stem().string() << ".json";
+        if (!fs::exists(dir_ / name)) {
+            ADD_FAILURE() << "no script takes it: add docs/screenshots/scripts/"
+                          << fs::path(name).stem().string() << ".json";
+            continue;
+        }
         const double fraction = DifferingFraction(
             PngImage::Read((dir_ / name).string()),
             PngImage::Read(std::string(RG_SOURCE_DIR) + "/docs/screenshots/" + name));
