@@ -74,10 +74,12 @@ std::optional<spdlog::level::level_enum> LevelFromEnvironment() {
     std::istringstream entries(text);
     for (std::string entry; std::getline(entries, entry, ',');) {
         const size_t eq = entry.find('=');
-        if (eq == std::string::npos) {
-            global = LevelNamed(entry).value_or(global.value_or(spdlog::level::info));
-        } else if (entry.substr(0, eq) == "railguard") {
-            ours = LevelNamed(entry.substr(eq + 1));
+        const bool forAll = eq == std::string::npos;
+        if (!forAll && entry.substr(0, eq) != "railguard") {
+            continue;
+        }
+        if (const auto level = LevelNamed(forAll ? entry : entry.substr(eq + 1))) {
+            (forAll ? global : ours) = level;
         }
     }
     return ours ? ours : global;
