@@ -24,6 +24,7 @@ struct Options {
     std::string frameLog;          // write one CSV line of timings per frame here
     std::string replay;            // play this recorded try back instead of a new game
     std::string trySnapshots;      // write a snapshot at each try's result here (JSON lines)
+    std::string logLevel;  // the lowest level of the lines shown (default: SPDLOG_LEVEL, info)
 };
 
 /// Parse the command line. Prints help or version and returns an exit code in `exitCode` when the
