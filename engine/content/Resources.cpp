@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/content/ContentFolder.h"
 #include "engine/content/SceneFile.h"
 #include "engine/content/Template.h"
 
@@ -29,7 +30,12 @@ Resources::Resources(fs::path root) {
 }
 
 fs::path Resources::DefaultRoot() {
-    return RG_DEFAULT_CONTENT_DIR;
+    try {
+        return FindContentFolder();
+    } catch (const ContentFolderMissing&) {
+        // Nothing to load from; the first load names the configured folder in its error.
+        return RG_DEFAULT_CONTENT_DIR;
+    }
 }
 
 void Resources::SetRoot(fs::path root) {

@@ -31,7 +31,7 @@ class Resources : public FrameSystem {
     /// Use `root` as the content root (default: the one the build was configured with).
     explicit Resources(std::filesystem::path root = DefaultRoot());
 
-    /// Return the content root the build was configured with.
+    /// Return the content root beside the executable, else the configured one (ContentFolder.h).
     static std::filesystem::path DefaultRoot();
     /// Return the content root in use.
     const std::filesystem::path& root() const { return root_; }

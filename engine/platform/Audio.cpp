@@ -337,7 +337,7 @@ void Audio::Retire() {
 }
 
 float Audio::Loudness(AudioBus bus, float volume) const {
-    return muted_ ? 0.0f : std::clamp(volume * busVolume(bus) * master_, 0.0f, 1.0f);
+    return muted_ || suppressed_ ? 0.0f : std::clamp(volume * busVolume(bus) * master_, 0.0f, 1.0f);
 }
 
 void Audio::ApplyVolume(const Voice& v) const {
@@ -387,6 +387,9 @@ uint64_t Audio::Start(const AudioClip& clip, const PlayOptions& given, bool loop
     }
     const float pitch = options.pitch;
     Retire();
+    if (suppressed_ && !loop) {
+        return 0;  // unheard, and holding no channel when the run comes back into view
+    }
     if (clip.maxVoices > 0) {
         // Over the clip's limit the oldest copy fades out: a long burst stays one clean layer.
         int same = 0;
@@ -485,6 +488,13 @@ void Audio::SetLoopVolume(uint64_t voice, float volume) {
 
 void Audio::SetMasterVolume(float volume) {
     master_ = std::clamp(volume, 0.0f, 1.0f);
+    for (const Voice& v : voices_) {
+        ApplyVolume(v);
+    }
+}
+
+void Audio::SetSuppressed(bool suppressed) {
+    suppressed_ = suppressed;
     for (const Voice& v : voices_) {
         ApplyVolume(v);
     }

@@ -120,7 +120,8 @@ class Audio : public FrameSystem {
     /// Loudness (0..1) of one volume channel, under the master volume.
     void SetBusVolume(AudioBus bus, float volume);
     float busVolume(AudioBus bus) const { return buses_[static_cast<int>(bus)]; }
-    /// Return how loud a sound on `bus` at `volume` comes out: bus, master and mute applied.
+    /// Return how loud a sound on `bus` at `volume` comes out: bus, master, mute and
+    /// suppression applied.
     float Loudness(AudioBus bus, float volume) const;
 
     /// Return the sound font the music plays through, waiting for the device to open (unless
@@ -134,6 +135,9 @@ class Audio : public FrameSystem {
     const Music& music() const { return *music_; }
     /// Return the last sounds with a source in the world, oldest first.
     const std::deque<PlacedSound>& recentPlaced() const { return recent_; }
+    /// Play no one-shot and keep every loop silent while `suppressed` (a replay running ahead to
+    /// its try); the game's own volume and mute stay as it set them.
+    void SetSuppressed(bool suppressed);
 
     /// Return the number of one-shots started since the output opened.
     uint64_t playCount() const { return playCount_; }
@@ -193,6 +197,7 @@ class Audio : public FrameSystem {
     bool paused_ = false;
     bool channelsBusy_ = false;  // the last start found no free channel
     bool muted_ = false;
+    bool suppressed_ = false;
     float master_ = 1;
     float buses_[3] = {1, 1, 1};
     std::deque<PlacedSound> recent_;

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "engine/content/ComponentRegistry.h"
-#include "engine/core/Component.h"
 #include "engine/content/MidiScore.h"
-#include "game/ui/WinName.h"
+#include "engine/core/Component.h"
+#include "game/contracts/WinName.h"
 
 namespace rg::game::UI {
 
