@@ -90,6 +90,9 @@ App::App(const Options& options) : options_(options) {
         start.settingsDir = SaveStore::DefaultConfigFolder();
         start.pauseOnFocusLoss = true;
     }
+    if (!options.settingsDir.empty()) {
+        start.settingsDir = options.settingsDir;
+    }
     if (!options.script.empty()) {
         script = LoadScript(options.script);
         if (script->level) {

@@ -84,6 +84,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     cli.add_option("--seed", o.seed, "Random seed (default: from the clock, printed in the log)")
         ->check(kNotNegative);
     cli.add_option("--save-dir", o.saveDir, "Folder of the save file")->check(kNotEmpty);
+    cli.add_option("--settings-dir", o.settingsDir,
+                   "Folder of settings.json (scripted and bot runs keep none unless given)")
+        ->check(kNotEmpty);
     cli.add_option("--content", o.content,
                    "Play from this content folder instead of the built-in one")
         ->check(kNotEmpty & CLI::ExistingDirectory);
@@ -123,10 +126,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     } catch (const CLI::ParseError& e) {
         std::cerr << "railguard: " << e.what() << "\n"
                   << "Usage: railguard [--headless] [--autoplay [--levels N]] [--script FILE "
-                     "[--snapshots OUT]] [--level ID] [--seed N] [--save-dir DIR] [--content DIR] "
-                     "[--frames N] [--screenshot FILE] [--fps N] [--show-fps] [--frame-log FILE] "
-                     "[--showcase] [--replay FILE] [--try-snapshots OUT] [--log-level LEVEL] "
-                     "[--version] [--help]\n";
+                     "[--snapshots OUT]] [--level ID] [--seed N] [--save-dir DIR] "
+                     "[--settings-dir DIR] [--content DIR] [--frames N] [--screenshot FILE] "
+                     "[--fps N] [--show-fps] [--frame-log FILE] [--showcase] [--replay FILE] "
+                     "[--try-snapshots OUT] [--log-level LEVEL] [--version] [--help]\n";
         exitCode = 2;
         return std::nullopt;
     }

@@ -16,6 +16,8 @@ struct Options {
     std::optional<uint64_t> seed;  // random seed (default: from the clock)
     std::string content;           // content folder (default: the built-in one)
     std::string saveDir;           // save folder (default: XDG data folder)
+    std::string settingsDir;       // settings folder (default: XDG config folder in a player's
+                                   // own window, none otherwise)
     std::optional<long> frames;    // stop after this many frames
     std::string screenshot;        // write a PNG of the last frame here
     double fps = 60;               // target frame rate (headless: the fixed clock's rate)

@@ -84,7 +84,7 @@ void ShowMuzzleFlash(WeaponType type, Transform& muzzle) {
 
 void ShowImpact(const Collider& collider, const Vec3& point, const Vec3& normal) {
     const Surface surface = SurfaceOf(collider);
-    PlaySound(ImpactSoundOf(surface));
+    PlaySoundAt(ImpactSoundOf(surface), point);
     const Vec3 n = glm::length(normal) > 1e-6f ? glm::normalize(normal) : Vec3(0, 1, 0);
     // Just off the surface, so the first frame of the effect is not buried in it.
     const Vec3 up = std::abs(n.y) > 0.99f ? Vec3(1, 0, 0) : Vec3(0, 1, 0);
