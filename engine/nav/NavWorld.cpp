@@ -23,24 +23,6 @@ namespace rg {
 
 namespace {
 
-/// How finely the crowd samples velocities to steer round its neighbours. Detour's own default
-/// samples 5 levels of 15 directions for every agent on every update (75 tries); walking
-/// soldiers among a few others and the level's walls steer just as well on 2 levels of 11.
-dtObstacleAvoidanceParams AvoidanceParams() {
-    dtObstacleAvoidanceParams p{};
-    p.velBias = 0.4f;
-    p.weightDesVel = 2.0f;
-    p.weightCurVel = 0.75f;
-    p.weightSide = 0.75f;
-    p.weightToi = 2.5f;
-    p.horizTime = 2.5f;
-    p.gridSize = 33;
-    p.adaptiveDivs = 5;
-    p.adaptiveRings = 2;
-    p.adaptiveDepth = 2;
-    return p;
-}
-
 constexpr unsigned short kWalkFlag = 1;
 constexpr int kLayersPerTile = 4;  // room for stacked floors in one tile
 constexpr int kMaxPathPolys = 256;
@@ -450,8 +432,6 @@ bool NavWorld::Detour::Assemble(const NavBuildSettings& settings, NavMeshCache::
     crowd.reset(dtAllocCrowd());
     crowd->init(settings.maxAgents, std::max(settings.agentRadius, 0.1f) * 2, mesh.get());
     crowd->getEditableFilter(0)->setIncludeFlags(kWalkFlag);
-    const dtObstacleAvoidanceParams avoidance = AvoidanceParams();
-    crowd->setObstacleAvoidanceParams(0, &avoidance);
     return true;
 }
 
