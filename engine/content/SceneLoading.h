@@ -15,7 +15,7 @@ class Resources;
 std::string SceneResourcePath(const std::string& folder, const std::string& sceneName);
 
 /// Scene files the loader keeps cached after loading them, the most recently loaded.
-inline constexpr size_t kCachedScenes = 3;
+inline constexpr size_t kCachedScenes = 1;
 
 /// Make `engine`'s scene manager load scenes from scene files under `folder` through `resources`
 /// (which must outlive the engine's use of it; as an engine system it does). Only the last
