@@ -106,7 +106,9 @@ App::App(const Options& options) : options_(options) {
     if (window_) {
         engine_->AddSystem(std::make_unique<Screen>(*window_));
         engine_->AddSystem(std::make_unique<Input>(*window_));
-        engine_->AddSystem(std::make_unique<RenderSystem>(std::make_unique<GlRenderDevice>()));
+        auto device = std::make_unique<GlRenderDevice>();
+        device->SetRenderScale(options.renderScale);
+        engine_->AddSystem(std::make_unique<RenderSystem>(std::move(device)));
         engine_->AddSystem(std::make_unique<Audio>(AudioSettings{}));
     } else {
         engine_->AddSystem(std::make_unique<Screen>(kHeadlessWidth, kHeadlessHeight));

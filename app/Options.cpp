@@ -56,6 +56,20 @@ const CLI::Validator kFrameRate(
     },
     "1-1000");
 
+const CLI::Validator kRenderScale(
+    [](std::string& text) -> std::string {
+        try {
+            size_t used = 0;
+            const double v = std::stod(text, &used);
+            if (used == text.size() && std::isfinite(v) && v >= 0.5 && v <= 1.0) {
+                return {};
+            }
+        } catch (const std::exception&) {
+        }
+        return "must be a share of the window from 0.5 to 1, not \"" + text + "\"";
+    },
+    "0.5-1");
+
 }  // namespace
 
 std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
@@ -79,6 +93,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to this file");
     cli.add_option("--fps", o.fps, "Target frame rate")->check(kFrameRate);
     cli.add_option("--frame-log", o.frameLog, "Write a CSV line of timings per frame to this file");
+    cli.add_option("--render-scale", o.renderScale,
+                   "Draw the 3D scene at this share of the window and stretch it over the window")
+        ->check(kRenderScale);
     cli.add_flag("--showcase", o.showcase, "Show the renderer's look-check scene, not the game");
     cli.add_flag("--show-fps", o.showFps, "Show the frame rate and frame times (F3 toggles it)");
     bool version = false;
@@ -98,6 +115,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
                   << "Usage: railguard [--headless] [--autoplay [--levels N]] [--script FILE "
                      "[--snapshots OUT]] [--level ID] [--seed N] [--save-dir DIR] [--content DIR] "
                      "[--frames N] [--screenshot FILE] [--fps N] [--show-fps] [--frame-log FILE] "
+                     "[--render-scale S] "
                      "[--showcase] [--version] [--help]\n";
         exitCode = 2;
         return std::nullopt;

@@ -6,6 +6,9 @@
 namespace rg::app {
 
 /// What the command line asked for.
+/// The 3D scene's share of the window's size unless --render-scale says otherwise.
+inline constexpr float kDefaultRenderScale = 1.0f;
+
 struct Options {
     bool headless = false;
     bool autoplay = false;
@@ -22,6 +25,7 @@ struct Options {
     bool showcase = false;         // show the renderer's look-check scene instead of the game
     bool showFps = false;          // show the frame-rate overlay from the start
     std::string frameLog;          // write one CSV line of timings per frame here
+    float renderScale = kDefaultRenderScale;  // the 3D scene's share of the window's size
 };
 
 /// Parse the command line. Prints help or version and returns an exit code in `exitCode` when the
