@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <glm/gtc/type_ptr.hpp>
 #include <stdexcept>
@@ -430,8 +431,12 @@ void GlRenderDevice::BeginFrame(int width, int height) {
     glViewport(0, 0, width, height);
 }
 
-void GlRenderDevice::EnsureOffscreen() {
-    if (gl_->offscreenFbo && gl_->offscreenWidth == width_ && gl_->offscreenHeight == height_) {
+void GlRenderDevice::SetRenderScale(float scale) {
+    renderScale_ = std::clamp(scale, 0.5f, 1.0f);
+}
+
+void GlRenderDevice::EnsureOffscreen(int width, int height) {
+    if (gl_->offscreenFbo && gl_->offscreenWidth == width && gl_->offscreenHeight == height) {
         return;
     }
     if (!gl_->offscreenFbo) {
@@ -440,39 +445,52 @@ void GlRenderDevice::EnsureOffscreen() {
         glGenRenderbuffers(1, &gl_->offscreenDepth);
     }
     glBindTexture(GL_TEXTURE_2D, gl_->offscreenColor);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glBindRenderbuffer(GL_RENDERBUFFER, gl_->offscreenDepth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, gl_->offscreenFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gl_->offscreenColor,
                            0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
                               gl_->offscreenDepth);
-    gl_->offscreenWidth = width_;
-    gl_->offscreenHeight = height_;
+    gl_->offscreenWidth = width;
+    gl_->offscreenHeight = height;
 }
 
 void GlRenderDevice::DrawCamera(const CameraView& view, std::span<const MeshDraw> meshes,
                                 std::span<const LineDraw> lines, const RenderSettings& settings) {
     ++stats_.cameras;
-    if (!view.post) {
-        DrawScene(view, meshes, lines, settings);
+    const int width = std::max(1, int(std::lround(float(width_) * renderScale_)));
+    const int height = std::max(1, int(std::lround(float(height_) * renderScale_)));
+    const bool scaled = width != width_ || height != height_;
+    if (!view.post && !scaled) {
+        DrawScene(view, meshes, lines, settings, width_, height_);  // straight to the screen
         return;
     }
-    // Draw into an image of the screen's size (starting from what is on screen, so a camera that
-    // clears only depth still draws over earlier ones), then draw that image through the material.
-    ++stats_.postPasses;
-    EnsureOffscreen();
+    // Draw into an image of the scene's size (starting from what is on screen, so a camera that
+    // clears only depth still draws over earlier ones), then stretch that image over the screen,
+    // through the material when there is a pass.
+    EnsureOffscreen(width, height);
+    const GLenum filter = scaled ? GL_LINEAR : GL_NEAREST;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, gl_->offscreenFbo);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width, height, GL_COLOR_BUFFER_BIT, filter);
     glBindFramebuffer(GL_FRAMEBUFFER, gl_->offscreenFbo);
-    DrawScene(view, meshes, lines, settings);
+    DrawScene(view, meshes, lines, settings, width, height);
+    if (!view.post) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, gl_->offscreenFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width_, height_);
+        return;
+    }
+    ++stats_.postPasses;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -490,8 +508,9 @@ void GlRenderDevice::DrawCamera(const CameraView& view, std::span<const MeshDraw
 }
 
 void GlRenderDevice::DrawScene(const CameraView& view, std::span<const MeshDraw> meshes,
-                               std::span<const LineDraw> lines, const RenderSettings& settings) {
-    glViewport(0, 0, width_, height_);
+                               std::span<const LineDraw> lines, const RenderSettings& settings,
+                               int width, int height) {
+    glViewport(0, 0, width, height);
     GLbitfield clear = 0;
     if (view.clear == ClearFlags::SolidColor) {
         glClearColor(view.background.r, view.background.g, view.background.b, 1.0f);

@@ -27,19 +27,27 @@ class GlRenderDevice : public RenderDevice {
     void DestroyTexture(TextureId id) override;
     PixelImage ReadPixels() override;
 
+    /// Draw the 3D scene at `scale` of the window's size (clamped to 0.5-1.0) and stretch it
+    /// over the window; the interface is drawn at the window's own size over it. Fewer pixels
+    /// to shade is what a software rasteriser on few cores needs most.
+    void SetRenderScale(float scale);
+    float renderScale() const { return renderScale_; }
+
   private:
     struct Gl;
     void DrawScene(const CameraView& view, std::span<const MeshDraw> meshes,
-                   std::span<const LineDraw> lines, const RenderSettings& settings);
+                   std::span<const LineDraw> lines, const RenderSettings& settings, int width,
+                   int height);
     void DrawMeshes(const CameraView& view, const Mat4& viewProj, std::span<const MeshDraw> meshes,
                     const RenderSettings& settings);
     void DrawLines(const CameraView& view, const Mat4& viewProj, std::span<const LineDraw> lines,
                    const RenderSettings& settings);
     void UploadSprites(std::span<const SpriteDraw> sprites);
-    void EnsureOffscreen();
+    void EnsureOffscreen(int width, int height);
     std::unique_ptr<Gl> gl_;
     int width_ = 0;
     int height_ = 0;
+    float renderScale_ = 1.0f;
 };
 
 }  // namespace rg
