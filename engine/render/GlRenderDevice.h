@@ -1,5 +1,9 @@
 #pragma once
 // The OpenGL 3.3 core backend. Needs a current context (the window's) for its whole life.
+// Cameras draw into one scene image per frame (multisampled, up to the settings' samples and
+// what the driver offers); it goes on screen when the interface draws, when pixels are read or
+// when the frame ends, and the interface draws over it unsampled. A camera handed shadow casters
+// first draws them into the sun's depth map, which every later camera of the frame reads.
 // Meshes are drawn instanced, one draw per primitive and winding; lines and interface quads go
 // through one streamed buffer each, the quads in one draw per run of one texture.
 #include <array>
@@ -25,6 +29,7 @@ class GlRenderDevice : public RenderDevice {
     void DrawSprites(std::span<const SpriteDraw> sprites) override;
     TextureId CreateTexture(int width, int height, const uint8_t* rgba) override;
     void DestroyTexture(TextureId id) override;
+    void FinishScene() override;
     PixelImage ReadPixels() override;
 
   private:
@@ -35,8 +40,14 @@ class GlRenderDevice : public RenderDevice {
                     const RenderSettings& settings);
     void DrawLines(const CameraView& view, const Mat4& viewProj, std::span<const LineDraw> lines,
                    const RenderSettings& settings);
+    void DrawShadowMap(const CameraView& view, const RenderSettings& settings);
+    void DrawSky(const CameraView& view, const RenderSettings& settings);
+    void DrawParticles(const CameraView& view, const Mat4& viewProj,
+                       const RenderSettings& settings);
     void UploadSprites(std::span<const SpriteDraw> sprites);
-    void EnsureOffscreen();
+    void EnsureSceneTarget(int samples);
+    void OpenScene(const RenderSettings& settings);
+    void ResolveScene();
     std::unique_ptr<Gl> gl_;
     int width_ = 0;
     int height_ = 0;
