@@ -275,19 +275,22 @@ TEST_F(ReplayTest, WatchAgainPlaysTheLostTryAndComesBackToTheSameLossWindow) {
         // 520 below its middle (content/UI/MainUI.json, LoseUI.json).
         std::this_thread::sleep_for(3s);
         ClickWindowAt(270, 960 - 357);
-        // Nobody defends the target: the try is lost, and its line comes once the window settles.
-        for (int i = 0; i < 1200 && LinesOf(shots).empty(); ++i) {
+        // Nobody defends the target: the try is lost, and its line comes once the window settles
+        // (some 30 s of play; a busy machine draws fewer frames a second, each a longer step).
+        for (int i = 0; i < 2500 && LinesOf(shots).empty(); ++i) {
             std::this_thread::sleep_for(100ms);
         }
         std::this_thread::sleep_for(500ms);
         ClickWindowAt(270, 480 + 260);
         // The try plays again, then the player's own run comes back.
-        for (int i = 0; i < 1200 && LinesOf(shots).size() < 3; ++i) {
+        for (int i = 0; i < 2500 && LinesOf(shots).size() < 3; ++i) {
             std::this_thread::sleep_for(100ms);
         }
         std::system("xdotool search --name '^railguard$' key --window %1 ctrl+q > /dev/null 2>&1");
     });
-    const GameRun run = RunGame("--level 100001 --seed 4 --try-snapshots " + shots.string());
+    // A quarter of the pixels to draw: the test waits on real time.
+    const GameRun run = RunGame("--level 100001 --seed 4 --render-scale 0.5 --try-snapshots " +
+                                shots.string());
     person.join();
     unsetenv("XDG_CONFIG_HOME");
     EXPECT_EQ(run.exitCode, 0) << run.output;
