@@ -273,8 +273,12 @@ TEST_F(ReplayTest, WatchAgainPlaysTheLostTryAndComesBackToTheSameLossWindow) {
         // The default window is 540 x 960 pixels, half the 1080 x 1920 canvas: the start button
         // stands 620-810 canvas pixels above the bottom, the loss window's "watch again" button
         // 520 below its middle (content/UI/MainUI.json, LoseUI.json).
-        std::this_thread::sleep_for(3s);
-        ClickWindowAt(270, 960 - 357);
+        // The window opens before the menu is up on a slow start: press start a few times (a
+        // tap after the fight began lands on the battle display, below the enemies).
+        for (int i = 0; i < 6; ++i) {
+            std::this_thread::sleep_for(2s);
+            ClickWindowAt(270, 960 - 357);
+        }
         // Nobody defends the target: the try is lost, and its line comes once the window settles
         // (some 30 s of play; a busy machine draws fewer frames a second, each a longer step).
         for (int i = 0; i < 2500 && LinesOf(shots).empty(); ++i) {
