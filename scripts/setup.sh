@@ -5,8 +5,8 @@
 RG_PLAY_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-mixer-dev timgm6mb-soundfont libsdl2-ttf-dev fonts-dejavu-core libepoxy-dev
-  libbullet-dev librecast-dev nlohmann-json3-dev libglm-dev libspdlog-dev libcli11-dev libstb-dev zlib1g-dev
-  libgl1-mesa-dri
+  libbullet-dev librecast-dev nlohmann-json3-dev libglm-dev libspdlog-dev libcli11-dev libstb-dev
+  zlib1g-dev libgl1-mesa-dri
 )
 # What the tests, benchmarks and fuzzers, the manual page, the install checks and the Debian
 # package need besides: ./run-tests installs these too.

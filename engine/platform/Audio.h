@@ -117,6 +117,9 @@ class Audio : public FrameSystem {
     /// Silence every voice, playing or new (plays are still counted).
     void SetMuted(bool muted);
     bool muted() const { return muted_; }
+    /// Play no one-shot and keep every loop silent while `suppressed` (a replay running ahead to
+    /// its try); the game's own volume and mute stay as it set them.
+    void SetSuppressed(bool suppressed);
     /// Loudness (0..1) of one volume channel, under the master volume.
     void SetBusVolume(AudioBus bus, float volume);
     float busVolume(AudioBus bus) const { return buses_[static_cast<int>(bus)]; }
@@ -135,9 +138,6 @@ class Audio : public FrameSystem {
     const Music& music() const { return *music_; }
     /// Return the last sounds with a source in the world, oldest first.
     const std::deque<PlacedSound>& recentPlaced() const { return recent_; }
-    /// Play no one-shot and keep every loop silent while `suppressed` (a replay running ahead to
-    /// its try); the game's own volume and mute stay as it set them.
-    void SetSuppressed(bool suppressed);
 
     /// Return the number of one-shots started since the output opened.
     uint64_t playCount() const { return playCount_; }

@@ -10,7 +10,6 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/MidiScore.h"
-#include "engine/core/Component.h"
 #include "game/contracts/WinName.h"
 
 namespace rg::game::UI {
