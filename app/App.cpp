@@ -90,6 +90,9 @@ App::App(const Options& options) : options_(options) {
         start.settingsDir = SaveStore::DefaultConfigFolder();
         start.pauseOnFocusLoss = true;
     }
+    if (!options.settingsDir.empty()) {
+        start.settingsDir = options.settingsDir;
+    }
     if (!options.script.empty()) {
         script = LoadScript(options.script);
         if (script->level) {
@@ -200,7 +203,9 @@ void App::MakeEngine(std::optional<glm::ivec2> fixedScreen, bool windowDrivesGam
             engine_->AddSystem(std::make_unique<Screen>(*window_));
         }
         engine_->AddSystem(std::make_unique<Input>(*window_)).SetWindowDrivesGame(windowDrivesGame);
-        engine_->AddSystem(std::make_unique<RenderSystem>(std::make_unique<GlRenderDevice>()));
+        auto device = std::make_unique<GlRenderDevice>();
+        device->SetRenderScale(options_.renderScale);
+        engine_->AddSystem(std::make_unique<RenderSystem>(std::move(device)));
         engine_->AddSystem(std::make_unique<Audio>(AudioSettings{}));
     } else {
         engine_->AddSystem(

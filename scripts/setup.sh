@@ -4,9 +4,9 @@
 # What building and playing the game need: ./play installs these only.
 RG_PLAY_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core libepoxy-dev
-  libbullet-dev librecast-dev nlohmann-json3-dev libglm-dev libspdlog-dev libcli11-dev libstb-dev zlib1g-dev
-  libgl1-mesa-dri
+  libsdl2-dev libsdl2-mixer-dev timgm6mb-soundfont libsdl2-ttf-dev fonts-dejavu-core libepoxy-dev
+  libbullet-dev librecast-dev nlohmann-json3-dev libglm-dev libspdlog-dev libcli11-dev libstb-dev
+  zlib1g-dev libgl1-mesa-dri
 )
 # What the tests, benchmarks and fuzzers, the manual page, the install checks and the Debian
 # package need besides: ./run-tests installs these too.

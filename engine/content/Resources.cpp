@@ -67,7 +67,7 @@ fs::path Resources::Locate(const std::string& path, const std::string& extension
 
 bool Resources::Exists(const std::string& path) const {
     try {
-        for (const char* ext : {".json", ".txt"}) {
+        for (const char* ext : {".json", ".txt", ".score"}) {
             if (fs::is_regular_file(Locate(path, ext))) {
                 return true;
             }
@@ -81,7 +81,7 @@ const std::string& Resources::LoadText(const std::string& path) {
     if (auto it = texts_.find(path); it != texts_.end()) {
         return it->second;
     }
-    for (const char* ext : {".json", ".txt"}) {
+    for (const char* ext : {".json", ".txt", ".score"}) {
         fs::path file = Locate(path, ext);
         if (!fs::is_regular_file(file)) {
             continue;

@@ -43,7 +43,7 @@ class Resources : public FrameSystem {
     /// Return whether a resource exists at `path` (a refused path does not exist).
     bool Exists(const std::string& path) const;
 
-    /// Return the text of the resource (a .json or .txt file).
+    /// Return the text of the resource (a .json, .txt or .score file).
     const std::string& LoadText(const std::string& path);
     /// Return the parsed JSON of the resource (a .json file).
     const JsonDocument& LoadJson(const std::string& path);
