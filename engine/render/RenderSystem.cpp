@@ -56,6 +56,23 @@ std::array<Vec4, 6> FrustumPlanes(const Mat4& m) {
     return planes;
 }
 
+/// Return whether a mesh is worth drawing into the sun's map: solid, lit, and not a ground
+/// cover (a slab much wider than it is tall, under 1.2 m: floors, roads, markings), whose shadow
+/// would fall on nothing but itself and which would fill the whole map.
+bool CastsSunShadow(const MeshDraw& m) {
+    if (m.shader != MaterialShader::Lit || m.color.a < 1.0f) {
+        return false;
+    }
+    const Vec3 half = m.mesh == PrimitiveType::Plane ? Vec3(0.5f, 0, 0.5f) : Vec3(0.5f);
+    Vec3 extent(0);  // world half-extents of the mesh's box
+    for (int axis = 0; axis < 3; ++axis) {
+        extent += glm::abs(Vec3(m.model[axis])) * half[axis];
+    }
+    const float height = 2 * extent.y;
+    const float width = 2 * std::max(extent.x, extent.z);
+    return !(height < 1.2f && width > 10 * height);
+}
+
 }  // namespace
 
 RenderSystem::RenderSystem(std::unique_ptr<RenderDevice> device) : device_(std::move(device)) {}
@@ -229,8 +246,7 @@ void RenderSystem::GatherShadowCasters(const Camera& camera, float aspect) {
     sunViewProjection_ = FitSunToView(slice, settings_.lightDirection, shadows.mapSize);
     const auto planes = FrustumPlanes(sunViewProjection_);
     for (const Candidate& c : candidates_) {
-        // Only solid lit surfaces cast: glows, flashes and see-through things do not.
-        if (c.draw.shader != MaterialShader::Lit || c.draw.color.a < 1.0f) {
+        if (!CastsSunShadow(c.draw)) {
             continue;
         }
         const bool inside = std::all_of(planes.begin(), planes.end(), [&](const Vec4& p) {
