@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/content/Resources.h"
@@ -188,7 +189,7 @@ std::span<const MeshDraw> RenderSystem::VisibleMeshes(const Camera& camera, floa
     return meshes_;
 }
 
-void RenderSystem::GatherLines(const Vec3& eye) {
+void RenderSystem::GatherLines(const Vec3& eye, float metresPerPixel) {
     lines_.clear();
     for (const LineRenderer* l : Engine::Current().FindAll<LineRenderer>()) {
         if (!l->enabled() || l->positions.size() < 2) {
@@ -201,7 +202,10 @@ void RenderSystem::GatherLines(const Vec3& eye) {
         if (len < 1e-6f) {
             continue;
         }
-        side *= 0.5f * l->width / len;
+        // Never thinner than a pixel and a half where it is farthest, so a far aim line or
+        // tracer does not break into dashes.
+        const float far = std::max(glm::length(a - eye), glm::length(b - eye));
+        side *= 0.5f * std::max(l->width, 1.5f * metresPerPixel * far) / len;
         const Color c = l->material ? Multiply(l->color, l->material->color()) : l->color;
         lines_.push_back({{a - side, b - side, b + side, a + side}, c});
     }
@@ -306,7 +310,8 @@ void RenderSystem::DrawCamera(const Camera& camera, float aspect) {
     }
     Cull(projection * view);
     const Vec3 eye = camera.transform().position();
-    GatherLines(eye);
+    const float height = std::max(camera.pixelSize().y, 1.0f);
+    GatherLines(eye, 2.0f * std::tan(glm::radians(camera.fieldOfView) * 0.5f) / height);
     GatherParticles(eye);
     const Material* post = nullptr;
     if (auto* pass = camera.gameObject().GetComponent<PostProcessPass>(); pass && pass->enabled()) {
