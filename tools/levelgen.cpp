@@ -38,8 +38,8 @@
 #include "engine/content/Resources.h"
 #include "engine/math/Rotation.h"
 #include "engine/render/CoplanarSurfaceCheck.h"
-#include "game/ai/AITypeName.h"
-#include "game/ai/VehicleKinds.h"
+#include "game/contracts/AITypeName.h"
+#include "game/contracts/VehicleKinds.h"
 
 namespace {
 

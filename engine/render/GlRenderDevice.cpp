@@ -264,6 +264,7 @@ struct GlRenderDevice::Gl {
     GLuint resolvedFbo = 0, resolvedColor = 0;
     int resolvedWidth = 0, resolvedHeight = 0;
     bool direct = true;     // this frame draws straight to the screen
+    bool smooth = false;    // this frame's single-sample image is smoothed on the way out
     bool software = false;  // the driver rasterises on the CPU
     int sceneWidth = 0, sceneHeight = 0, sceneSamples = 0;
     int maxSamples = 1;
@@ -473,9 +474,14 @@ void GlRenderDevice::BeginFrame(int width, int height) {
     glViewport(0, 0, width, height);
 }
 
+void GlRenderDevice::SetRenderScale(float scale) {
+    renderScale_ = std::clamp(scale, 0.5f, 1.0f);
+}
+
 void GlRenderDevice::EnsureSceneTarget(int samples) {
+    const int width = SceneWidth(), height = SceneHeight();
     samples = std::clamp(samples, 1, std::max(gl_->maxSamples, 1));
-    if (gl_->sceneFbo && gl_->sceneWidth == width_ && gl_->sceneHeight == height_ &&
+    if (gl_->sceneFbo && gl_->sceneWidth == width && gl_->sceneHeight == height &&
         gl_->sceneSamples == samples) {
         return;
     }
@@ -486,11 +492,11 @@ void GlRenderDevice::EnsureSceneTarget(int samples) {
     }
     glBindRenderbuffer(GL_RENDERBUFFER, gl_->sceneDepth);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0,
-                                     GL_DEPTH_COMPONENT24, width_, height_);
+                                     GL_DEPTH_COMPONENT24, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, gl_->sceneFbo);
     if (samples > 1) {
         glBindRenderbuffer(GL_RENDERBUFFER, gl_->sceneColor);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width_, height_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
                                   gl_->sceneColor);
     } else {
@@ -498,7 +504,7 @@ void GlRenderDevice::EnsureSceneTarget(int samples) {
             glGenTextures(1, &gl_->sceneTexture);
         }
         glBindTexture(GL_TEXTURE_2D, gl_->sceneTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -510,13 +516,14 @@ void GlRenderDevice::EnsureSceneTarget(int samples) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
                               gl_->sceneDepth);
 
-    gl_->sceneWidth = width_;
-    gl_->sceneHeight = height_;
+    gl_->sceneWidth = width;
+    gl_->sceneHeight = height;
     gl_->sceneSamples = samples;
 }
 
 void GlRenderDevice::EnsureResolvedTarget() {
-    if (gl_->resolvedFbo && gl_->resolvedWidth == width_ && gl_->resolvedHeight == height_) {
+    const int width = SceneWidth(), height = SceneHeight();
+    if (gl_->resolvedFbo && gl_->resolvedWidth == width && gl_->resolvedHeight == height) {
         return;
     }
     if (!gl_->resolvedFbo) {
@@ -524,15 +531,14 @@ void GlRenderDevice::EnsureResolvedTarget() {
         glGenTextures(1, &gl_->resolvedColor);
     }
     glBindTexture(GL_TEXTURE_2D, gl_->resolvedColor);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, gl_->resolvedFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gl_->resolvedColor,
                            0);
-    gl_->resolvedWidth = width_;
-    gl_->resolvedHeight = height_;
+    gl_->resolvedWidth = width;
+    gl_->resolvedHeight = height;
 }
 
 int GlRenderDevice::SamplesFor(const RenderSettings& settings) const {
@@ -546,23 +552,26 @@ void GlRenderDevice::OpenScene(const RenderSettings& settings) {
     if (!gl_->sceneOpen) {
         const int samples = SamplesFor(settings);
         const bool fxaa = settings.fxaa && (!gl_->software || settings.antiAliasInSoftware);
-        // Without smoothing the cameras draw straight to the screen, as cheap as it gets.
-        gl_->direct = samples <= 1 && !fxaa;
+        // Without smoothing or scaling the cameras draw straight to the screen, as cheap as it
+        // gets.
+        const bool scaled = SceneWidth() != width_ || SceneHeight() != height_;
+        gl_->direct = samples <= 1 && !fxaa && !scaled;
+        gl_->smooth = fxaa;
         if (!gl_->direct) {
             EnsureSceneTarget(samples);
         }
         gl_->sceneOpen = true;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, gl_->direct ? 0 : gl_->sceneFbo);
-    glViewport(0, 0, width_, height_);
+    glViewport(0, 0, SceneWidth(), SceneHeight());
 }
 
 void GlRenderDevice::ResolveScene() {
     EnsureResolvedTarget();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, gl_->direct ? 0 : gl_->sceneFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, gl_->resolvedFbo);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
+    glBlitFramebuffer(0, 0, SceneWidth(), SceneHeight(), 0, 0, SceneWidth(), SceneHeight(),
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
 void GlRenderDevice::FinishScene() {
@@ -573,17 +582,24 @@ void GlRenderDevice::FinishScene() {
     if (gl_->direct) {
         return;  // already on screen
     }
-    if (gl_->sceneSamples > 1) {
-        // Multisampled pixels resolve into one image first; that image goes on screen as it is.
-        ResolveScene();
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, gl_->resolvedFbo);
+    const bool scaled = SceneWidth() != width_ || SceneHeight() != height_;
+    if (gl_->sceneSamples > 1 || !gl_->smooth) {
+        // Multisampled pixels resolve into one image first; the image goes on screen as it is,
+        // or stretched over it when the scene is drawn at a share of the window's size.
+        GLuint from = gl_->sceneFbo;
+        if (gl_->sceneSamples > 1) {
+            ResolveScene();
+            from = gl_->resolvedFbo;
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
-                          GL_NEAREST);
+        glBlitFramebuffer(0, 0, SceneWidth(), SceneHeight(), 0, 0, width_, height_,
+                          GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         return;
     }
-    // One sample a pixel: the image goes on screen through the edge smoother.
+    // One sample a pixel: the image goes on screen (stretched if need be) through the edge
+    // smoother.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width_, height_);
     glDisable(GL_DEPTH_TEST);
@@ -593,7 +609,7 @@ void GlRenderDevice::FinishScene() {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, gl_->sceneTexture);
     glUniform1i(gl_->fxaaMainTex, 0);
-    glUniform2f(gl_->fxaaTexel, 1.0f / float(width_), 1.0f / float(height_));
+    glUniform2f(gl_->fxaaTexel, 1.0f / float(SceneWidth()), 1.0f / float(SceneHeight()));
     glBindVertexArray(gl_->quadVao);
     glDrawArrays(GL_TRIANGLES, 0, 6);
     glBindVertexArray(0);

@@ -3,12 +3,16 @@
 // With anti-aliasing on, cameras draw into one scene image per frame (multisampled up to the
 // settings' samples and what the driver offers, or single and smoothed on the way out); it goes
 // on screen when the interface draws, when pixels are read or when the frame ends, and the
-// interface draws over it unsmoothed. Without (the default on a software rasteriser, where it
-// would cost as much as the rest of the frame) they draw straight to the screen. A camera handed
+// interface draws over it unsmoothed; so does a scene drawn at a share of the window's size,
+// stretched over it at the end. Without either (anti-aliasing is off by default on a software
+// rasteriser, where it would cost as much as the rest of the frame) they draw straight to the
+// screen. A camera handed
 // shadow casters first draws them into the sun's depth map, which every later camera of the frame
 // reads. Meshes are drawn instanced, one draw per primitive and winding; lines and interface quads
 // go through one streamed buffer each, the quads in one draw per run of one texture.
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 
 #include "engine/render/RenderDevice.h"
@@ -34,6 +38,12 @@ class GlRenderDevice : public RenderDevice {
     void FinishScene() override;
     PixelImage ReadPixels() override;
 
+    /// Draw the 3D scene at `scale` of the window's size (clamped to 0.5-1.0) and stretch it
+    /// over the window; the interface is drawn at the window's own size over it. Fewer pixels
+    /// to shade is what a software rasteriser on few cores needs most.
+    void SetRenderScale(float scale);
+    float renderScale() const { return renderScale_; }
+
   private:
     struct Gl;
     void DrawScene(const CameraView& view, std::span<const MeshDraw> meshes,
@@ -56,6 +66,10 @@ class GlRenderDevice : public RenderDevice {
     std::unique_ptr<Gl> gl_;
     int width_ = 0;
     int height_ = 0;
+    float renderScale_ = 1.0f;
+    /// Return the size in pixels the 3D scene is drawn at: the window's, times the render scale.
+    int SceneWidth() const { return std::max(1, int(std::lround(float(width_) * renderScale_))); }
+    int SceneHeight() const { return std::max(1, int(std::lround(float(height_) * renderScale_))); }
 };
 
 }  // namespace rg

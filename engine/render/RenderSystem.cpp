@@ -122,6 +122,10 @@ void RenderSystem::Render(const Time& time) {
         width = s->width();
         height = s->height();
     }
+    if (!drawing_) {
+        ++framesDrawn_;
+        return;
+    }
     device_->BeginFrame(width, height);
     shadowDrawn_ = false;
     if (device_->drawsPixels()) {

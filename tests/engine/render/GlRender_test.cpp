@@ -223,6 +223,30 @@ TEST_F(GlRenderTest, PostProcessShiftsTheImageByItsOffsets) {
     }
 }
 
+TEST_F(GlRenderTest, AScaledSceneIsStretchedOverTheWindowUnderAFullSizeInterface) {
+    // A white wall over the right half of the view, and an interface image over the left third.
+    Box({5, 0, 0}, {10, 20, 1}, render_->materials().Get("Wall", MaterialShader::Unlit));
+    GameObject& canvas = engine().CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    GameObject& panel = engine().CreateObject("Panel", &canvas.transform());
+    auto& rect = panel.AddComponent<RectTransform>();
+    rect.Stretch();
+    rect.SetAnchorMax({1 / 3.0f, 1});
+    panel.AddComponent<Image>().color = {1, 0, 0, 1};
+    auto& gl = static_cast<GlRenderDevice&>(render_->device());
+    for (const float scale : {1.0f, 0.5f}) {
+        SCOPED_TRACE(scale);
+        gl.SetRenderScale(scale);
+        ExpectColor(PixelAfterFrame({150, 100}), {1, 1, 1});  // the wall, stretched back in place
+        ExpectColor(Pixel({85, 100}), {0, 0, 0});
+        ExpectColor(Pixel({kWidth / 3.0f - 1, 100}), {1, 0, 0});  // the image's edge stays sharp
+        ExpectColor(Pixel({kWidth / 3.0f + 1, 100}), {0, 0, 0});
+        EXPECT_EQ(last_.width, kWidth);
+    }
+    gl.SetRenderScale(0.1f);
+    EXPECT_EQ(gl.renderScale(), 0.5f);
+}
+
 TEST_F(GlRenderTest, ImageFillCutsTheQuad) {
     GameObject& canvas = engine().CreateObject("Canvas");
     canvas.AddComponent<Canvas>();
