@@ -66,7 +66,7 @@ shot level12 100012 "$fight"
 shot level20 100020 "$fight"
 shot level30 100030 "$fight"
 shot level37 100037 "$fight"
-shot car 100007 '{ "wait_until": "units:CarBase:0", "timeout": 120 },'
+shot car 100007 '{ "wait_until": "units:CarBase:1", "timeout": 120 }, { "wait_until": "units:CarBase:0", "timeout": 120 },'
 shot motorbike 100005 '{ "autoplay_until": "node:4", "timeout": 150 }, { "wait_seconds": 2.5 },'
 shot helicopter 100006 '{ "autoplay_until": "node:3", "timeout": 150 }, { "wait_seconds": 3 },'
 shot balloon 100011 '{ "wait": 640 },'
