@@ -30,10 +30,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$out"
 
-# shot level condition: play the level with the bot until the condition holds, then half a
-# second more, and keep the last frame.
+# shot name level steps: start the level, run the steps (JSON, each followed by a comma) and
+# keep the last frame.
 shot() {
-    name=$1 level=$2 until=$3
+    name=$1 level=$2 steps=$3
     if [ -n "$only" ] && [ "$only" != "$name" ]; then
         return
     fi
@@ -42,8 +42,8 @@ shot() {
   { "wait_until": "window:MainUI", "timeout": 20 },
   { "click": "MainUI.start" },
   { "wait_until": "window:PlayUI", "timeout": 20 },
-  { "autoplay_until": "$until", "timeout": 150 },
-  { "wait": 30 }
+  $steps
+  { "wait": 1 }
 ] }
 EOF
     rm -rf "$work/save"
@@ -56,13 +56,17 @@ EOF
     fi
 }
 
-shot level01 100001 node:1
-shot level04 100004 node:1
-shot level12 100012 node:1
-shot level20 100020 node:1
-shot level30 100030 node:1
-shot level37 100037 node:1
-shot car 100004 units:CarBase:1
-shot motorbike 100005 units:MotoBike:1
-shot helicopter 100007 units:Helicopter:1
-shot balloon 100009 units:Ballon:1
+# The levels two seconds into their first fight, the bot playing; the vehicles where they show
+# best: the car parked with its squad out, the bike circling, the helicopter hovering over a
+# post, the balloon drifting in.
+fight='{ "autoplay_until": "node:0", "timeout": 150 }, { "wait": 120 },'
+shot level01 100001 "$fight"
+shot level04 100004 "$fight"
+shot level12 100012 "$fight"
+shot level20 100020 "$fight"
+shot level30 100030 "$fight"
+shot level37 100037 "$fight"
+shot car 100007 '{ "wait_until": "units:CarBase:1", "timeout": 120 }, { "wait_until": "units:CarBase:0", "timeout": 120 },'
+shot motorbike 100005 '{ "autoplay_until": "node:4", "timeout": 150 }, { "wait_seconds": 2.5 },'
+shot helicopter 100006 '{ "autoplay_until": "node:3", "timeout": 150 }, { "wait_seconds": 3 },'
+shot balloon 100011 '{ "wait": 640 },'

@@ -3,7 +3,6 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <glm/gtc/type_ptr.hpp>
 #include <stdexcept>
@@ -93,6 +92,37 @@ uniform vec4 uColor;
 out vec4 frag;
 void main() {
     frag = vec4(texture(uMainTex, clamp(vUv + uOffset, 0.0, 1.0)).rgb * uColor.rgb, 1.0);
+})";
+
+// The last step of a frame without multisampling: the scene image to the screen through a small
+// edge smoother (luma of the corners finds an edge; two and then four taps along it blend it).
+constexpr const char* kFxaaFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uMainTex;
+uniform vec2 uTexel;
+out vec4 frag;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    vec3 m = texture(uMainTex, vUv).rgb;
+    float lm = luma(m);
+    float nw = luma(texture(uMainTex, vUv + vec2(-1.0, 1.0) * uTexel).rgb);
+    float ne = luma(texture(uMainTex, vUv + vec2(1.0, 1.0) * uTexel).rgb);
+    float sw = luma(texture(uMainTex, vUv + vec2(-1.0, -1.0) * uTexel).rgb);
+    float se = luma(texture(uMainTex, vUv + vec2(1.0, -1.0) * uTexel).rgb);
+    float lo = min(lm, min(min(nw, ne), min(sw, se)));
+    float hi = max(lm, max(max(nw, ne), max(sw, se)));
+    if (hi - lo < max(0.05, hi * 0.125)) {
+        frag = vec4(m, 1.0);
+        return;
+    }
+    vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) * uTexel;
+    vec3 a = 0.5 * (texture(uMainTex, vUv - dir / 6.0).rgb + texture(uMainTex, vUv + dir / 6.0).rgb);
+    vec3 b = 0.5 * a + 0.25 * (texture(uMainTex, vUv - dir * 0.5).rgb +
+                               texture(uMainTex, vUv + dir * 0.5).rgb);
+    float lb = luma(b);
+    frag = vec4(lb < lo || lb > hi ? a : b, 1.0);
 })";
 
 GLuint Compile(GLenum kind, const char* source) {
@@ -197,7 +227,7 @@ Instance MakeInstance(const MeshDraw& m) {
 
 /// A colour as linear light (the shaders' space).
 Vec3 Linear(const Color& c) {
-    return glm::pow(Vec3(c.r, c.g, c.b), Vec3(2.2f));
+    return Vec3(c.r, c.g, c.b) * Vec3(c.r, c.g, c.b);  // the shaders' gamma of 2
 }
 
 /// A tint of `c` at unit brightness, `amount` of the way from white.
@@ -210,7 +240,8 @@ Vec3 Tint(const Color& c, float amount) {
 }  // namespace
 
 struct GlRenderDevice::Gl {
-    GLuint scene = 0, line = 0, sprite = 0, post = 0, shadow = 0, sky = 0, particle = 0;
+    GLuint scene = 0, line = 0, sprite = 0, post = 0, shadow = 0, sky = 0, particle = 0, fxaa = 0;
+    GLint fxaaMainTex = -1, fxaaTexel = -1;
     GLuint particleVao = 0, particleVbo = 0;  // every particle of a camera, refilled per camera
     std::vector<ParticleVertex> particleVertices;
     struct ParticleUniforms {
@@ -229,7 +260,12 @@ struct GlRenderDevice::Gl {
     // The frame's scene image (multisampled when the driver can), its resolved copy (read by
     // post-process passes and put on screen), and the sun's depth map.
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    GLuint sceneTexture = 0;  // the colour image itself when it is not multisampled
     GLuint resolvedFbo = 0, resolvedColor = 0;
+    int resolvedWidth = 0, resolvedHeight = 0;
+    bool direct = true;     // this frame draws straight to the screen
+    bool smooth = false;    // this frame's single-sample image is smoothed on the way out
+    bool software = false;  // the driver rasterises on the CPU
     int sceneWidth = 0, sceneHeight = 0, sceneSamples = 0;
     int maxSamples = 1;
     bool sceneOpen = false;  // the scene image of this frame holds drawing not yet on screen
@@ -297,6 +333,9 @@ GlRenderDevice::GlRenderDevice() : gl_(std::make_unique<Gl>()) {
     gl_->shadow = Link(gl::kShadowVertex, gl::kShadowFragment);
     gl_->sky = Link(gl::kSkyVertex, gl::kSkyFragment);
     gl_->particle = Link(gl::kParticleVertex, gl::kParticleFragment);
+    gl_->fxaa = Link(kPostVertex, kFxaaFragment);
+    gl_->fxaaMainTex = glGetUniformLocation(gl_->fxaa, "uMainTex");
+    gl_->fxaaTexel = glGetUniformLocation(gl_->fxaa, "uTexel");
     gl_->sprite = Link(kSpriteVertex, kSpriteFragment);
     gl_->post = Link(kPostVertex, kPostFragment);
     const auto at = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
@@ -317,6 +356,11 @@ GlRenderDevice::GlRenderDevice() : gl_(std::make_unique<Gl>()) {
                       at(pp, "uFogStart"), at(pp, "uFogEnd"), at(pp, "uCameraPos"),
                       at(pp, "uAdditive")};
     glGetIntegerv(GL_MAX_SAMPLES, &gl_->maxSamples);
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string name = renderer ? renderer : "";
+    gl_->software = name.find("llvmpipe") != std::string::npos ||
+                    name.find("softpipe") != std::string::npos ||
+                    name.find("SwiftShader") != std::string::npos;
     glGenBuffers(1, &gl_->casterVbo);
     const GLuint lp = gl_->line;
     gl_->lineU = {at(lp, "uViewProj"), at(lp, "uFog"),    at(lp, "uFogColor"),
@@ -404,14 +448,15 @@ GlRenderDevice::~GlRenderDevice() {
     }
     glDeleteTextures(1, &gl_->white);
     glDeleteRenderbuffers(1, &gl_->sceneColor);
+    glDeleteTextures(1, &gl_->sceneTexture);
     glDeleteRenderbuffers(1, &gl_->sceneDepth);
     glDeleteFramebuffers(1, &gl_->sceneFbo);
     glDeleteTextures(1, &gl_->resolvedColor);
     glDeleteFramebuffers(1, &gl_->resolvedFbo);
     glDeleteTextures(1, &gl_->shadowMap);
     glDeleteFramebuffers(1, &gl_->shadowFbo);
-    for (GLuint program :
-         {gl_->scene, gl_->line, gl_->sprite, gl_->post, gl_->shadow, gl_->sky, gl_->particle}) {
+    for (GLuint program : {gl_->scene, gl_->line, gl_->sprite, gl_->post, gl_->shadow, gl_->sky,
+                           gl_->particle, gl_->fxaa}) {
         glDeleteProgram(program);
     }
 }
@@ -444,45 +489,86 @@ void GlRenderDevice::EnsureSceneTarget(int samples) {
         glGenFramebuffers(1, &gl_->sceneFbo);
         glGenRenderbuffers(1, &gl_->sceneColor);
         glGenRenderbuffers(1, &gl_->sceneDepth);
-        glGenFramebuffers(1, &gl_->resolvedFbo);
-        glGenTextures(1, &gl_->resolvedColor);
     }
-    glBindRenderbuffer(GL_RENDERBUFFER, gl_->sceneColor);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_RGBA8, width,
-                                     height);
     glBindRenderbuffer(GL_RENDERBUFFER, gl_->sceneDepth);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0,
                                      GL_DEPTH_COMPONENT24, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, gl_->sceneFbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                              gl_->sceneColor);
+    if (samples > 1) {
+        glBindRenderbuffer(GL_RENDERBUFFER, gl_->sceneColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  gl_->sceneColor);
+    } else {
+        if (!gl_->sceneTexture) {
+            glGenTextures(1, &gl_->sceneTexture);
+        }
+        glBindTexture(GL_TEXTURE_2D, gl_->sceneTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                               gl_->sceneTexture, 0);
+    }
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
                               gl_->sceneDepth);
 
-    glBindTexture(GL_TEXTURE_2D, gl_->resolvedColor);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, gl_->resolvedFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gl_->resolvedColor,
-                           0);
     gl_->sceneWidth = width;
     gl_->sceneHeight = height;
     gl_->sceneSamples = samples;
 }
 
+void GlRenderDevice::EnsureResolvedTarget() {
+    const int width = SceneWidth(), height = SceneHeight();
+    if (gl_->resolvedFbo && gl_->resolvedWidth == width && gl_->resolvedHeight == height) {
+        return;
+    }
+    if (!gl_->resolvedFbo) {
+        glGenFramebuffers(1, &gl_->resolvedFbo);
+        glGenTextures(1, &gl_->resolvedColor);
+    }
+    glBindTexture(GL_TEXTURE_2D, gl_->resolvedColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, gl_->resolvedFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gl_->resolvedColor,
+                           0);
+    gl_->resolvedWidth = width;
+    gl_->resolvedHeight = height;
+}
+
+int GlRenderDevice::SamplesFor(const RenderSettings& settings) const {
+    if (gl_->software && !settings.antiAliasInSoftware) {
+        return 1;
+    }
+    return std::clamp(settings.msaaSamples, 1, std::max(gl_->maxSamples, 1));
+}
+
 void GlRenderDevice::OpenScene(const RenderSettings& settings) {
     if (!gl_->sceneOpen) {
-        EnsureSceneTarget(settings.msaaSamples);
+        const int samples = SamplesFor(settings);
+        const bool fxaa = settings.fxaa && (!gl_->software || settings.antiAliasInSoftware);
+        // Without smoothing or scaling the cameras draw straight to the screen, as cheap as it
+        // gets.
+        const bool scaled = SceneWidth() != width_ || SceneHeight() != height_;
+        gl_->direct = samples <= 1 && !fxaa && !scaled;
+        gl_->smooth = fxaa;
+        if (!gl_->direct) {
+            EnsureSceneTarget(samples);
+        }
         gl_->sceneOpen = true;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, gl_->sceneFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, gl_->direct ? 0 : gl_->sceneFbo);
     glViewport(0, 0, SceneWidth(), SceneHeight());
 }
 
 void GlRenderDevice::ResolveScene() {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, gl_->sceneFbo);
+    EnsureResolvedTarget();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, gl_->direct ? 0 : gl_->sceneFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, gl_->resolvedFbo);
     glBlitFramebuffer(0, 0, SceneWidth(), SceneHeight(), 0, 0, SceneWidth(), SceneHeight(),
                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -493,15 +579,41 @@ void GlRenderDevice::FinishScene() {
         return;
     }
     gl_->sceneOpen = false;
-    // Multisampled pixels resolve into one image first; that image goes on screen as it is, or
-    // stretched over it when the scene is drawn at a share of the window's size.
-    ResolveScene();
+    if (gl_->direct) {
+        return;  // already on screen
+    }
     const bool scaled = SceneWidth() != width_ || SceneHeight() != height_;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, gl_->resolvedFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, SceneWidth(), SceneHeight(), 0, 0, width_, height_,
-                      GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
+    if (gl_->sceneSamples > 1 || !gl_->smooth) {
+        // Multisampled pixels resolve into one image first; the image goes on screen as it is,
+        // or stretched over it when the scene is drawn at a share of the window's size.
+        GLuint from = gl_->sceneFbo;
+        if (gl_->sceneSamples > 1) {
+            ResolveScene();
+            from = gl_->resolvedFbo;
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, SceneWidth(), SceneHeight(), 0, 0, width_, height_,
+                          GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+    }
+    // One sample a pixel: the image goes on screen (stretched if need be) through the edge
+    // smoother.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(gl_->fxaa);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, gl_->sceneTexture);
+    glUniform1i(gl_->fxaaMainTex, 0);
+    glUniform2f(gl_->fxaaTexel, 1.0f / float(SceneWidth()), 1.0f / float(SceneHeight()));
+    glBindVertexArray(gl_->quadVao);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glBindVertexArray(0);
+    ++stats_.drawCalls;
 }
 
 void GlRenderDevice::DrawShadowMap(const CameraView& view, const RenderSettings& settings) {
@@ -591,7 +703,7 @@ void GlRenderDevice::DrawCamera(const CameraView& view, std::span<const MeshDraw
     // The image so far (earlier cameras included) drawn back over itself through the material.
     ++stats_.postPasses;
     ResolveScene();
-    glBindFramebuffer(GL_FRAMEBUFFER, gl_->sceneFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, gl_->direct ? 0 : gl_->sceneFbo);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -610,8 +722,10 @@ void GlRenderDevice::DrawCamera(const CameraView& view, std::span<const MeshDraw
 }
 
 void GlRenderDevice::DrawSky(const CameraView& view, const RenderSettings& settings) {
+    // At the far plane where nothing was drawn (the depth clears to the far plane).
     const SkySettings& sky = settings.sky;
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -629,6 +743,8 @@ void GlRenderDevice::DrawSky(const CameraView& view, const RenderSettings& setti
     glDrawArrays(GL_TRIANGLES, 0, 6);
     ++stats_.drawCalls;
     glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_BLEND);
 }
 
 void GlRenderDevice::DrawScene(const CameraView& view, std::span<const MeshDraw> meshes,
@@ -644,17 +760,17 @@ void GlRenderDevice::DrawScene(const CameraView& view, std::span<const MeshDraw>
     if (clear) {
         glClear(clear);
     }
-    if (view.clear == ClearFlags::SolidColor && settings.sky.enabled) {
-        DrawSky(view, settings);
-    }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     const Mat4 viewProj = view.projection * view.view;
 
+    const bool sky = view.clear == ClearFlags::SolidColor && settings.sky.enabled;
     if (!meshes.empty()) {
-        DrawMeshes(view, viewProj, meshes, settings);
+        DrawMeshes(view, viewProj, meshes, settings, sky);
+    } else if (sky) {
+        DrawSky(view, settings);
     }
     if (!lines.empty()) {
         DrawLines(view, viewProj, lines, settings);
@@ -738,7 +854,8 @@ void GlRenderDevice::DrawParticles(const CameraView& view, const Mat4& viewProj,
 }
 
 void GlRenderDevice::DrawMeshes(const CameraView& view, const Mat4& viewProj,
-                                std::span<const MeshDraw> meshes, const RenderSettings& settings) {
+                                std::span<const MeshDraw> meshes, const RenderSettings& settings,
+                                bool sky) {
     // Opaque instances grouped by mesh and winding (one draw each), then the see-through ones
     // far to near, a draw per run of one mesh and winding.
     std::array<size_t, kMeshKinds * 2> counts{};
@@ -813,10 +930,11 @@ void GlRenderDevice::DrawMeshes(const CameraView& view, const Mat4& viewProj,
     glUniform3f(u.lightColor, settings.lightColor.r, settings.lightColor.g, settings.lightColor.b);
     glUniform1f(u.ambient, settings.ambient);
     // Light from the sky above and bounced off the ground below; plain white without a sky.
-    const bool sky = settings.sky.enabled;
-    glUniform3fv(u.skyAmbient, 1, glm::value_ptr(sky ? Tint(settings.sky.zenith, 0.3f) : Vec3(1)));
+    const bool hemisphere = settings.sky.enabled;
+    glUniform3fv(u.skyAmbient, 1,
+                 glm::value_ptr(hemisphere ? Tint(settings.sky.zenith, 0.3f) : Vec3(1)));
     glUniform3fv(u.groundAmbient, 1,
-                 glm::value_ptr(sky ? 0.6f * Tint(settings.sky.ground, 0.3f) : Vec3(1)));
+                 glm::value_ptr(hemisphere ? 0.6f * Tint(settings.sky.ground, 0.3f) : Vec3(1)));
     glUniform1i(u.fog, settings.fog ? 1 : 0);
     glUniform3fv(u.fogColor, 1, glm::value_ptr(Linear(settings.effectiveFogColor())));
     glUniform1f(u.fogStart, settings.fogStart);
@@ -846,9 +964,18 @@ void GlRenderDevice::DrawMeshes(const CameraView& view, const Mat4& viewProj,
     // OpenGL's convention; a mirroring transform turns that over.
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
+    // The sky fills what the opaque meshes left, before anything see-through blends over it.
+    const auto drawSky = [&] {
+        DrawSky(view, settings);
+        glUseProgram(p);
+        glEnable(GL_CULL_FACE);
+    };
     for (size_t i = 0; i < batches.size(); ++i) {
         const Batch& b = batches[i];
         if (i == firstSeeThroughBatch) {
+            if (sky) {
+                drawSky();
+            }
             glDepthMask(GL_FALSE);  // see-through surfaces do not hide what is drawn after them
         }
         const auto& mesh = gl_->meshes[b.mesh];
@@ -857,6 +984,9 @@ void GlRenderDevice::DrawMeshes(const CameraView& view, const Mat4& viewProj,
         PointInstances(b.first);
         glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.vertices, static_cast<GLsizei>(b.count));
         ++stats_.drawCalls;
+    }
+    if (sky && firstSeeThroughBatch == batches.size()) {
+        drawSky();
     }
     glFrontFace(GL_CCW);
     glDisable(GL_CULL_FACE);

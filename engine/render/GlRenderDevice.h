@@ -1,11 +1,15 @@
 #pragma once
 // The OpenGL 3.3 core backend. Needs a current context (the window's) for its whole life.
-// Cameras draw into one scene image per frame (multisampled, up to the settings' samples and
-// what the driver offers); it goes on screen when the interface draws, when pixels are read or
-// when the frame ends, and the interface draws over it unsampled. A camera handed shadow casters
-// first draws them into the sun's depth map, which every later camera of the frame reads.
-// Meshes are drawn instanced, one draw per primitive and winding; lines and interface quads go
-// through one streamed buffer each, the quads in one draw per run of one texture.
+// With anti-aliasing on, cameras draw into one scene image per frame (multisampled up to the
+// settings' samples and what the driver offers, or single and smoothed on the way out); it goes
+// on screen when the interface draws, when pixels are read or when the frame ends, and the
+// interface draws over it unsmoothed; so does a scene drawn at a share of the window's size,
+// stretched over it at the end. Without either (anti-aliasing is off by default on a software
+// rasteriser, where it would cost as much as the rest of the frame) they draw straight to the
+// screen. A camera handed
+// shadow casters first draws them into the sun's depth map, which every later camera of the frame
+// reads. Meshes are drawn instanced, one draw per primitive and winding; lines and interface quads
+// go through one streamed buffer each, the quads in one draw per run of one texture.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -44,8 +48,9 @@ class GlRenderDevice : public RenderDevice {
     struct Gl;
     void DrawScene(const CameraView& view, std::span<const MeshDraw> meshes,
                    std::span<const LineDraw> lines, const RenderSettings& settings);
+    /// Draw the meshes; with `sky`, the sky after the opaque ones.
     void DrawMeshes(const CameraView& view, const Mat4& viewProj, std::span<const MeshDraw> meshes,
-                    const RenderSettings& settings);
+                    const RenderSettings& settings, bool sky);
     void DrawLines(const CameraView& view, const Mat4& viewProj, std::span<const LineDraw> lines,
                    const RenderSettings& settings);
     void DrawShadowMap(const CameraView& view, const RenderSettings& settings);
@@ -54,6 +59,8 @@ class GlRenderDevice : public RenderDevice {
                        const RenderSettings& settings);
     void UploadSprites(std::span<const SpriteDraw> sprites);
     void EnsureSceneTarget(int samples);
+    void EnsureResolvedTarget();
+    int SamplesFor(const RenderSettings& settings) const;
     void OpenScene(const RenderSettings& settings);
     void ResolveScene();
     std::unique_ptr<Gl> gl_;

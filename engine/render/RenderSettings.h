@@ -33,7 +33,12 @@ struct RenderSettings {
     float ambient = 0.45f;  // share of the colour lit where the light does not reach
     SkySettings sky;
     ShadowSettings shadows;
-    int msaaSamples = 4;  // samples per pixel of the scene image (1: none)
+    // Anti-aliasing: samples per pixel of the scene image (1: none), or one sample smoothed on
+    // the way to the screen. A software rasteriser (llvmpipe) skips both unless told to: there
+    // either costs about as much again as the whole frame.
+    int msaaSamples = 4;
+    bool fxaa = false;
+    bool antiAliasInSoftware = false;
 
     /// Return the fog colour the shaders use: the sky's horizon while the sky is on.
     Color effectiveFogColor() const { return sky.enabled ? sky.horizon : fogColor; }

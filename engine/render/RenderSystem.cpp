@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/content/Resources.h"
@@ -54,6 +55,23 @@ std::array<Vec4, 6> FrustumPlanes(const Mat4& m) {
         p /= glm::length(Vec3(p));
     }
     return planes;
+}
+
+/// Return whether a mesh is worth drawing into the sun's map: solid, lit, and not a ground
+/// cover (a slab much wider than it is tall, under 1.2 m: floors, roads, markings), whose shadow
+/// would fall on nothing but itself and which would fill the whole map.
+bool CastsSunShadow(const MeshDraw& m) {
+    if (m.shader != MaterialShader::Lit || m.color.a < 1.0f) {
+        return false;
+    }
+    const Vec3 half = m.mesh == PrimitiveType::Plane ? Vec3(0.5f, 0, 0.5f) : Vec3(0.5f);
+    Vec3 extent(0);  // world half-extents of the mesh's box
+    for (int axis = 0; axis < 3; ++axis) {
+        extent += glm::abs(Vec3(m.model[axis])) * half[axis];
+    }
+    const float height = 2 * extent.y;
+    const float width = 2 * std::max(extent.x, extent.z);
+    return !(height < 1.2f && width > 10 * height);
 }
 
 }  // namespace
@@ -175,7 +193,7 @@ std::span<const MeshDraw> RenderSystem::VisibleMeshes(const Camera& camera, floa
     return meshes_;
 }
 
-void RenderSystem::GatherLines(const Vec3& eye) {
+void RenderSystem::GatherLines(const Vec3& eye, float metresPerPixel) {
     lines_.clear();
     for (const LineRenderer* l : Engine::Current().FindAll<LineRenderer>()) {
         if (!l->enabled() || l->positions.size() < 2) {
@@ -188,7 +206,10 @@ void RenderSystem::GatherLines(const Vec3& eye) {
         if (len < 1e-6f) {
             continue;
         }
-        side *= 0.5f * l->width / len;
+        // Never thinner than a pixel and a half where it is farthest, so a far aim line or
+        // tracer does not break into dashes.
+        const float far = std::max(glm::length(a - eye), glm::length(b - eye));
+        side *= 0.5f * std::max(l->width, 1.5f * metresPerPixel * far) / len;
         const Color c = l->material ? Multiply(l->color, l->material->color()) : l->color;
         lines_.push_back({{a - side, b - side, b + side, a + side}, c});
     }
@@ -233,8 +254,7 @@ void RenderSystem::GatherShadowCasters(const Camera& camera, float aspect) {
     sunViewProjection_ = FitSunToView(slice, settings_.lightDirection, shadows.mapSize);
     const auto planes = FrustumPlanes(sunViewProjection_);
     for (const Candidate& c : candidates_) {
-        // Only solid lit surfaces cast: glows, flashes and see-through things do not.
-        if (c.draw.shader != MaterialShader::Lit || c.draw.color.a < 1.0f) {
+        if (!CastsSunShadow(c.draw)) {
             continue;
         }
         const bool inside = std::all_of(planes.begin(), planes.end(), [&](const Vec4& p) {
@@ -294,7 +314,8 @@ void RenderSystem::DrawCamera(const Camera& camera, float aspect) {
     }
     Cull(projection * view);
     const Vec3 eye = camera.transform().position();
-    GatherLines(eye);
+    const float height = std::max(camera.pixelSize().y, 1.0f);
+    GatherLines(eye, 2.0f * std::tan(glm::radians(camera.fieldOfView) * 0.5f) / height);
     GatherParticles(eye);
     const Material* post = nullptr;
     if (auto* pass = camera.gameObject().GetComponent<PostProcessPass>(); pass && pass->enabled()) {

@@ -67,7 +67,8 @@ class RenderSystem : public FrameSystem {
     };
     void GatherRenderers();
     void Cull(const Mat4& viewProjection);
-    void GatherLines(const Vec3& eye);
+    /// Gather the lines as bands facing `eye`; `metresPerPixel` is a pixel's height one metre away.
+    void GatherLines(const Vec3& eye, float metresPerPixel);
     void DrawCamera(const Camera& camera, float aspect);
     void GatherShadowCasters(const Camera& camera, float aspect);
     void AdvanceParticles(float dt);

@@ -1,12 +1,16 @@
 #pragma once
 // GLSL of the 3D scene: the lit and unlit meshes, the sun's depth pass, the sky dome and the
 // camera-facing lines. Colours arrive as authored (sRGB); lighting, shadow and fog work in
-// linear light and the result goes back to sRGB on the way out.
+// linear light and the result goes back to sRGB on the way out. The curve is a gamma of 2
+// (squares in, square roots out): close to sRGB's, and far cheaper per pixel on a software
+// rasteriser than a true power.
 
 namespace rg::gl {
 
 // Per-instance attributes (locations 2-10): the world matrix, its normal matrix, the colour and
-// the look (lit, rim strength, surface pattern, pattern tile size).
+// the look (lit, rim strength, surface pattern, pattern tile size). Sun, sky and rim light are
+// worked out per corner (round shapes carry smooth normals, so they still shade smooth); per
+// pixel come only the sun's shadow, the surface pattern and the fog, which a large face needs.
 inline constexpr const char* kSceneVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -15,29 +19,47 @@ layout(location = 6) in mat3 iNormalMat;
 layout(location = 9) in vec4 iColor;
 layout(location = 10) in vec4 iLook;
 uniform mat4 uViewProj;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform float uAmbient;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uCameraPos;
 out vec3 vWorld;
 out vec3 vNormal;
+out vec3 vShade;  // light that reaches the surface anyway: ambient (and rim), or 1 unlit
+out vec3 vSun;    // sunlight a shadow can take away
 flat out vec4 vColor;
-flat out vec4 vLook;
+flat out vec2 vPattern;
 void main() {
     vec4 w = iModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
-    vNormal = iNormalMat * aNormal;
-    vColor = vec4(pow(iColor.rgb, vec3(2.2)), iColor.a);
-    vLook = iLook;
+    vec3 n = normalize(iNormalMat * aNormal);
+    vNormal = n;
+    vColor = vec4(iColor.rgb * iColor.rgb, iColor.a);
+    vPattern = iLook.zw;
+    if (iLook.x > 0.5) {
+        float ndl = max(dot(n, -uLightDir), 0.0);
+        vShade = uAmbient * mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+        vSun = (1.0 - uAmbient) * ndl * uLightColor;
+        if (iLook.y > 0.0) {  // an outline light, so a figure reads against any background
+            float rim = 1.0 - max(dot(n, normalize(uCameraPos - w.xyz)), 0.0);
+            vShade += iLook.y * rim * rim * rim * vec3(1.0, 0.93, 0.8) / max(vColor.rgb, 0.05);
+        }
+    } else {
+        vShade = vec3(1.0);
+        vSun = vec3(0.0);
+    }
     gl_Position = uViewProj * w;
 })";
 
 inline constexpr const char* kSceneFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
+in vec3 vShade;
+in vec3 vSun;
 flat in vec4 vColor;
-flat in vec4 vLook;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform float uAmbient;
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
+flat in vec2 vPattern;
 uniform int uFog;
 uniform vec3 uFogColor;
 uniform float uFogStart;
@@ -98,14 +120,14 @@ float pattern(int kind, vec3 p, vec3 n, float size) {
     return tint * mix(0.6, 1.0, joint);
 }
 
-float sunShadow(vec3 n, float ndl) {
-    vec3 p = vWorld + n * uShadowOffset * (1.5 - ndl);
+float sunShadow(vec3 n) {
+    vec3 p = vWorld + n * uShadowOffset;
     vec3 s = (uSunViewProj * vec4(p, 1.0)).xyz * 0.5 + 0.5;
     if (any(lessThan(s, vec3(0.0))) || any(greaterThan(s, vec3(1.0)))) return 1.0;
-    float t = uShadowTexel;
-    float lit = texture(uShadowMap, s + vec3(-t, -t, 0.0)) + texture(uShadowMap, s + vec3(t, -t, 0.0)) +
-                texture(uShadowMap, s + vec3(-t, t, 0.0)) + texture(uShadowMap, s + vec3(t, t, 0.0));
-    lit *= 0.25;
+    // Two filtered lookups half a texel either side: each already blends a 2 x 2 texel block.
+    float t = uShadowTexel * 0.5;
+    float lit = 0.5 * (texture(uShadowMap, s + vec3(-t, -t, 0.0)) +
+                       texture(uShadowMap, s + vec3(t, t, 0.0)));
     // Fade out towards the far edge of the covered slice instead of ending in a line.
     float fade = smoothstep(0.8, 1.0, length(vWorld - uCameraPos) / uShadowDistance);
     return mix(lit, 1.0, fade);
@@ -113,27 +135,21 @@ float sunShadow(vec3 n, float ndl) {
 
 void main() {
     vec3 c = vColor.rgb;
-    int kind = int(vLook.z + 0.5);
-    vec3 n = normalize(vNormal);
-    if (kind != 0) c *= pattern(kind, vWorld, n, vLook.w);
-    if (vLook.x > 0.5) {
-        float ndl = max(dot(n, -uLightDir), 0.0);
-        float sun = ndl;
-        if (uShadows == 1 && ndl > 0.0) sun *= 1.0 - uShadowStrength * (1.0 - sunShadow(n, ndl));
-        vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-        c *= uAmbient * ambient + (1.0 - uAmbient) * sun * uLightColor;
-        if (vLook.y > 0.0) {  // an outline light, so a figure reads against any background
-            vec3 v = normalize(uCameraPos - vWorld);
-            float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
-            c += vLook.y * rim * vec3(1.0, 0.93, 0.8);
-        }
+    int kind = int(vPattern.x + 0.5);
+    if (kind != 0) c *= pattern(kind, vWorld, vNormal, vPattern.y);
+    vec3 light = vShade;
+    if (uShadows == 1 && vSun.r + vSun.g + vSun.b > 0.0) {
+        light += vSun * (1.0 - uShadowStrength * (1.0 - sunShadow(normalize(vNormal))));
+    } else {
+        light += vSun;
     }
+    c *= light;
     if (uFog == 1) {
         float dist = length(vWorld - uCameraPos);
         float f = clamp((uFogEnd - dist) / max(uFogEnd - uFogStart, 1e-4), 0.0, 1.0);
         c = mix(uFogColor, c, f);
     }
-    frag = vec4(pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)), vColor.a);
+    frag = vec4(sqrt(max(c, vec3(0.0))), vColor.a);
 })";
 
 // The sun's depth pass: only the world matrix is read.
@@ -149,21 +165,23 @@ inline constexpr const char* kShadowFragment = R"(#version 330 core
 void main() {}
 )";
 
-// The sky: one triangle over the screen at the far plane; every pixel works out the direction
-// it looks along. Gradient from the horizon band up to the zenith, the sun's disc and glow, and
-// the horizon's colour below it (the fog's colour, so far things melt into it).
+// The sky: a quad over the screen at the far plane, drawn after the opaque meshes so only the
+// pixels nothing covers are shaded. The direction each pixel looks along is interpolated from
+// the corners. Gradient from the horizon band up to the zenith, the sun's disc and glow, and the
+// horizon's colour below it (the fog's colour, so far things melt into it).
 inline constexpr const char* kSkyVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+out vec3 vRay;
 void main() {
-    vNdc = aPos;
+    vec4 far = uInvViewProj * vec4(aPos, 1.0, 1.0);
+    vRay = far.xyz / far.w - uCameraPos;
     gl_Position = vec4(aPos, 1.0, 1.0);
 })";
 
 inline constexpr const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uCameraPos;
+in vec3 vRay;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uSunDir;     // towards the sun
@@ -171,18 +189,19 @@ uniform vec3 uSunColor;
 uniform float uSunCos;    // cosine of the disc's radius
 out vec4 frag;
 void main() {
-    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 ray = normalize(far.xyz / far.w - uCameraPos);
+    vec3 ray = normalize(vRay);
     float e = ray.y;
-    vec3 c = mix(uHorizon, uZenith, pow(clamp(e * 2.5, 0.0, 1.0), 0.6));
-    // A brighter band just above the horizon.
-    c = mix(c, mix(uHorizon, vec3(1.0), 0.25), exp(-abs(e) * 18.0) * step(0.0, e) * 0.6);
-    if (e < 0.0) c = uHorizon;
-    float s = dot(ray, uSunDir);
+    float up = clamp(e * 2.5, 0.0, 1.0);
+    vec3 c = mix(uHorizon, uZenith, sqrt(up));
+    // A brighter band just above the horizon; below it, the horizon's colour.
+    float band = max(1.0 - e * 12.0, 0.0);
+    c = e < 0.0 ? uHorizon : mix(c, mix(uHorizon, vec3(1.0), 0.25), band * band * 0.6);
+    float s = max(dot(ray, uSunDir), 0.0);
     float disc = smoothstep(uSunCos, mix(uSunCos, 1.0, 0.3), s);
-    float glow = pow(max(s, 0.0), 48.0) * 0.35 + pow(max(s, 0.0), 6.0) * 0.08;
-    c += uSunColor * (disc * 2.5 + glow) * step(-0.02, e);
-    frag = vec4(pow(c, vec3(1.0 / 2.2)), 1.0);
+    float s8 = s * s; s8 *= s8; s8 *= s8;
+    float s32 = s8 * s8; s32 *= s32;
+    c += uSunColor * (disc * 2.5 + s32 * 0.35 + s8 * 0.06) * step(-0.02, e);
+    frag = vec4(sqrt(c), 1.0);
 })";
 
 // Lines: world-space bands with a colour per vertex, unlit and fogged.
@@ -194,7 +213,7 @@ out vec3 vWorld;
 out vec4 vColor;
 void main() {
     vWorld = aPos;
-    vColor = vec4(pow(aColor.rgb, vec3(2.2)), aColor.a);
+    vColor = vec4(aColor.rgb * aColor.rgb, aColor.a);
     gl_Position = uViewProj * vec4(aPos, 1.0);
 })";
 
@@ -214,7 +233,7 @@ void main() {
         float f = clamp((uFogEnd - dist) / max(uFogEnd - uFogStart, 1e-4), 0.0, 1.0);
         c = mix(uFogColor, c, f);
     }
-    frag = vec4(pow(c, vec3(1.0 / 2.2)), vColor.a);
+    frag = vec4(sqrt(max(c, vec3(0.0))), vColor.a);
 })";
 
 // Particles: camera-facing quads built on the CPU; each corner carries the sprite's uv, colour
@@ -233,7 +252,7 @@ flat out vec2 vStyle;
 void main() {
     vWorld = aPos;
     vUv = aUv;
-    vColor = vec4(pow(aColor.rgb, vec3(2.2)), aColor.a);
+    vColor = vec4(aColor.rgb * aColor.rgb, aColor.a);
     vStyle = aStyle;
     gl_Position = uViewProj * vec4(aPos, 1.0);
 })";
@@ -293,7 +312,7 @@ void main() {
         float f = clamp((uFogEnd - dist) / max(uFogEnd - uFogStart, 1e-4), 0.0, 1.0);
         c = uAdditive == 1 ? c * f : mix(uFogColor, c, f);
     }
-    c = pow(max(c, vec3(0.0)), vec3(1.0 / 2.2));
+    c = sqrt(max(c, vec3(0.0)));
     frag = uAdditive == 1 ? vec4(c * a, 1.0) : vec4(c, a);
 })";
 

@@ -192,8 +192,8 @@ TEST_F(GlRenderTest, FogBlendsFarObjectsTowardsTheFogColour) {
     Box({0, 0, 10.5f}, Vec3(1), white);   // 20 m
     Box({3, 0, 30.5f}, Vec3(1), white);   // 40 m
     ExpectColor(PixelAfterFrame(Projected({-3, 0, -2})), {1, 1, 1});
-    // Halfway in linear light: (0.5, 0.5, 0.61) shown as sRGB.
-    EXPECT_LT(glm::length(Pixel(Projected({0, 0, 10})) - Vec3(0.73f, 0.73f, 0.80f)), 0.03f);
+    // Halfway in linear light (gamma 2): (0.5, 0.5, 0.625) shown as (0.71, 0.71, 0.79).
+    EXPECT_LT(glm::length(Pixel(Projected({0, 0, 10})) - Vec3(0.71f, 0.71f, 0.79f)), 0.03f);
     ExpectColor(Pixel(Projected({3, 0, 30})), {0, 0, 0.5f});
 }
 
@@ -295,7 +295,8 @@ TEST_F(GlRenderTest, BoxShadowDarkensThePlaneUnderTheSun) {
         render_->settings().shadows.enabled = c.shadows;
         const float shadowed = PixelAfterFrame(Projected(inShadow)).r;
         const float lit = Pixel(Projected(beside)).r;
-        EXPECT_EQ(render_->device().stats().shadowCasters, c.shadows ? 2 : 0);
+        // The box casts; the plane, a ground cover, only receives.
+        EXPECT_EQ(render_->device().stats().shadowCasters, c.shadows ? 1 : 0);
         if (c.darker) {
             EXPECT_LT(shadowed, lit - 0.15f) << shadowed << " against " << lit;
         } else {
