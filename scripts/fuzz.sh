@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-30}
 shift || true
 all=(json_document template scene level_record behavior_tree animation_controller gun_data script
-     save_store)
+     save_store material settings)
 if [ "$#" -eq 0 ]; then
   targets=("${all[@]}")
 else
@@ -36,6 +36,8 @@ seeds_of() {
     gun_data) echo content/GunData.json ;;
     script) echo fuzz/seeds/script ;;
     save_store) echo fuzz/seeds/save_store ;;
+    material) echo content/Materials ;;
+    settings) echo fuzz/seeds/settings ;;
   esac
 }
 
