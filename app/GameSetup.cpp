@@ -29,6 +29,7 @@
 #include "game/data/GameSettings.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/level/LevelController.h"
+#include "game/level/LoadedResources.h"
 #include "game/level/PlayableContent.h"
 #include "game/player/RigLinks.h"
 #include "game/scene/GameSounds.h"
@@ -106,7 +107,7 @@ void InstallGame(Engine& engine, const GameStart& start) {
     game::BattleAIController::Instance().links = std::make_shared<WindowedAIBattle>();
 
     CheckContent(resources, cache);
-    InstantiateScene(*resources.LoadScene("Scenes/Start"));
+    InstantiateScene(*resources.LoadScene(game::kStartScene));
     game::GamePlay::Instance().startLevel = start.level;
     game::Battle::InstallRigLinks(engine);
     game::RigLinks::Ensure(engine).onHurt = [] {

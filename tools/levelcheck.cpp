@@ -13,21 +13,26 @@ int main(int argc, char** argv) {
     CLI::App app{"Check every content resource of railguard", "levelcheck"};
     std::string content = rg::Resources::DefaultRoot().string();
     app.add_option("--content", content, "Content folder to check")->capture_default_str();
+    bool part = false;
+    app.add_flag("--part", part,
+                 "The folder is part of the content: the files the game loads by name need not "
+                 "be there");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        std::cerr << e.what() << "\nusage: levelcheck [--content DIR]\n";
+        std::cerr << e.what() << "\nusage: levelcheck [--content DIR] [--part]\n";
         return 2;
     }
     std::error_code ec;
     if (!std::filesystem::is_directory(content, ec)) {
         std::cerr << "levelcheck: no content folder at " << content
-                  << "\nusage: levelcheck [--content DIR]\n";
+                  << "\nusage: levelcheck [--content DIR] [--part]\n";
         return 2;
     }
-    rg::ContentReport report = rg::CheckContent(content);
+    rg::ContentReport report =
+        rg::CheckContent(content, part ? rg::CheckScope::Part : rg::CheckScope::WholeGame);
     for (const rg::ContentError& problem : report.problems) {
         std::cout << problem.what() << "\n";
     }

@@ -15,6 +15,7 @@
 #include "engine/math/Types.h"
 #include "game/ai/AICamp.h"
 #include "game/ai/AIState.h"
+#include "game/core/GameplayRanges.h"
 #include "game/level/GameData.h"
 #include "game/world/HurtType.h"
 #include "game/world/IDirectorHurt.h"
@@ -145,12 +146,12 @@ class AIBase : public Component, public IHurtObject, public IDirectorHurt {
 /// Register the fields every unit carries in content; subclasses call it first.
 template <typename C>
 void RegisterAIBaseFields(TypeBuilder<C>& t) {
-    t.Field("hp", &AIBase::hp);
+    t.Field("hp", &AIBase::hp, 0.0f, ranges::kMaxHitPoints);
     t.Field("isRun", &AIBase::isRun);
-    t.Field("attackRadius", &AIBase::attackRadius);
+    t.Field("attackRadius", &AIBase::attackRadius, 0.0f, ranges::kMaxRadius);
     t.Field("aiCamp", &AIBase::aiCamp,
             {{"Enemy", AICamp::Enemy}, {"Friend", AICamp::Friend}, {"None", AICamp::None}});
-    t.Field("dieForce", &AIBase::dieForce);
+    t.Field("dieForce", &AIBase::dieForce, 0.0f, ranges::kMaxForce);
 }
 
 }  // namespace rg::game

@@ -4,14 +4,15 @@
 #include "engine/physics/RaycastHit.h"
 #include "game/ai/AIBase.h"
 #include "game/ai/IAIBattle.h"
+#include "game/core/GameplayRanges.h"
 #include "game/world/ExplosionBlast.h"
 #include "game/world/Limit.h"
 
 namespace rg::game {
 
 RG_REGISTER_COMPONENT(ExplosionGoods, "ExplosionGoods") {
-    t.Field("damage", &ExplosionGoods::damage);
-    t.Field("ExploreObj", &ExplosionGoods::ExploreObj);
+    t.Field("damage", &ExplosionGoods::damage, 0, ranges::kMaxBlastDamage);
+    t.Field("ExploreObj", &ExplosionGoods::ExploreObj, "template");
 }
 
 void ExplosionGoods::Hurt(float /*value*/, RaycastHit /*hit*/) {

@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/ai/AIBase.h"
 #include "game/ai/AINavmeshMove.h"
+#include "game/core/GameplayRanges.h"
 #include "game/core/Layers.h"
 #include "game/level/Point.h"
 
@@ -15,7 +16,7 @@ namespace rg::game {
 
 RG_REGISTER_COMPONENT(JiGuan, "JiGuan") {
     t.Field("target", &JiGuan::target);
-    t.Field("speed", &JiGuan::speed);
+    t.Field("speed", &JiGuan::speed, 0.0f, ranges::kMaxSpeed);
 }
 
 void JiGuan::OnFirstFrame() {
