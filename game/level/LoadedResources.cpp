@@ -3,18 +3,18 @@
 #include <string>
 
 #include "game/ai/AIPig.h"
-#include "game/ai/AITypeName.h"
 #include "game/ai/tasks/BehaviorName.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/PlayerRig.h"
+#include "game/contracts/AITypeName.h"
+#include "game/contracts/GameData.h"
+#include "game/contracts/WeaponType.h"
+#include "game/contracts/WinName.h"
 #include "game/data/GunData.h"
-#include "game/data/WeaponType.h"
-#include "game/effects/CombatFeedback.h"
-#include "game/level/GameData.h"
 #include "game/ui/FpsShowSwitch.h"
 #include "game/ui/PauseControl.h"
 #include "game/ui/UIController.h"
-#include "game/ui/WinName.h"
+#include "game/weapons/CombatFeedback.h"
 #include "game/weapons/GunBase.h"
 
 namespace rg::game {

@@ -3,10 +3,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/RaycastHit.h"
 #include "game/ai/AIBase.h"
-#include "game/ai/IAIBattle.h"
+#include "game/ai/Limit.h"
+#include "game/contracts/IAIBattle.h"
 #include "game/core/GameplayRanges.h"
 #include "game/world/ExplosionBlast.h"
-#include "game/world/Limit.h"
 
 namespace rg::game {
 
@@ -26,7 +26,7 @@ void ExplosionGoods::Explore() {
     }
     isDie_ = true;
     ExplosionBlast::SpawnEffect(engine(), ExploreObj, transform().position());
-    ExplosionBlast::PlaySound(kSoundVolume);
+    ExplosionBlast::PlaySound(transform().position(), kSoundVolume);
     // Inactive before the queries run, so the blast never finds the prop itself.
     gameObject().SetActive(false);
     HitLimit();

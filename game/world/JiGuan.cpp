@@ -8,9 +8,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/ai/AIBase.h"
 #include "game/ai/AINavmeshMove.h"
+#include "game/contracts/Point.h"
 #include "game/core/GameplayRanges.h"
 #include "game/core/Layers.h"
-#include "game/level/Point.h"
 
 namespace rg::game {
 

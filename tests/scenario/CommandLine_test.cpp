@@ -64,6 +64,8 @@ TEST(CommandLineTest, BadValuesAreUsageErrorsThatSayWhatIsWanted) {
         {"--save-dir /proc/self --frames 1", "a folder the game can write in"},
         {"--content '' --frames 1", "must not be empty"},
         {"--content /no/such/folder --frames 1", "Directory does not exist"},
+        {"--render-scale 0.25 --frames 1", "share of the window from 0.5 to 1"},
+        {"--render-scale nan --frames 1", "share of the window from 0.5 to 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);

@@ -10,9 +10,9 @@
 #include "engine/render/LineRenderer.h"
 #include "game/ai/AIAttackController.h"
 #include "game/ai/AISniper.h"
+#include "game/ai/Limit.h"
+#include "game/contracts/IAIBattle.h"
 #include "game/scene/GameSounds.h"
-#include "game/ui/ThreatHud.h"
-#include "game/world/Limit.h"
 
 namespace rg::game {
 
@@ -66,7 +66,7 @@ void SniperAim::OnStart() {
         return;
     }
     sniper->PlayAnim("Aim");
-    PlaySound("sniper_aim");
+    PlaySoundAt("sniper_aim", sniper->transform().position());
     if (IHurtObject* target = targets().attackTarget.get()) {
         const Vec3 d = target->view().position() - sniper->transform().position();
         const Vec3 flat(d.x, 0, d.z);
@@ -134,8 +134,11 @@ TaskStatus SniperAttack::OnTick() {
     }
     IHurtObject* target = targets().attackTarget.get();
     if (dynamic_cast<Limit*>(target)) {
-        UI::ThreatHud::ReportAttack(*unit());
+        if (IAIBattle* links = AIBase::battle()) {
+            links->ReportAttack(*unit());
+        }
     }
+    PlaySoundAt("enemy_shot", unit()->transform().position());
     target->Hurt(kDamage, RaycastHit{});
     return TaskStatus::Running;
 }
