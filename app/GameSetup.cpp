@@ -31,6 +31,7 @@
 #include "game/data/GameSettings.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/level/LevelController.h"
+#include "game/level/LoadedResources.h"
 #include "game/level/PlayableContent.h"
 #include "game/scene/GameSounds.h"
 #include "game/scene/RenderStyleTarget.h"
@@ -113,7 +114,7 @@ std::string InstallGame(Engine& engine, const GameStart& start) {
     game::BattleAIController::Instance().links = std::make_shared<WindowedAIBattle>();
 
     std::string fingerprint = CheckContent(resources, cache);
-    InstantiateScene(*resources.LoadScene("Scenes/Start"));
+    InstantiateScene(*resources.LoadScene(game::kStartScene));
     game::GamePlay::Instance().startLevel = start.level;
     game::GamePlay::LinkGameUpdate(engine);
     game::Battle::InstallRigLinks(engine);

@@ -1,8 +1,16 @@
 #include "app/Options.h"
 
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
+#include <cerrno>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
+#include <limits>
 #include <string>
 
 #include "app/BuildInfo.h"
@@ -10,6 +18,8 @@
 
 namespace rg::app {
 namespace {
+
+namespace fs = std::filesystem;
 
 // CLI11's own checks let some bad values through (NaN passes a range, "-1" wraps into an unsigned
 // seed, an empty folder name means the default) or describe them poorly; these say plainly what
@@ -31,13 +41,49 @@ CLI::Validator WholeNumberFrom(long long min) {
         "INT>=" + std::to_string(min));
 }
 
-const CLI::Validator kNotNegative(
+// A seed is any 64-bit value; more digits than that were cut silently.
+const CLI::Validator kSeed(
     [](std::string& text) -> std::string {
-        return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos
+        uint64_t value = 0;
+        const char* end = text.data() + text.size();
+        const auto [at, error] = std::from_chars(text.data(), end, value);
+        return !text.empty() && text[0] != '+' && error == std::errc() && at == end
                    ? std::string()
-                   : "must be a whole number of 0 or more, not \"" + text + "\"";
+                   : "must be a whole number from 0 to " +
+                         std::to_string(std::numeric_limits<uint64_t>::max()) + ", not \"" + text +
+                         "\"";
     },
-    "UINT");
+    "UINT64");
+
+// Return why the game could not keep its save in `folder`, or "" when it can. A folder that is
+// not there yet is made at start-up, so the nearest one that is must take new files. Writing is
+// tried for real: permissions say nothing to root, nor about /proc.
+std::string SaveFolderProblem(const fs::path& folder) {
+    std::error_code ec;
+    fs::path existing = fs::absolute(folder, ec).lexically_normal();
+    std::error_code missing;  // set for each part that is not there
+    while (!fs::exists(fs::symlink_status(existing, missing)) && existing.has_relative_path()) {
+        existing = existing.parent_path();
+    }
+    if (ec || !fs::is_directory(existing, ec)) {
+        return "must be a folder, and " + existing.string() + " is not one";
+    }
+    std::string probe = (existing / ".railguard-probe-XXXXXX").string();
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) {
+        return "must be a folder the game can write in, and " + existing.string() + " is not (" +
+               std::strerror(errno) + ")";
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return {};
+}
+
+const CLI::Validator kSaveFolder(
+    [](std::string& text) -> std::string {
+        return text.empty() ? "must not be empty" : SaveFolderProblem(text);
+    },
+    "DIR");
 
 const CLI::Validator kNotEmpty(
     [](std::string& text) -> std::string {
@@ -88,16 +134,21 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     Options o;
     CLI::App cli{"railguard: defend the post, the target and the pigs.", "railguard"};
     cli.add_flag("--headless", o.headless, "Run without a window or sound");
-    cli.add_flag("--autoplay", o.autoplay, "Let the built-in player bot play");
-    cli.add_option("--levels", o.levels, "With --autoplay: stop after this many levels")
-        ->check(WholeNumberFrom(0));
-    cli.add_option("--script", o.script, "Replay a JSON script of input and snapshots");
-    cli.add_option("--snapshots", o.snapshots, "With --script: write snapshots to this file");
+    CLI::Option* autoplay =
+        cli.add_flag("--autoplay", o.autoplay, "Let the built-in player bot play");
+    cli.add_option("--levels", o.levels,
+                   "With --autoplay: stop after this many levels (without it the bot plays on)")
+        ->check(WholeNumberFrom(1))
+        ->needs(autoplay);
+    CLI::Option* script =
+        cli.add_option("--script", o.script, "Replay a JSON script of input and snapshots");
+    cli.add_option("--snapshots", o.snapshots, "With --script: write snapshots to this file")
+        ->needs(script);
     cli.add_option("--level", o.level, "Enter this level id instead of the saved progress")
         ->check(CLI::Range(100001, 100037));
     cli.add_option("--seed", o.seed, "Random seed (default: from the clock, printed in the log)")
-        ->check(kNotNegative);
-    cli.add_option("--save-dir", o.saveDir, "Folder of the save file")->check(kNotEmpty);
+        ->check(kSeed);
+    cli.add_option("--save-dir", o.saveDir, "Folder of the save file")->check(kSaveFolder);
     cli.add_option("--settings-dir", o.settingsDir,
                    "Folder of settings.json (scripted and bot runs keep none unless given)")
         ->check(kNotEmpty);

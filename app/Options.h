@@ -12,7 +12,7 @@ inline constexpr float kDefaultRenderScale = 1.0f;
 struct Options {
     bool headless = false;
     bool autoplay = false;
-    int levels = 0;                // autoplay: stop after this many levels (0: no limit)
+    int levels = 0;                // autoplay: stop after this many levels (0, unset: no limit)
     std::string script;            // scripted run file
     std::string snapshots;         // where a scripted run writes its snapshots
     std::optional<int> level;      // enter this level instead of the saved progress

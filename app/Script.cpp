@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <sstream>
+#include <limits>
 
 #include "engine/content/ContentError.h"
 #include "engine/content/JsonNumbers.h"
+#include "engine/core/RegularFile.h"
 #include "engine/save/SaveStore.h"
 #include "game/contracts/WeaponType.h"
 
@@ -20,6 +21,8 @@ constexpr double kMaxScriptSeconds = 86'400.0;
 constexpr long long kMaxScriptFrames = 86'400LL * 60;
 // The end node's rows run 57 m back from the target: 38 rows of four fit on every floor.
 constexpr int kMaxPigs = 152;
+// The longest script file read: thousands of steps fit in a fraction of it.
+constexpr size_t kMaxScriptBytes = size_t{4} << 20;
 
 struct KeyName {
     const char* name;
@@ -306,10 +309,15 @@ Script ParseScript(const std::string& text, const std::string& file) {
             }
             script.level = value.get<int>();
         } else if (key == "seed") {
-            if (!value.is_number_integer() || value.get<long long>() < 0) {
-                r.Fail(pointer, key, "must be a whole number of 0 or more, not " + value.dump());
+            // Any 64-bit seed, as on the command line.
+            const std::optional<uint64_t> seed = IntegerIn<uint64_t>(value);
+            if (!seed) {
+                r.Fail(pointer, key,
+                       "must be a whole number from 0 to " +
+                           std::to_string(std::numeric_limits<uint64_t>::max()) + ", not " +
+                           value.dump());
             }
-            script.seed = value.get<uint64_t>();
+            script.seed = *seed;
         } else if (key == "save") {
             if (!value.is_object()) {
                 r.Fail(pointer, key, "must be an object of key -> int or record");
@@ -339,13 +347,14 @@ Script ParseScript(const std::string& text, const std::string& file) {
 }
 
 Script LoadScript(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw ContentError(path, {}, "", "cannot read the script file");
+    const RegularFileRead read = ReadRegularFile(path, kMaxScriptBytes);
+    if (read.outcome == RegularFileRead::Outcome::Missing) {
+        throw ContentError(path, {}, "", "cannot read the script file: there is no such file");
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseScript(text.str(), path);
+    if (!read.ok()) {
+        throw ContentError(path, {}, "", "cannot read the script file: " + read.why);
+    }
+    return ParseScript(read.text, path);
 }
 
 void WriteInitialSave(const Script& script, const std::filesystem::path& folder) {

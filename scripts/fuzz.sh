@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-30}
 shift || true
 all=(json_document template scene level_record behavior_tree animation_controller gun_data script
-     save_store replay)
+     save_store replay material settings)
 if [ "$#" -eq 0 ]; then
   targets=("${all[@]}")
 else
@@ -37,6 +37,8 @@ seeds_of() {
     script) echo fuzz/seeds/script ;;
     save_store) echo fuzz/seeds/save_store ;;
     replay) echo fuzz/seeds/replay ;;
+    material) echo content/Materials ;;
+    settings) echo fuzz/seeds/settings ;;
   esac
 }
 

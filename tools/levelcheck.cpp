@@ -12,11 +12,15 @@
 int main(int argc, char** argv) {
     // Installed beside the game as railguard-levelcheck: its messages use the name it runs by.
     const std::string name = std::filesystem::path(argv[0]).filename().string();
-    const std::string usage = "usage: " + name + " [--content DIR]\n";
+    const std::string usage = "usage: " + name + " [--content DIR] [--part]\n";
     CLI::App app{"Check every content resource of railguard", name};
     std::string content;
     app.add_option("--content", content,
                    "Content folder to check (default: the one the game would play)");
+    bool part = false;
+    app.add_flag("--part", part,
+                 "The folder is part of the content: the files the game loads by name need not "
+                 "be there");
     try {
         app.parse(argc, argv);
         content = rg::FindContentFolder(content).string();
@@ -34,7 +38,8 @@ int main(int argc, char** argv) {
         std::cerr << name << ": no content folder at " << content << "\n" << usage;
         return 2;
     }
-    rg::ContentReport report = rg::CheckContent(content);
+    rg::ContentReport report =
+        rg::CheckContent(content, part ? rg::CheckScope::Part : rg::CheckScope::WholeGame);
     for (const rg::ContentError& problem : report.problems) {
         std::cout << problem.what() << "\n";
     }

@@ -7,7 +7,7 @@
 namespace rg {
 
 RG_REGISTER_COMPONENT(AnimationController, "AnimationController") {
-    t.Field("controller", &AnimationController::controllerPath_);
+    t.Field("controller", &AnimationController::controllerPath_, "animationController");
 }
 
 void AnimationController::OnCreate() {

@@ -24,7 +24,7 @@ std::shared_ptr<const BehaviorTreeAsset> LoadTree(Engine& engine, const std::str
 }  // namespace
 
 RG_REGISTER_COMPONENT(BehaviorTree, "BehaviorTree") {
-    t.Field("tree", &BehaviorTree::tree_);
+    t.Field("tree", &BehaviorTree::tree_, "tree");
     t.Field("startWhenEnabled", &BehaviorTree::startWhenEnabled_);
     t.Field("repeat", &BehaviorTree::repeat_);
 }

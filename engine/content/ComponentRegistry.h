@@ -94,6 +94,26 @@ class TypeBuilder {
         return *this;
     }
 
+    /// Register a resource path member whose file must be of kind `kind` ("template", "tree",
+    /// "animationController"...); the content check holds what it names to that kind.
+    template <typename Owner>
+    TypeBuilder& Field(std::string name, ResourcePath Owner::*member, std::string kind) {
+        static_assert(std::is_base_of_v<Owner, C>, "the member must belong to the component");
+        type_.fields.push_back(
+            {std::move(name),
+             [member, kind](Component& c, const Json& j, FieldContext& ctx) {
+                 const size_t before = ctx.resourceUses ? ctx.resourceUses->size() : 0;
+                 FieldCodec<ResourcePath>::Read(j, static_cast<C&>(c).*member, ctx);
+                 if (ctx.resourceUses && ctx.resourceUses->size() > before) {
+                     ctx.resourceUses->back().kind = kind;
+                 }
+             },
+             [member](const Component& c, const WriteContext& w) {
+                 return FieldCodec<ResourcePath>::Write(static_cast<const C&>(c).*member, w);
+             }});
+        return *this;
+    }
+
     /// Register an enum member written by name (a number is accepted as well).
     template <typename Owner, typename E>
     TypeBuilder& Field(std::string name, E Owner::*member,

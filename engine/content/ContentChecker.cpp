@@ -25,6 +25,38 @@ bool ContentChecks::Register(std::string name, ContentCheck check) {
     return true;
 }
 
+void ContentChecks::DeclareRecords(std::string pattern, std::string kind) {
+    records_.emplace_back(std::move(pattern), std::move(kind));
+}
+
+std::string ContentChecks::DeclaredKindOf(const std::string& path) const {
+    for (const auto& [pattern, kind] : records_) {
+        const bool folder = !pattern.empty() && pattern.back() == '/';
+        if (folder
+                ? path.rfind(pattern, 0) == 0 && path.find('/', pattern.size()) == std::string::npos
+                : path == pattern) {
+            return kind;
+        }
+    }
+    return {};
+}
+
+std::string KindOfResource(Resources& resources, const std::string& path) {
+    try {
+        std::error_code ec;
+        if (!fs::exists(resources.Locate(path, ".json"), ec)) {
+            return resources.Exists(path) ? "text" : "";
+        }
+        const Json& root = resources.LoadJson(path).root();
+        if (root.is_object() && root.contains("kind") && root["kind"].is_string()) {
+            return root["kind"].get<std::string>();
+        }
+    } catch (const ContentError&) {
+        return {};  // the file's own check reports why
+    }
+    return ContentChecks::Instance().DeclaredKindOf(path);
+}
+
 namespace {
 
 void CheckResourceUses(const std::vector<ResourceUse>& uses, Resources& resources,
@@ -33,8 +65,26 @@ void CheckResourceUses(const std::vector<ResourceUse>& uses, Resources& resource
         if (!resources.Exists(use.path)) {
             problems.emplace_back(use.file, use.pos, use.field,
                                   "resource \"" + use.path + "\" does not exist");
+            continue;
+        }
+        if (use.kind.empty()) {
+            continue;
+        }
+        const std::string kind = KindOfResource(resources, use.path);
+        if (!kind.empty() && kind != use.kind) {
+            problems.emplace_back(use.file, use.pos, use.field,
+                                  "resource \"" + use.path + "\" is a " + kind +
+                                      " file; this field needs a " + use.kind);
         }
     }
+}
+
+std::string KnownKinds() {
+    std::string known = "template, scene, asset";
+    for (const std::string& k : ResourceKinds::Instance().names()) {
+        known += ", " + k;
+    }
+    return known;
 }
 
 // Load one JSON resource by its kind; returns the kind. The resource paths it names are added to
@@ -44,7 +94,14 @@ std::string LoadByKind(const std::string& path, const JsonDocument& doc, Resourc
                        std::vector<ResourceUse>* reached = nullptr) {
     const Json& root = doc.root();
     if (!root.is_object() || !root.contains("kind")) {
-        return "text";
+        // Records the game reads by its own readers are declared; anything else that names no
+        // kind would be read by nothing here and fail only when the game loads it.
+        if (std::string declared = ContentChecks::Instance().DeclaredKindOf(path);
+            !declared.empty()) {
+            return declared;
+        }
+        throw ContentError(doc.file(), doc.PosOf(""), "kind",
+                           "the file names no \"kind\" (one of: " + KnownKinds() + ")");
     }
     if (!root["kind"].is_string()) {
         throw ContentError(doc.file(), doc.PosOf("/kind"), "kind", "the kind must be a string");
@@ -66,12 +123,8 @@ std::string LoadByKind(const std::string& path, const JsonDocument& doc, Resourc
     } else if (const ResourceKind* registered = ResourceKinds::Instance().Find(kind)) {
         registered->parse(doc, resources);
     } else {
-        std::string known = "template, scene, asset";
-        for (const std::string& k : ResourceKinds::Instance().names()) {
-            known += ", " + k;
-        }
         throw ContentError(doc.file(), doc.PosOf("/kind"), "kind",
-                           "unknown resource kind \"" + kind + "\" (known: " + known + ")");
+                           "unknown resource kind \"" + kind + "\" (known: " + KnownKinds() + ")");
     }
     return kind;
 }
@@ -126,7 +179,7 @@ std::vector<ContentError> CheckReachable(Resources& resources,
     return problems;
 }
 
-ContentReport CheckContent(const fs::path& root) {
+ContentReport CheckContent(const fs::path& root, CheckScope scope) {
     ContentReport report;
     Resources resources(root);
     // Resource path -> files found for it, so "A.json" next to "A.txt" is caught.
@@ -160,6 +213,24 @@ ContentReport CheckContent(const fs::path& root) {
     if (ec) {
         report.problems.emplace_back(root.string(), SourcePos{}, "",
                                      "cannot list the content folder: " + ec.message());
+    }
+    // What the program loads by name must be there, and be what it is loaded as.
+    const std::vector<RequiredResource> required = scope == CheckScope::WholeGame
+                                                       ? ContentChecks::Instance().required()
+                                                       : std::vector<RequiredResource>{};
+    for (const RequiredResource& required : required) {
+        if (!found.contains(required.path)) {
+            report.problems.emplace_back(required.path, SourcePos{}, "",
+                                         "the game loads \"" + required.path + "\" (a " +
+                                             required.kind + "), and there is no such file");
+            continue;
+        }
+        const std::string kind = KindOfResource(resources, required.path);
+        if (!kind.empty() && kind != required.kind) {
+            report.problems.emplace_back(required.path + ".json", SourcePos{}, "kind",
+                                         "the game loads \"" + required.path + "\" as a " +
+                                             required.kind + ", and it is a " + kind + " file");
+        }
     }
     for (const auto& [path, files] : found) {
         ++report.resourcesChecked;

@@ -28,7 +28,14 @@ struct CheckedResource {
 using ContentCheck =
     std::function<void(const CheckedResource& resource, std::vector<ContentError>& problems)>;
 
-/// The process-wide list of extra content checks (filled by static registration).
+/// A resource the program loads by a name of its own, not one content gives it.
+struct RequiredResource {
+    std::string path;
+    std::string kind;  // the kind the file must be
+};
+
+/// The process-wide list of extra content checks (filled by static registration), of the records
+/// read without a "kind" key, and of the resources the program loads by name.
 class ContentChecks {
   public:
     /// Return the list.
@@ -38,9 +45,30 @@ class ContentChecks {
     /// Return the checks in registration order.
     const std::vector<std::pair<std::string, ContentCheck>>& checks() const { return checks_; }
 
+    /// Declare that the JSON files at `pattern` (a resource path, or a folder ending in "/" for
+    /// every file in it) are records of `kind` written without a "kind" key; a registered check
+    /// reads them. Every other JSON file must name its kind.
+    void DeclareRecords(std::string pattern, std::string kind);
+    /// Return the kind declared for the kindless record at `path`, or "".
+    std::string DeclaredKindOf(const std::string& path) const;
+    /// Set where the list of resources the program loads by name comes from (each must exist
+    /// and be of its kind); it is asked for when a check runs.
+    void SetRequired(std::function<std::vector<RequiredResource>()> list) {
+        required_ = std::move(list);
+    }
+    std::vector<RequiredResource> required() const {
+        return required_ ? required_() : std::vector<RequiredResource>{};
+    }
+
   private:
     std::vector<std::pair<std::string, ContentCheck>> checks_;
+    std::vector<std::pair<std::string, std::string>> records_;
+    std::function<std::vector<RequiredResource>()> required_;
 };
+
+/// Return the kind of the resource at `path`: its "kind" key, the declared kind of a kindless
+/// record, "text" for a .txt file, or "" when it names none (or cannot be read).
+std::string KindOfResource(Resources& resources, const std::string& path);
 
 /// The outcome of checking a content folder.
 struct ContentReport {
@@ -48,8 +76,13 @@ struct ContentReport {
     std::vector<ContentError> problems;
 };
 
+/// What a check of a folder holds it to: the whole game's content, where every name the program
+/// loads must be there, or a part of one (a tool's or a test's few files).
+enum class CheckScope { WholeGame, Part };
+
 /// Check every resource under `root`.
-ContentReport CheckContent(const std::filesystem::path& root);
+ContentReport CheckContent(const std::filesystem::path& root,
+                           CheckScope scope = CheckScope::WholeGame);
 
 /// Load each resource `roots` name and everything they reach through resource-path fields, each
 /// by its kind, and run the registered checks on each. Returns every problem found; a resource

@@ -38,6 +38,8 @@ struct ResourceUse {
     std::string file;
     SourcePos pos;
     std::string field;
+    /// The kind the named file must be ("template", "tree", ...); empty: any.
+    std::string kind = {};
 };
 
 /// Where a field value is being read: errors name this file, position and field; references are

@@ -173,6 +173,7 @@ GameObject& BuildTemplate(const Template& tpl, Transform* parent,
             root->transform().SetLocalRotation(pose->second);
         }
         builder.BindReferences();
+        scope.Close();  // hooks run here; one that throws undoes the build
     } catch (...) {
         builder.DestroyBuilt();
         throw;
@@ -202,6 +203,7 @@ std::vector<GameObject*> InstantiateScene(const SceneFile& scene) {
             roots.push_back(&builder.Build(node, nullptr, anchor, false));
         }
         builder.BindReferences();
+        scope.Close();
     } catch (...) {
         builder.DestroyBuilt();
         throw;

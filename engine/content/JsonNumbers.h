@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "engine/content/JsonDocument.h"
@@ -39,6 +40,29 @@ std::optional<T> WholeNumberIn(double d) {
         return std::nullopt;
     }
     return static_cast<T>(d);
+}
+
+/// Return the whole number a saved value means when that is beyond doubt: a JSON integer, a
+/// number with no fraction ("1052.0" read back by another tool), or a string of digits with an
+/// optional minus ("1052"). Anything else (a fraction, text, a number past 64 bits) is nothing.
+inline std::optional<long long> UnambiguousWholeNumber(const Json& j) {
+    if (j.is_number_integer() || j.is_number_unsigned()) {
+        return IntegerIn<long long>(j);
+    }
+    if (j.is_number_float()) {
+        return WholeNumberIn<long long>(j.get<double>());
+    }
+    if (!j.is_string()) {
+        return std::nullopt;
+    }
+    const std::string& text = j.get_ref<const std::string&>();
+    const size_t digits = text.size() - (text.starts_with('-') ? 1 : 0);
+    // Eighteen digits always fit in a long long.
+    if (digits == 0 || digits > 18 ||
+        text.find_first_not_of("0123456789", text.size() - digits) != std::string::npos) {
+        return std::nullopt;
+    }
+    return std::stoll(text);
 }
 
 /// Return `d` as a float when it stays finite after narrowing, else nothing.

@@ -60,12 +60,20 @@ std::shared_ptr<const SceneFile> SceneFile::Parse(std::shared_ptr<const JsonDocu
     }
     CheckKind(d, "scene");
     FileLinks links;
+    size_t objects = 0;
     if (root.contains("roots")) {
         if (!root["roots"].is_array()) {
             throw ContentError(d.file(), d.PosOf("/roots"), "roots", "expected a list of objects");
         }
         for (size_t i = 0; i < root["roots"].size(); ++i) {
             out->roots_.push_back(ParseTemplateNode(d, JsonChild("/roots", i), resources, links));
+            objects += out->roots_.back().objects;
+            if (objects > kMaxInstanceObjects) {
+                throw ContentError(d.file(), out->roots_.back().pos, "",
+                                   "the scene would build more than " +
+                                       std::to_string(kMaxInstanceObjects) +
+                                       " objects (nested templates included)");
+            }
         }
     }
     const auto& roots = out->roots_;

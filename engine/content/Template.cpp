@@ -235,6 +235,21 @@ TemplateNode ParseTemplateNode(const JsonDocument& doc, const std::string& point
             node.children.push_back(ParseTemplateNode(doc, JsonChild(at, i), resources, links));
         }
     }
+    // Counted as the file is read, so a file that would build too much is refused here, at the
+    // object that goes over, before anything is built.
+    node.objects = node.nested ? node.nested->objectCount() : 1;
+    for (const TemplateNode& child : node.children) {
+        node.objects += child.objects;  // each term is within the budget: no overflow
+        if (node.objects > kMaxInstanceObjects) {
+            break;
+        }
+    }
+    if (node.objects > kMaxInstanceObjects) {
+        throw ContentError(doc.file(), node.pos, "",
+                           "this object would build more than " +
+                               std::to_string(kMaxInstanceObjects) +
+                               " objects (nested templates included)");
+    }
     if (object.contains("overrides")) {
         std::string at = JsonChild(pointer, "overrides");
         if (!node.nested) {
@@ -316,20 +331,6 @@ std::shared_ptr<const Template> Template::Parse(std::shared_ptr<const JsonDocume
     CheckReferences(links.references, [&](const std::string& p) { return FindNode(root, p); });
     out->resourceUses_ = std::move(links.resourceUses);
     return out;
-}
-
-size_t Template::objectCount() const {
-    size_t count = 0;
-    std::vector<const TemplateNode*> stack{&root_};
-    while (!stack.empty()) {
-        const TemplateNode* n = stack.back();
-        stack.pop_back();
-        ++count;
-        for (const TemplateNode* c : n->ChildNodes()) {
-            stack.push_back(c);
-        }
-    }
-    return count;
 }
 
 }  // namespace rg

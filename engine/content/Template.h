@@ -54,9 +54,15 @@ struct OverrideSpec {
     ComponentSpec component;  // type null: only properties change
 };
 
+/// The most objects one template or scene file may build. The biggest level scene builds a few
+/// thousand; templates that double at each level of nesting would ask for millions.
+inline constexpr size_t kMaxInstanceObjects = 200'000;
+
 /// One object of a template or scene file.
 struct TemplateNode {
     SourcePos pos;
+    /// The objects this node builds: itself, its nested template's and its children's.
+    size_t objects = 1;
     NodeProperties properties;
     std::vector<ComponentSpec> components;
     std::vector<TemplateNode> children;
@@ -91,7 +97,7 @@ class Template {
     /// Return the root object.
     const TemplateNode& root() const { return root_; }
     /// Return the number of objects an instance has (nested templates included).
-    size_t objectCount() const;
+    size_t objectCount() const { return root_.objects; }
     /// Return the resource paths the file's fields name (nested templates not included).
     const std::vector<ResourceUse>& resourceUses() const { return resourceUses_; }
 

@@ -342,6 +342,14 @@ void Engine::RefreshTree(GameObject& root) {
     }
 }
 
+Engine::ConstructionScope::~ConstructionScope() {
+    try {
+        Close();
+    } catch (const std::exception& e) {
+        log::Error("A creation hook failed while its scope was being left: {}", e.what());
+    }
+}
+
 void Engine::EndConstruction() {
     if (--constructionDepth_ > 0) {
         return;

@@ -93,6 +93,10 @@ class Engine {
     /// While a construction scope is open, new objects and components run no hooks; when the
     /// outermost scope closes, the objects made in it run their creation and enable hooks, parents
     /// before children. Templates are built this way so references resolve before any hook runs.
+    ///
+    /// Close() ends the scope and lets an exception a hook throws (broken content it loads)
+    /// reach the caller. A scope left open ends in its destructor, which cannot pass an
+    /// exception on: there a throwing hook is logged and the rest of the batch runs no hooks.
     class ConstructionScope {
       public:
         explicit ConstructionScope(Engine& e) : engine_(&e) { ++e.constructionDepth_; }
@@ -101,9 +105,11 @@ class Engine {
         ConstructionScope(const ConstructionScope&) = delete;
         ConstructionScope& operator=(const ConstructionScope&) = delete;
         ConstructionScope& operator=(ConstructionScope&&) = delete;
-        ~ConstructionScope() {
-            if (engine_) {
-                engine_->EndConstruction();
+        ~ConstructionScope();
+        /// End the scope now; the hooks it runs may throw.
+        void Close() {
+            if (Engine* e = std::exchange(engine_, nullptr)) {
+                e->EndConstruction();
             }
         }
 

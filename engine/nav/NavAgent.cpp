@@ -2,18 +2,19 @@
 
 #include <algorithm>
 
+#include "engine/content/ValueRanges.h"
 #include "engine/core/Engine.h"
 #include "engine/math/Rotation.h"
 
 namespace rg {
 
 RG_REGISTER_COMPONENT(NavAgent, "NavAgent") {
-    t.Field("speed", &NavAgent::speed_);
+    t.Field("speed", &NavAgent::speed_, 0.0f, ranges::kMaxSpeed);
     t.Field("acceleration", &NavAgent::acceleration_);
-    t.Field("radius", &NavAgent::radius_);
+    t.Field("radius", &NavAgent::radius_, 0.0f, ranges::kMaxRadius);
     t.Field("height", &NavAgent::height_);
     t.Field("stopped", &NavAgent::stopped_);
-    t.Field("angularSpeed", &NavAgent::angularSpeed_);
+    t.Field("angularSpeed", &NavAgent::angularSpeed_, 0.0f, ranges::kMaxAngularSpeed);
 }
 
 void NavAgent::OnEnable() {

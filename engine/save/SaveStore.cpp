@@ -14,6 +14,7 @@
 
 #include "engine/content/JsonNumbers.h"
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 
 namespace rg {
 
@@ -87,26 +88,31 @@ void SaveStore::Lock() {
     std::error_code ec;
     fs::create_directories(folder_, ec);
     const fs::path lockFile = folder_ / (fileName_ + ".lock");
-    lockFd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // Without the lock nothing tells this copy from another on the same folder, so whatever
+    // kept it from being taken, this run does not write.
+    lockFd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (lockFd_ < 0) {
-        // A folder nobody can write in: writes fail and say why, and no copy can clash.
-        log::Warn("Save folder {} cannot be locked ({}); saving may fail", folder_.string(),
-                  ErrnoText());
+        writable_ = false;
+        log::Error(
+            "Save file {} cannot be locked: {} cannot be opened ({}); this run does not save",
+            file_.string(), lockFile.string(), ErrnoText());
         return;
     }
     if (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
         const bool busy = errno == EWOULDBLOCK;
+        const std::string why = ErrnoText();
         ::close(lockFd_);
         lockFd_ = -1;
+        writable_ = false;
         if (busy) {
             folderInUse_ = true;
-            writable_ = false;
             log::Error(
                 "Save file {} is in use by another copy of the game; this copy will not "
                 "save",
                 file_.string());
         } else {
-            log::Warn("Save folder {} cannot be locked ({})", folder_.string(), ErrnoText());
+            log::Error("Save file {} cannot be locked ({}); this run does not save", file_.string(),
+                       why);
         }
     }
 }
@@ -136,41 +142,25 @@ fs::path SaveStore::DefaultCacheFolder() {
 }
 
 void SaveStore::Read() {
-    std::error_code ec;
-    if (!fs::exists(file_, ec)) {
+    const RegularFileRead read = ReadRegularFile(file_, kMaxFileBytes);
+    using Outcome = RegularFileRead::Outcome;
+    if (read.outcome == Outcome::Missing) {
         return;  // a dangling link counts as no file: the first write creates its target
     }
-    // An unreadable file is not a corrupt one: leave it exactly as it is and save nothing.
-    const int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
-    std::string text;
-    bool readOk = fd >= 0;
-    std::string readError = readOk ? "" : ErrnoText();
-    if (readOk) {
-        char buffer[65536];
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n < 0) {
-                readOk = false;
-                readError = ErrnoText();
-                break;
-            }
-            if (n == 0) {
-                break;
-            }
-            text.append(buffer, static_cast<size_t>(n));
-        }
-        ::close(fd);
+    if (read.outcome == Outcome::TooLarge) {
+        SetAside(read.why);
+        return;
     }
-    if (!readOk) {
+    // An unreadable file, or one that is no file at all, is not a corrupt one: leave it exactly
+    // as it is and save nothing.
+    if (!read.ok()) {
         writable_ = false;
         log::Error(
             "Save file {} cannot be read ({}); it is left untouched and this run does not save",
-            file_.string(), readError);
+            file_.string(), read.why);
         return;
     }
+    const std::string& text = read.text;
     Json parsed;
     try {
         parsed = JsonDocument::Parse(text, file_.string()).root();
@@ -200,11 +190,7 @@ void SaveStore::SetAside(const std::string& why) {
             file_.string(), why);
         return;
     }
-    fs::path aside = folder_ / (fileName_ + ".corrupt-" + UtcStamp());
-    // Two broken files within a second must not share a name.
-    for (int n = 1; fs::exists(aside); ++n) {
-        aside = folder_ / (fileName_ + ".corrupt-" + UtcStamp() + "-" + std::to_string(n));
-    }
+    const fs::path aside = AsideName();
     std::error_code ec;
     fs::rename(file_, aside, ec);
     if (ec) {
@@ -217,6 +203,38 @@ void SaveStore::SetAside(const std::string& why) {
     }
     log::Warn("Save file {} is unreadable ({}); moved it to {} and started from defaults",
               file_.string(), why, aside.string());
+}
+
+fs::path SaveStore::AsideName() const {
+    fs::path aside = folder_ / (fileName_ + ".corrupt-" + UtcStamp());
+    // Two broken files within a second must not share a name.
+    std::error_code ec;
+    for (int n = 1; fs::exists(fs::symlink_status(aside, ec)); ++n) {
+        aside = folder_ / (fileName_ + ".corrupt-" + UtcStamp() + "-" + std::to_string(n));
+    }
+    return aside;
+}
+
+void SaveStore::KeepCopy(const std::string& why) {
+    if (copyKept_ || !writable_) {
+        return;  // kept once; a store that cannot write must not add files either
+    }
+    copyKept_ = true;
+    std::error_code ec;
+    if (!fs::exists(file_, ec)) {
+        return;
+    }
+    const fs::path copy = AsideName();
+    fs::copy_file(file_, copy, ec);
+    if (ec) {
+        log::Error("Save file {}: {}, and no copy of it could be kept ({})", file_.string(), why,
+                   ec.message());
+        return;
+    }
+    log::Warn(
+        "Save file {}: {}; the game goes on without it, and a copy of the file as it was "
+        "is kept as {}",
+        file_.string(), why, copy.string());
 }
 
 bool SaveStore::HasKey(const std::string& key) const {
@@ -297,7 +315,7 @@ bool SaveStore::Write() {
     if (!writable_) {
         log::Error("Save not written: {} {}", file_.string(),
                    folderInUse_ ? "is in use by another copy of the game"
-                                : "could not be read or moved aside earlier");
+                                : "could not be locked, read or moved aside earlier");
         return false;
     }
     std::error_code ec;
@@ -311,6 +329,11 @@ bool SaveStore::Write() {
         data = values_.dump(2) + "\n";
     } catch (const Json::exception& e) {
         log::Error("Save not written: the values cannot be written as JSON ({})", e.what());
+        return false;
+    }
+    if (data.size() > kMaxFileBytes) {
+        log::Error("Save not written: {} bytes is more than the {} a save file may hold",
+                   data.size(), kMaxFileBytes);
         return false;
     }
     const fs::path target = WriteTarget();

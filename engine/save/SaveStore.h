@@ -8,17 +8,18 @@
 // a kill at any moment leaves either the old file or the new one. When save.json is a symbolic
 // link, the write goes the same way to the file it points to, and the link stays.
 //
-// A file that cannot be parsed, is nested deeper than kMaxJsonDepth, or could not be written
-// back is moved aside as save.json.corrupt-<UTC time>, a warning says so, and the store starts
-// empty; the player's earlier file is never overwritten in place (if it cannot be moved aside,
-// the store keeps values in memory only and says so). A file that exists but cannot be read (no
-// permission, say) is not corrupt: it is reported and left exactly as it is, and nothing is saved
-// this run. A failed write is logged, the values stay in memory, and the game goes on.
+// A file that cannot be parsed, is nested deeper than kMaxJsonDepth, is larger than
+// kMaxFileBytes, or could not be written back is moved aside as save.json.corrupt-<UTC time>, a
+// warning says so, and the store starts empty; the player's earlier file is never overwritten in
+// place (if it cannot be moved aside, the store keeps values in memory only and says so). A file
+// that exists but cannot be read (no permission, say) or is no regular file (a FIFO, a link to a
+// device) is not corrupt: it is reported and left exactly as it is, and nothing is saved this
+// run. A failed write is logged, the values stay in memory, and the game goes on.
 //
 // The store holds an exclusive lock on its file (<file>.lock, taken with flock) for as long as it
 // lives, so two copies of the game on one save folder never write over each other's saves. A
-// store that finds it locked reads the file but never writes, moves or deletes anything there
-// (folderInUse() says so).
+// store that finds it locked, or cannot take the lock at all, reads the file but never writes,
+// moves or deletes anything there (folderInUse() says which).
 #include <filesystem>
 #include <string>
 
@@ -29,6 +30,10 @@ namespace rg {
 
 class SaveStore : public FrameSystem {
   public:
+    /// The largest file the store reads or writes. A save holds a few dozen keys in a few
+    /// kilobytes; a file past this is not one the game wrote.
+    static constexpr size_t kMaxFileBytes = size_t{1} << 20;
+
     /// Open the store kept in `folder` (created when missing) as `fileName`, and lock it
     /// against other copies of the game; other files of the same kind (the settings) reuse the
     /// store under their own name.
@@ -64,6 +69,11 @@ class SaveStore : public FrameSystem {
     /// returns false when the write failed or `object` is not an object (nothing is stored then).
     bool SaveValues(const Json& object);
 
+    /// Copy the file as it is now to <file>.corrupt-<UTC time>, once in the store's life, and
+    /// say `why`: a value the game could not read and goes on without stays on record there.
+    /// The values and the file are left as they are.
+    void KeepCopy(const std::string& why);
+
     /// Return every stored key and value (a JSON object).
     const Json& values() const { return values_; }
     /// Start from `values` in memory in place of the file's, and keep every write in memory
@@ -90,6 +100,7 @@ class SaveStore : public FrameSystem {
     void SetAside(const std::string& why);
     bool Write();
     std::filesystem::path WriteTarget() const;
+    std::filesystem::path AsideName() const;
 
     std::filesystem::path folder_;
     std::string fileName_;
@@ -102,6 +113,7 @@ class SaveStore : public FrameSystem {
     // store holds the folder.
     bool writable_ = true;
     bool lastWriteSucceeded_ = true;
+    bool copyKept_ = false;
 };
 
 }  // namespace rg

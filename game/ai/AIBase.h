@@ -19,6 +19,7 @@
 #include "game/contracts/HurtType.h"
 #include "game/contracts/IDirectorHurt.h"
 #include "game/contracts/IHurtObject.h"
+#include "game/core/GameplayRanges.h"
 
 namespace rg {
 class AnimationController;
@@ -145,12 +146,12 @@ class AIBase : public Component, public IHurtObject, public IDirectorHurt {
 /// Register the fields every unit carries in content; subclasses call it first.
 template <typename C>
 void RegisterAIBaseFields(TypeBuilder<C>& t) {
-    t.Field("hp", &AIBase::hp);
+    t.Field("hp", &AIBase::hp, 0.0f, ranges::kMaxHitPoints);
     t.Field("isRun", &AIBase::isRun);
-    t.Field("attackRadius", &AIBase::attackRadius);
+    t.Field("attackRadius", &AIBase::attackRadius, 0.0f, ranges::kMaxRadius);
     t.Field("aiCamp", &AIBase::aiCamp,
             {{"Enemy", AICamp::Enemy}, {"Friend", AICamp::Friend}, {"None", AICamp::None}});
-    t.Field("dieForce", &AIBase::dieForce);
+    t.Field("dieForce", &AIBase::dieForce, 0.0f, ranges::kMaxForce);
 }
 
 }  // namespace rg::game

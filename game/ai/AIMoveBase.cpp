@@ -3,12 +3,13 @@
 #include "engine/anim/AnimationController.h"
 #include "engine/core/Engine.h"
 #include "game/ai/AIBase.h"
+#include "game/core/GameplayRanges.h"
 
 namespace rg::game {
 
 RG_REGISTER_COMPONENT(AIMoveBase, "AIMoveBase") {
     t.Field("stopDistance", &AIMoveBase::stopDistance);
-    t.Field("currentSpeed", &AIMoveBase::currentSpeed);
+    t.Field("currentSpeed", &AIMoveBase::currentSpeed, 0.0f, ranges::kMaxSpeed);
 }
 
 void AIMoveBase::OnCreate() {

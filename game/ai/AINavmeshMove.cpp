@@ -3,12 +3,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/core/GameplayRanges.h"
 
 namespace rg::game {
 
 RG_REGISTER_COMPONENT(AINavmeshMove, "AINavmeshMove") {
     t.Field("stopDistance", &AINavmeshMove::stopDistance);
-    t.Field("currentSpeed", &AINavmeshMove::currentSpeed);
+    t.Field("currentSpeed", &AINavmeshMove::currentSpeed, 0.0f, ranges::kMaxSpeed);
 }
 
 void AINavmeshMove::Init(AIBase& unit) {

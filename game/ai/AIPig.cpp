@@ -14,7 +14,7 @@ namespace rg::game {
 
 RG_REGISTER_COMPONENT(AIPig, "AIPig") {
     RegisterAIBaseFields(t);
-    t.Field("coinTemplate", &AIPig::coinTemplate);
+    t.Field("coinTemplate", &AIPig::coinTemplate, "template");
 }
 
 namespace {

@@ -4,12 +4,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Rotation.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/core/GameplayRanges.h"
 
 namespace rg::game {
 
 RG_REGISTER_COMPONENT(AIRigidbodyMove, "AIRigidbodyMove") {
     t.Field("stopDistance", &AIRigidbodyMove::stopDistance);
-    t.Field("currentSpeed", &AIRigidbodyMove::currentSpeed);
+    t.Field("currentSpeed", &AIRigidbodyMove::currentSpeed, 0.0f, ranges::kMaxSpeed);
     t.Field("selfUp", &AIRigidbodyMove::selfUp);
 }
 

@@ -1,12 +1,13 @@
 #include "game/ai/BallonMove.h"
 
 #include "engine/core/Engine.h"
+#include "game/core/GameplayRanges.h"
 
 namespace rg::game {
 
 RG_REGISTER_COMPONENT(BallonMove, "BallonMove") {
     t.Field("stopDistance", &BallonMove::stopDistance);
-    t.Field("currentSpeed", &BallonMove::currentSpeed);
+    t.Field("currentSpeed", &BallonMove::currentSpeed, 0.0f, ranges::kMaxSpeed);
 }
 
 void BallonMove::SetTarget() {

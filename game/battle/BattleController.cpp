@@ -163,8 +163,12 @@ void BattleController::EndLevel() {
     windows().Open(UI::WinName::WinUI);
     Engine::Current().SetTimeScale(1.0);
     Engine::Current().SetStepLength(fixedUpdateTime);
-    PlayerDataManager::Instance().store().Save(SaveKeys::kLevelProgress,
-                                               NextLevelOf(currentLevel.id));
+    // The furthest level reached stays: winning a level entered out of order (--level) never
+    // takes the progress back.
+    ISaveStore& store = PlayerDataManager::Instance().store();
+    const int next = NextLevelOf(currentLevel.id);
+    store.Save(SaveKeys::kLevelProgress,
+               std::max(next, GamePlay::SavedLevelId(store).value_or(next)));
 }
 
 void BattleController::SetTimeScale(float scale) {

@@ -14,18 +14,27 @@ namespace rg::game {
 
 RG_REGISTER_COMPONENT(GamePlay, "GamePlay") {}
 
-int GamePlay::ReadLevelProgress(const ISaveStore& store) {
+std::optional<int> GamePlay::SavedLevelId(const ISaveStore& store) {
     const int first = Battle::BattleController::firstLevelId;
     const int last = Battle::BattleController::maxLevelId;
-    auto saved = store.Load(SaveKeys::kLevelProgress);
-    if (!saved) {
-        return first;
+    const auto saved = store.Load(SaveKeys::kLevelProgress);
+    const std::optional<long long> id = saved ? UnambiguousWholeNumber(*saved) : std::nullopt;
+    if (id && *id >= first && *id <= last) {
+        return static_cast<int>(*id);
     }
-    if (const std::optional<int> id = IntegerIn<int>(*saved); id && *id >= first && *id <= last) {
+    return std::nullopt;
+}
+
+int GamePlay::ReadLevelProgress(const ISaveStore& store) {
+    const int first = Battle::BattleController::firstLevelId;
+    if (const std::optional<int> id = SavedLevelId(store)) {
         return *id;
     }
-    log::Warn("saved \"{}\" is no level id ({}); starting at level {}", SaveKeys::kLevelProgress,
-              saved->dump(), first);
+    if (auto saved = store.Load(SaveKeys::kLevelProgress)) {
+        log::Warn("saved \"{}\" is no level id ({}); starting at level {}",
+                  SaveKeys::kLevelProgress, saved->dump(), first);
+        store.KeepCopy(SaveKeys::kLevelProgress);
+    }
     return first;
 }
 

@@ -28,9 +28,12 @@ class GamePlay : public WF::MonoSingleton<GamePlay> {
     /// the saved progress is left as it is.
     std::optional<int> startLevel;
 
-    /// Return the level to start with: the saved "LevelProgress" when it is a level id, else the
-    /// first level (a stored value that is no level id is warned about and left alone).
+    /// Return the level to start with: the saved "LevelProgress" when it is a level id (also
+    /// written as "100004" or 100004.0), else the first level (a stored value that is no level id
+    /// is warned about and left alone, and a copy of the save is kept).
     static int ReadLevelProgress(const ISaveStore& store);
+    /// Return the saved "LevelProgress" when it is a level id, else nothing (quietly).
+    static std::optional<int> SavedLevelId(const ISaveStore& store);
     /// Bind `engine`'s GameUpdateLink to the host's OnGameUpdate (the host is made on first use).
     static void LinkGameUpdate(Engine& engine);
 

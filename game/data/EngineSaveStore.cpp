@@ -22,4 +22,8 @@ void EngineSaveStore::Save(const std::string& key, const Json& value) {
     }
 }
 
+void EngineSaveStore::KeepCopy(const std::string& key) const {
+    store_.KeepCopy("the value under \"" + key + "\" cannot be read");
+}
+
 }  // namespace rg::game

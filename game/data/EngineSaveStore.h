@@ -14,6 +14,7 @@ class EngineSaveStore : public ISaveStore {
     std::optional<Json> Load(const std::string& key) const override;
     /// Ints go in as ints, records as records; a failed write is logged by the store.
     void Save(const std::string& key, const Json& value) override;
+    void KeepCopy(const std::string& key) const override;
 
   private:
     SaveStore& store_;

@@ -2,6 +2,7 @@
 
 #include "engine/content/ResourcePath.h"
 #include "game/core/ContentFiles.h"
+#include "game/core/GameplayRanges.h"
 #include "game/core/JsonReader.h"
 
 namespace rg::game {
@@ -38,7 +39,7 @@ GunUpgradeData ReadStep(const JsonReader& r) {
         step.upgradeType = ReadUpgradeType(r.Member("upgradeType"));
     }
     if (r.Has("power")) {
-        step.power = r.Member("power").AsFloat();
+        step.power = r.Member("power").AsFloatIn(0.0f, ranges::kMaxDamage);
     }
     if (r.Has("bulletCount")) {
         step.bulletCount = r.Member("bulletCount").AsIntIn(0, kMaxStepBullets);
@@ -63,13 +64,13 @@ GunItemData ReadItem(const JsonReader& r) {
         }
     }
     if (r.Has("reloadTime")) {
-        item.reloadTime = r.Member("reloadTime").AsFloat();
+        item.reloadTime = r.Member("reloadTime").AsFloatIn(0.0f, ranges::kMaxSeconds);
     }
     if (r.Has("damage")) {
-        item.damage = r.Member("damage").AsFloat();
+        item.damage = r.Member("damage").AsFloatIn(0.0f, ranges::kMaxDamage);
     }
     if (r.Has("dieForce")) {
-        item.dieForce = r.Member("dieForce").AsFloat();
+        item.dieForce = r.Member("dieForce").AsFloatIn(0.0f, ranges::kMaxForce);
     }
     // The level sums cycle through the steps, so a weapon without one cannot be levelled.
     if (!r.Has("gunUpgradeDatas")) {

@@ -22,6 +22,7 @@ void GunInfo::LoadData() {
         } else {
             log::Warn("saved \"{}\" is not a weapon record ({}); using level 1", key,
                       saved->dump());
+            store_->KeepCopy(key);
         }
     }
 }

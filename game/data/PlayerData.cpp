@@ -29,7 +29,7 @@ void PlayerData::Init(std::shared_ptr<ISaveStore> store) {
     bool broken = false;
     int coins = 0;
     if (auto saved = store->Load(SaveKeys::kCoinCount)) {
-        if (const std::optional<int> value = IntegerIn<int>(*saved)) {
+        if (const std::optional<long long> value = UnambiguousWholeNumber(*saved)) {
             coins = ClampCoins(*value);
             if (coins != *value) {
                 log::Warn("saved \"{}\" {} is outside 0..{}; starting with {} coins",
@@ -39,6 +39,7 @@ void PlayerData::Init(std::shared_ptr<ISaveStore> store) {
             broken = true;
             log::Warn("saved \"{}\" is not a whole number ({}); starting with 0 coins",
                       SaveKeys::kCoinCount, saved->dump());
+            store->KeepCopy(SaveKeys::kCoinCount);
         }
     }
     Coin.Set(coins);

@@ -29,10 +29,11 @@ class PlayerData {
     /// Return `balance` held within 0..kMaxCoins.
     static int ClampCoins(long long balance);
 
-    /// Load the balance from "coin_count" (0 when absent, not an integer or outside the int
-    /// range, with a warning for the latter two; a balance outside 0..kMaxCoins is held to it
-    /// with a warning) and save every later value there. The loaded value is written back at
-    /// once, except when the stored one was broken: that is left alone until the balance changes.
+    /// Load the balance from "coin_count" (a whole number, also written as "1052" or 1052.0; 0
+    /// when absent or anything else, with a warning and a copy of the save kept; a balance outside
+    /// 0..kMaxCoins is held to it with a warning) and save every later value there. The loaded
+    /// value is written back at once, except when the stored one was broken: that is left alone
+    /// until the balance changes.
     void Init(std::shared_ptr<ISaveStore> store);
 
   private:

@@ -19,12 +19,12 @@ std::optional<PlayerWeaponSaveData> PlayerWeaponSaveData::FromJson(const Json& j
     if (!json.is_object() || !json.contains("level")) {
         return std::nullopt;
     }
-    const std::optional<int> level = IntegerIn<int>(json["level"]);
+    const std::optional<long long> level = UnambiguousWholeNumber(json["level"]);
     if (!level || *level < 1 || *level > kMaxLevel) {
         return std::nullopt;
     }
     PlayerWeaponSaveData d;
-    d.level = *level;
+    d.level = static_cast<int>(*level);
     d.isOwn = true;
     if (json.contains("isOwn")) {
         if (!json["isOwn"].is_boolean()) {

@@ -18,8 +18,8 @@ struct PlayerWeaponSaveData {
     static PlayerWeaponSaveData ForNew(WeaponType type);
     /// Return the record as it is saved.
     Json ToJson() const;
-    /// Read a saved record; nothing when it is not an object with an integer "level" in
-    /// 1..kMaxLevel (and, if present, a boolean "isOwn").
+    /// Read a saved record; nothing when it is not an object with a whole-number "level" (also
+    /// written as "3" or 3.0) in 1..kMaxLevel (and, if present, a boolean "isOwn").
     static std::optional<PlayerWeaponSaveData> FromJson(const Json& json);
 };
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/content/JsonDocument.h"
 
@@ -19,6 +20,10 @@ class ISaveStore {
     virtual std::optional<Json> Load(const std::string& key) const = 0;
     /// Store `value` under `key`, replacing what was there.
     virtual void Save(const std::string& key, const Json& value) = 0;
+    /// Keep a copy of the save as it is now, because the value under `key` could not be read and
+    /// the game goes on without it (the copy is the player's only record of it). The stored
+    /// values do not change.
+    virtual void KeepCopy(const std::string& key) const = 0;
 };
 
 /// A store that keeps its values for this run only (no save folder, and tests).
@@ -33,12 +38,16 @@ class MemorySaveStore : public ISaveStore {
         values_[key] = value;
         ++writes_;
     }
+    void KeepCopy(const std::string& key) const override { copiesFor_.push_back(key); }
     /// Return how many writes have been made (so a caller can tell a write of the same value).
     int writeCount() const { return writes_; }
+    /// Return the keys a copy was asked for, in order.
+    const std::vector<std::string>& copiesFor() const { return copiesFor_; }
 
   private:
     std::map<std::string, Json> values_;
     int writes_ = 0;
+    mutable std::vector<std::string> copiesFor_;
 };
 
 }  // namespace rg::game

@@ -11,6 +11,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "game/core/GameplayRanges.h"
 #include "game/core/Layers.h"
 
 namespace rg::game {
@@ -33,8 +34,8 @@ RG_REGISTER_COMPONENT(BlastEffect, "BlastEffect") {
     t.Field("smoke", &BlastEffect::smoke);
     t.Field("debris", &BlastEffect::debris);
     t.Field("scorch", &BlastEffect::scorch);
-    t.Field("duration", &BlastEffect::duration);
-    t.Field("debrisSpeed", &BlastEffect::debrisSpeed);
+    t.Field("duration", &BlastEffect::duration, 0.0f, ranges::kMaxSeconds);
+    t.Field("debrisSpeed", &BlastEffect::debrisSpeed, 0.0f, ranges::kMaxSpeed);
     t.Field("smokeRise", &BlastEffect::smokeRise);
 }
 

@@ -8,12 +8,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Rotation.h"
+#include "game/core/GameplayRanges.h"
 
 namespace rg::game {
 
 RG_REGISTER_COMPONENT(EffectBurst, "EffectBurst") {
-    t.Field("lifetime", &EffectBurst::lifetime);
-    t.Field("speed", &EffectBurst::speed);
+    t.Field("lifetime", &EffectBurst::lifetime, 0.0f, ranges::kMaxSeconds);
+    t.Field("speed", &EffectBurst::speed, 0.0f, ranges::kMaxSpeed);
     t.Field("spread", &EffectBurst::spread);
     t.Field("gravity", &EffectBurst::gravity);
     t.Field("drag", &EffectBurst::drag);

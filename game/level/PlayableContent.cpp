@@ -14,6 +14,7 @@
 #include "game/contracts/WeaponType.h"
 #include "game/contracts/WinName.h"
 #include "game/data/GunData.h"
+#include "game/level/LoadedResources.h"
 #include "game/ui/UIController.h"
 
 namespace rg::game {
@@ -90,14 +91,8 @@ std::vector<ContentError> CheckPlayableContent(Resources& resources) {
     std::vector<ResourceUse> roots;
     const auto root = [&](std::string path) { roots.push_back({std::move(path), "", {}, ""}); };
     // What the game loads by name, whatever the level.
-    root("Scenes/Start");
-    root(GunData::kResourcePath);
-    root("Limit");
-    root(Battle::PlayerRig::kTemplate);
-    root(AITemplatePath(AIType::Friend));
-    for (UI::WinName window :
-         {UI::WinName::MainUI, UI::WinName::PlayUI, UI::WinName::WinUI, UI::WinName::LoseUI}) {
-        root(UI::UIController::TemplatePathOf(window));
+    for (const RequiredResource& loaded : LoadedResources()) {
+        root(loaded.path);
     }
     // Whatever a broken file hides is found by the check below, which loads it again and
     // reports it; here only the paths are gathered.
@@ -112,7 +107,19 @@ std::vector<ContentError> CheckPlayableContent(Resources& resources) {
         existing(WeaponResourcesOf(resources.LoadJson(GunData::kResourcePath)));
     } catch (const ContentError&) {
     }
-    std::vector<ContentError> problems = CheckReachable(resources, roots);
+    // Every file in the folder by its kind, referenced or not, with the names the game loads:
+    // a broken file nothing reaches yet is still broken.
+    std::vector<ContentError> problems = CheckContent(resources.root()).problems;
+    const auto addNew = [&](std::vector<ContentError> found) {
+        for (ContentError& problem : found) {
+            const std::string text = problem.what();
+            if (std::none_of(problems.begin(), problems.end(),
+                             [&](const ContentError& p) { return text == p.what(); })) {
+                problems.push_back(std::move(problem));
+            }
+        }
+    };
+    addNew(CheckReachable(resources, roots));
     // One level at a time, forgetting its record and scene once they are checked: holding all of
     // them at once would double the game's memory for the whole run. What levels share (unit
     // templates and what they name) stays, so it is read once.
@@ -132,13 +139,7 @@ std::vector<ContentError> CheckPlayableContent(Resources& resources) {
         } catch (const ContentError&) {
         }
         // A file several levels reach is reported once.
-        for (ContentError& problem : CheckReachable(resources, roots)) {
-            const std::string text = problem.what();
-            if (std::none_of(problems.begin(), problems.end(),
-                             [&](const ContentError& p) { return text == p.what(); })) {
-                problems.push_back(std::move(problem));
-            }
-        }
+        addNew(CheckReachable(resources, roots));
         for (const ResourceUse& use : roots) {
             if (use.path == record || use.path.rfind("Scenes/", 0) == 0) {
                 resources.Forget(use.path);

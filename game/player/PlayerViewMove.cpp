@@ -6,12 +6,13 @@
 #include "engine/math/Rotation.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
+#include "game/core/GameplayRanges.h"
 #include "game/player/Player.h"
 
 namespace rg::game {
 
 RG_REGISTER_COMPONENT(PlayerViewMove, "PlayerViewMove") {
-    t.Field("moveSpeed", &PlayerViewMove::moveSpeed);
+    t.Field("moveSpeed", &PlayerViewMove::moveSpeed, 0.0f, ranges::kMaxSpeed);
 }
 
 float PlayerViewMove::FieldOfViewFactor(float fieldOfView) {

@@ -12,7 +12,8 @@ class FpsShowSwitch : public Component {
     RG_COMPONENT(FpsShowSwitch)
   public:
     /// The overlay's template.
-    std::string overlay = "UI/FpsShow";
+    static constexpr const char* kOverlayPath = "UI/FpsShow";
+    std::string overlay = kOverlayPath;
 
     /// Show the overlay (nothing when it is already shown).
     void Show();

@@ -17,7 +17,7 @@ RG_REGISTER_COMPONENT(MainUI, "MainUI") {
     t.Field("levelText", &MainUI::levelText);
     t.Field("countText", &MainUI::countText);
     t.Field("nodeContent", &MainUI::nodeContent);
-    t.Field("nodeItemTemplate", &MainUI::nodeItemTemplate);
+    t.Field("nodeItemTemplate", &MainUI::nodeItemTemplate, "template");
 }
 
 void MainUI::OnCreate() {

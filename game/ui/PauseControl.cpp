@@ -18,7 +18,6 @@ RG_REGISTER_COMPONENT(PauseControl, "PauseControl") {}
 
 namespace {
 
-constexpr const char* kWindowPath = "UI/PauseUI";
 constexpr float kVolumeStep = 0.1f;
 
 void Click() {

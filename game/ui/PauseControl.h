@@ -17,6 +17,8 @@ namespace rg::game::UI {
 class PauseControl : public Component {
     RG_COMPONENT(PauseControl)
   public:
+    /// The pause window's template.
+    static constexpr const char* kWindowPath = "UI/PauseUI";
     /// Return the most recently created control, or null.
     static PauseControl* Instance() { return instance_.get(); }
 

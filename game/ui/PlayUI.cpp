@@ -23,7 +23,7 @@ RG_REGISTER_COMPONENT(PlayUI, "PlayUI") {
     t.Field("weaponB", &PlayUI::weaponB);
     t.Field("weaponC", &PlayUI::weaponC);
     t.Field("nodeContent", &PlayUI::nodeContent);
-    t.Field("nodeItemTemplate", &PlayUI::nodeItemTemplate);
+    t.Field("nodeItemTemplate", &PlayUI::nodeItemTemplate, "template");
     t.Field("hurtImage", &PlayUI::hurtImage);
     t.Field("loadingImage", &PlayUI::loadingImage);
     t.Field("loadingObj", &PlayUI::loadingObj);

@@ -17,7 +17,7 @@
 namespace rg::game::UI {
 
 RG_REGISTER_COMPONENT(WinUI, "WinUI") {
-    t.Field("coinTemplate", &WinUI::coinTemplate);
+    t.Field("coinTemplate", &WinUI::coinTemplate, "template");
     t.Field("nextButton", &WinUI::nextButton);
     t.Field("coinText", &WinUI::coinText);
     t.Field("WinText", &WinUI::WinText);

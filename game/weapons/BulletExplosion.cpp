@@ -9,7 +9,7 @@
 namespace rg::game {
 
 RG_REGISTER_COMPONENT(BulletExplosion, "BulletExplosion") {
-    t.Field("effect", &BulletExplosion::effect);
+    t.Field("effect", &BulletExplosion::effect, "template");
 }
 
 void BulletExplosion::Explore() {

@@ -78,9 +78,12 @@ std::string_view ImpactEffectOf(Surface surface) {
     return {};
 }
 
+std::string MuzzleFlashOf(WeaponType type) {
+    return "Effect/MuzzleFlash_" + std::string(WeaponTypeName(type));
+}
+
 void ShowMuzzleFlash(WeaponType type, Transform& muzzle) {
-    Spawn("Effect/MuzzleFlash_" + std::string(WeaponTypeName(type)), &muzzle, Vec3(0),
-          Quat(1, 0, 0, 0));
+    Spawn(MuzzleFlashOf(type), &muzzle, Vec3(0), Quat(1, 0, 0, 0));
 }
 
 void ShowImpact(const Collider& collider, const Vec3& point, const Vec3& normal) {

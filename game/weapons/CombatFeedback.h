@@ -25,6 +25,8 @@ std::string_view ImpactSoundOf(Surface surface);
 /// "Effect/HitPuff").
 std::string_view ImpactEffectOf(Surface surface);
 
+/// Return the muzzle flash template of `type` ("Effect/MuzzleFlash_" + weapon name).
+std::string MuzzleFlashOf(WeaponType type);
 /// Show the flash of `type` at `muzzle` ("Effect/MuzzleFlash_" + weapon name), as its child.
 void ShowMuzzleFlash(WeaponType type, Transform& muzzle);
 /// Play the impact's sound and show its effect at `point`, facing along `normal`; a wall or the

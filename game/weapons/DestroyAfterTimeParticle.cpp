@@ -1,11 +1,12 @@
 #include "game/weapons/DestroyAfterTimeParticle.h"
 
 #include "engine/core/Engine.h"
+#include "game/core/GameplayRanges.h"
 
 namespace rg::game {
 
 RG_REGISTER_COMPONENT(DestroyAfterTimeParticle, "DestroyAfterTimeParticle") {
-    t.Field("timeToDestroy", &DestroyAfterTimeParticle::timeToDestroy);
+    t.Field("timeToDestroy", &DestroyAfterTimeParticle::timeToDestroy, 0.0f, ranges::kMaxSeconds);
 }
 
 void DestroyAfterTimeParticle::OnFirstFrame() {

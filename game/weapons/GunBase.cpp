@@ -20,7 +20,6 @@
 namespace rg::game {
 namespace {
 
-constexpr const char* kLastBulletPath = "Bullet/BulletLast";
 constexpr float kLastBulletSpeed = 50.0f;        // units per second
 constexpr float kLastBulletTopTimeScale = 0.3f;  // the ramp's end
 constexpr double kLastBulletRampSeconds = 4.0;   // real time

@@ -28,6 +28,8 @@ class GunBase : public IGun, public IReset {
   public:
     /// Longest aim ray, in units; with nothing hit the aimed point lies this far ahead.
     static constexpr float kAimDistance = 1000.0f;
+    /// The final bullet's template.
+    static constexpr const char* kLastBulletPath = "Bullet/BulletLast";
 
     GunBase() = default;
     ~GunBase() override;

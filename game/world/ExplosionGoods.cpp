@@ -5,13 +5,14 @@
 #include "game/ai/AIBase.h"
 #include "game/ai/Limit.h"
 #include "game/contracts/IAIBattle.h"
+#include "game/core/GameplayRanges.h"
 #include "game/world/ExplosionBlast.h"
 
 namespace rg::game {
 
 RG_REGISTER_COMPONENT(ExplosionGoods, "ExplosionGoods") {
-    t.Field("damage", &ExplosionGoods::damage);
-    t.Field("ExploreObj", &ExplosionGoods::ExploreObj);
+    t.Field("damage", &ExplosionGoods::damage, 0, ranges::kMaxBlastDamage);
+    t.Field("ExploreObj", &ExplosionGoods::ExploreObj, "template");
 }
 
 void ExplosionGoods::Hurt(float /*value*/, RaycastHit /*hit*/) {

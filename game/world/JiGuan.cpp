@@ -9,13 +9,14 @@
 #include "game/ai/AIBase.h"
 #include "game/ai/AINavmeshMove.h"
 #include "game/contracts/Point.h"
+#include "game/core/GameplayRanges.h"
 #include "game/core/Layers.h"
 
 namespace rg::game {
 
 RG_REGISTER_COMPONENT(JiGuan, "JiGuan") {
     t.Field("target", &JiGuan::target);
-    t.Field("speed", &JiGuan::speed);
+    t.Field("speed", &JiGuan::speed, 0.0f, ranges::kMaxSpeed);
 }
 
 void JiGuan::OnFirstFrame() {

@@ -17,7 +17,7 @@ namespace rg::game {
 RG_REGISTER_COMPONENT(Qiang, "Qiang") {
     t.Field("width", &Qiang::width);
     t.Field("hight", &Qiang::hight);
-    t.Field("brickTemplate", &Qiang::brickTemplate);
+    t.Field("brickTemplate", &Qiang::brickTemplate, "template");
     t.Field("zhaungX", &Qiang::zhaungX);
     t.Field("zhaungY", &Qiang::zhaungY);
 }

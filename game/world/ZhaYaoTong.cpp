@@ -2,13 +2,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/RaycastHit.h"
+#include "game/core/GameplayRanges.h"
 #include "game/world/ExplosionBlast.h"
 
 namespace rg::game {
 
 RG_REGISTER_COMPONENT(ZhaYaoTong, "ZhaYaoTong") {
-    t.Field("damage", &ZhaYaoTong::damage);
-    t.Field("ExploreObj", &ZhaYaoTong::ExploreObj);
+    t.Field("damage", &ZhaYaoTong::damage, 0, ranges::kMaxBlastDamage);
+    t.Field("ExploreObj", &ZhaYaoTong::ExploreObj, "template");
 }
 
 void ZhaYaoTong::Hurt(float /*value*/, RaycastHit /*hit*/) {

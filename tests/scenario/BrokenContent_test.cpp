@@ -66,12 +66,28 @@ TEST_F(BrokenContentTest, EveryReachableFileIsCheckedAtStartUp) {
         {"BehaviorTree/Soldier.json", "\"task\"", "\"tusk\"", "BehaviorTree/Soldier.json:"},
         {"AI/Anim/Soldier.json", "\"loop\"", "\"lopp\"", "AI/Anim/Soldier.json:"},
         {"GunData.json", "\"BuQiangAim\"", "\"NoAim\"", "GunData.json:"},
+        // A material a renderer names: the game aborted from a creation hook.
+        {"Materials/dimian.json", nullptr, "garbage", "Materials/dimian.json:"},
+        // A file nothing references, and one without its kind: neither was read.
+        {"Materials/Unused.json", nullptr, R"({"kind": "material", "shader": "Nope"})",
+         "Materials/Unused.json:"},
+        {"AI/Car.json", "\"kind\": \"template\",", "", "AI/Car.json:"},
+        // Loaded by name only when F3 is pressed: it exited 2 mid-session.
+        {"UI/FpsShow.json", "\"name\"", "\"nmae\"", "UI/FpsShow.json:"},
+        // A reference to a file of the wrong kind.
+        {"AI/AI.json", "\"BehaviorTree/Soldier\"", "\"AI/Anim/Soldier\"", "AI/AI.json:"},
+        // Values out of their ranges: a unit that cannot die.
+        {"AI/FuTouAI.json", "\"hp\": 14", "\"hp\": -1e9", "AI/FuTouAI.json:"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + ": " + c.to);
         fs::remove_all(content_);
         fs::copy(fs::path(RG_SOURCE_DIR) / "content", content_, fs::copy_options::recursive);
-        Corrupt(c.file, c.from, c.to);
+        if (c.from) {
+            Corrupt(c.file, c.from, c.to);
+        } else {
+            std::ofstream(content_ / c.file) << c.to;
+        }
         const std::regex named(std::string(c.position) + "[0-9]+:[0-9]+: ");
 
         const GameRun run = RunGame("--headless --frames 5 --content " + content_.string());

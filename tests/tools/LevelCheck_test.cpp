@@ -82,7 +82,7 @@ TEST_F(LevelCheckTest, ShippedContentHasNoProblems) {
 }
 
 TEST_F(LevelCheckTest, ReportsEveryProblemWithFileAndPosition) {
-    // Text and asset files of no game-checked name get a syntax check only.
+    // Asset files get a syntax check only; a JSON file naming no kind is read by nothing.
     Write("Notes/100001.json", "{\n  \"scene\": \"Level1\"\n}");
     Write("Units/Good.json", R"({"kind": "template", "name": "Good"})");
     Write("Tuning.json", R"({"kind": "asset", "guns": {}})");
@@ -104,7 +104,7 @@ TEST_F(LevelCheckTest, ReportsEveryProblemWithFileAndPosition) {
     std::ofstream(outside / "Secret.json") << "{}";
     fs::create_directory_symlink(outside, root_ / "Escape");
 
-    ContentReport report = CheckContent(root_);
+    ContentReport report = CheckContent(root_, CheckScope::Part);
     fs::remove_all(outside);
     std::string all;
     for (const ContentError& e : report.problems) {
@@ -118,23 +118,41 @@ TEST_F(LevelCheckTest, ReportsEveryProblemWithFileAndPosition) {
         "\"Units/Twice\" names more than one file",
         "Scenes/Level1.json:1:1: field 'roots': no \"Start\" marker",
         "Escape: symbolic link leads outside the content root",
+        "Notes/100001.json:1:1: field 'kind': the file names no \"kind\"",
         "Music/Broken.score:3:10: \"H4\" is not a note",
     };
     for (const char* line : expected) {
         EXPECT_NE(all.find(line), std::string::npos) << line << "\n" << all;
     }
     EXPECT_EQ(all.find("Units/Good.json"), std::string::npos) << all;
-    EXPECT_EQ(all.find("Notes/100001"), std::string::npos) << all;
     EXPECT_EQ(all.find("Music/Fine"), std::string::npos) << all;
     EXPECT_EQ(report.resourcesChecked, 11u);
     EXPECT_EQ(all.find("Tuning"), std::string::npos) << all;
+}
+
+TEST_F(LevelCheckTest, AWholeGameFolderHoldsEveryFileTheGameLoadsByNameAsItsKind) {
+    // The overlay F3 shows was never checked: a broken one ended the game mid-session.
+    Write("UI/FpsShow.json", R"({"kind": "material", "shader": "Lit"})");
+    ContentReport report = CheckContent(root_);
+    std::string all;
+    for (const ContentError& e : report.problems) {
+        all += std::string(e.what()) + "\n";
+    }
+    EXPECT_NE(all.find("the game loads \"Scenes/Start\" (a scene), and there is no such file"),
+              std::string::npos)
+        << all;
+    EXPECT_NE(all.find("UI/FpsShow.json: field 'kind': the game loads \"UI/FpsShow\" as a "
+                       "template, and it is a material file"),
+              std::string::npos)
+        << all;
+    EXPECT_TRUE(CheckContent(root_, CheckScope::Part).problems.empty());
 }
 
 TEST_F(LevelCheckTest, CheckerExitsNonZeroOnProblems) {
     Write("Units/Good.json", R"({"kind": "template"})");
     Write("Units/Bad.json",
           "{\"kind\": \"template\", \"children\": [{\"template\": \"Units/None\"}]}");
-    CheckerRun run = RunChecker("--content " + root_.string());
+    CheckerRun run = RunChecker("--part --content " + root_.string());
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_NE(run.output.find("Units/Bad.json:1:36: field 'template'"), std::string::npos)
         << run.output;

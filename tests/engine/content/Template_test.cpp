@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "ContentFixture.h"
 #include "TestComponents.h"
 #include "engine/content/Instantiate.h"
@@ -235,6 +237,57 @@ TEST_F(TemplateTest, FailedInstantiationLeavesNoObjects) {
     }
     EXPECT_EQ(engine().objectCount(), before);
     EXPECT_TRUE(TestHealth::created().empty());
+}
+
+TEST_F(TemplateTest, FilesThatWouldBuildTooManyObjectsAreRefusedWhereTheyGoOver) {
+    // Each level holds two copies of the one below: level k builds 2^(k+1) - 1 objects, and
+    // entering a level that placed level 22 tried to build millions.
+    Write("D0.json", R"({"name": "Leaf"})");
+    for (int k = 1; k <= 22; ++k) {
+        std::ostringstream text;
+        text << R"({"children": [{"template": "D)" << k - 1 << R"("}, {"template": "D)" << k - 1
+             << R"("}]})";
+        std::ostringstream name;
+        name << 'D' << k << ".json";
+        Write(name.str(), text.str());
+    }
+    EXPECT_EQ(resources().LoadTemplate("D16")->objectCount(), 131071u);
+    const std::string error = LoadError("D22");
+    EXPECT_NE(error.find("D17.json:1:1: this object would build more than 200000 objects"),
+              std::string::npos)
+        << error;
+    // Two copies of a level that fits are over the budget in a scene too, at the second.
+    Write("Scene.json", R"({"kind": "scene", "roots": [{"template": "D16"},
+        {"template": "D16"}]})");
+    try {
+        resources().LoadScene("Scene");
+        ADD_FAILURE() << "no error";
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("Scene.json:2:9: the scene would build more than"),
+                  std::string::npos)
+            << e.what();
+    }
+}
+
+TEST_F(TemplateTest, AHookThatThrowsUndoesTheBuildAndReachesTheCaller) {
+    // A file a creation hook loads is broken: the error must come out of Instantiate, not end
+    // the program from the scope's destructor.
+    Write("Broken.json", "garbage");
+    Write("Loads.json", R"({"children": [{"name": "Part", "components": [
+        {"type": "TestLoader", "fields": {"resource": "Broken"}}]}]})");
+    Write("Scene.json", R"({"kind": "scene", "roots": [{"template": "Loads"}]})");
+    const size_t before = engine().objectCount();
+    const auto tpl = resources().LoadTemplate("Loads");
+    EXPECT_THROW(Instantiate(*tpl), ContentError);
+    EXPECT_EQ(engine().objectCount(), before);
+    const auto scene = resources().LoadScene("Scene");
+    try {
+        InstantiateScene(*scene);
+        ADD_FAILURE() << "no error";
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("Broken.json:1:"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(engine().objectCount(), before);
 }
 
 }  // namespace

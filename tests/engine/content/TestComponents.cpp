@@ -1,5 +1,8 @@
 #include "TestComponents.h"
 
+#include "engine/content/Resources.h"
+#include "engine/core/Engine.h"
+
 namespace rg::test {
 
 std::vector<std::string>& TestHealth::created() {
@@ -16,6 +19,14 @@ RG_REGISTER_COMPONENT(TestAim, "TestAim") {
     t.Field("target", &TestAim::target_);
     t.Field("anchor", &TestAim::anchor_);
     t.Field("waypoints", &TestAim::waypoints_);
+}
+
+void TestLoader::OnCreate() {
+    engine().GetSystem<Resources>()->LoadJson(resource_);
+}
+
+RG_REGISTER_COMPONENT(TestLoader, "TestLoader") {
+    t.Field("resource", &TestLoader::resource_);
 }
 
 }  // namespace rg::test

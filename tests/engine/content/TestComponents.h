@@ -32,4 +32,14 @@ class TestAim : public Component {
     void OnCreate() override { boundAtCreate_ = static_cast<bool>(target_); }
 };
 
+/// Loads the JSON resource it names when created, as renderers and trees load their files.
+class TestLoader : public Component {
+    RG_COMPONENT(TestLoader)
+  public:
+    std::string resource_;
+
+  protected:
+    void OnCreate() override;
+};
+
 }  // namespace rg::test

@@ -1,6 +1,7 @@
 #include "engine/save/DiskCache.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -157,6 +158,45 @@ TEST_F(DiskCacheTest, ContentFingerprintChangesWithAnyFileAndOnlyThen) {
         EXPECT_NE(*changed, *original);
     }
     EXPECT_FALSE(ContentFingerprint(folder_ / "nowhere"));
+}
+
+TEST_F(DiskCacheTest, ContentFingerprintStaysInsideTheRootAndRefusesWhatIsNoContent) {
+    // Two loops took gigabytes and aborted; /dev hung in /dev/fd/N/fd/N/...; a link to
+    // /usr/share read all of it at every start.
+    const fs::path content = folder_ / "content";
+    Put(content / "AI" / "Soldier.json", "{}");
+    const std::optional<std::string> plain = ContentFingerprint(content);
+    ASSERT_TRUE(plain);
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        bool fingerprinted;
+    };
+    const Case cases[] = {
+        {"two link loops",
+         [&] {
+             fs::create_directory_symlink("..", content / "AI" / "up");
+             fs::create_directory_symlink("../AI", content / "AI" / "side");
+         },
+         true},
+        {"a link to a file inside",
+         [&] { fs::create_symlink("Soldier.json", content / "AI" / "Copy.json"); }, true},
+        {"a folder link out of the root",
+         [&] { fs::create_directory_symlink("/usr/share", content / "share"); }, false},
+        {"a file link out of the root",
+         [&] { fs::create_symlink("/etc/hostname", content / "host.txt"); }, false},
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo((content / "pipe.json").c_str(), 0644), 0); }, false},
+        {"a link to a device", [&] { fs::create_symlink("/dev/zero", content / "zero.json"); },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(content);
+        Put(content / "AI" / "Soldier.json", "{}");
+        c.make();
+        EXPECT_EQ(ContentFingerprint(content).has_value(), c.fingerprinted);
+    }
+    EXPECT_FALSE(ContentFingerprint("/dev"));
 }
 
 }  // namespace

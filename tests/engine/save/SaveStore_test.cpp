@@ -50,6 +50,15 @@ class SaveStoreTest : public ::testing::Test {
     fs::path folder_;
 };
 
+// Return the lines logged since the journal was last taken, one string.
+std::string Logged() {
+    std::string out;
+    for (const std::string& line : log::TakeJournal()) {
+        out += line + "\n";
+    }
+    return out;
+}
+
 // Run `body` in a child process and return its exit code (the child never returns).
 template <typename Body>
 int InChild(Body body) {
@@ -271,6 +280,76 @@ TEST_F(SaveStoreTest, IntsOutsideTheIntRangeReadAsTheFallback) {
         EXPECT_GT(log::WarningCount(), warnings);
     }
     EXPECT_EQ(store.LoadInt("e", 7), 2147483647);
+}
+
+TEST_F(SaveStoreTest, WhatIsNoRegularFileIsLeftAloneAndNothingIsSaved) {
+    // A FIFO blocked the start, a link to /dev/zero read until memory ran out.
+    struct Case {
+        const char* name;
+        void (*make)(const fs::path& file);
+        const char* says;
+    };
+    const Case cases[] = {
+        {"fifo", [](const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0644), 0); }, "a FIFO"},
+        {"device", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }, "a device"},
+        {"folder", [](const fs::path& f) { fs::create_directory(f); }, "a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = folder_ / "save.json";
+        fs::remove_all(file);
+        c.make(file);
+        const auto type = fs::symlink_status(file).type();
+        (void)log::TakeJournal();
+        SaveStore store(folder_);
+        EXPECT_FALSE(store.writable());
+        EXPECT_FALSE(store.SaveInt("coin_count", 1));
+        const std::string logged = Logged();
+        EXPECT_NE(logged.find(c.says), std::string::npos) << logged;
+        EXPECT_EQ(fs::symlink_status(file).type(), type) << "left exactly as it was";
+        EXPECT_TRUE(CorruptFiles().empty());
+    }
+}
+
+TEST_F(SaveStoreTest, FileOverTheSizeLimitIsSetAsideWhole) {
+    // An unknown key of any size was kept and written back at every save.
+    const std::string big =
+        R"({"coin_count": 5, "junk": ")" + std::string(SaveStore::kMaxFileBytes, 'x') + "\"}";
+    std::ofstream(folder_ / "save.json") << big;
+    SaveStore store(folder_);
+    EXPECT_TRUE(store.values().empty());
+    ASSERT_EQ(CorruptFiles().size(), 1u);
+    EXPECT_EQ(fs::file_size(CorruptFiles()[0]), big.size());
+    EXPECT_TRUE(store.SaveInt("coin_count", 1));
+    EXPECT_FALSE(store.SaveRecord("junk", {{"text", std::string(SaveStore::kMaxFileBytes, 'x')}}))
+        << "a write past the limit is refused";
+    EXPECT_EQ(SaveStore(folder_).LoadInt("coin_count"), 1);
+}
+
+TEST_F(SaveStoreTest, ALockThatCannotBeTakenRefusesEveryWrite) {
+    // The game used to run unlocked, and two copies then lost each other's progress.
+    std::ofstream(folder_ / "save.json") << R"({"coin_count": 5})";
+    fs::create_directory(folder_ / "save.json.lock");
+    (void)log::TakeJournal();
+    SaveStore store(folder_);
+    EXPECT_EQ(store.LoadInt("coin_count"), 5);
+    EXPECT_FALSE(store.writable());
+    EXPECT_FALSE(store.SaveInt("coin_count", 6));
+    const std::string logged = Logged();
+    EXPECT_NE(logged.find("cannot be locked"), std::string::npos) << logged;
+    EXPECT_EQ(ReadFile(folder_ / "save.json"), R"({"coin_count": 5})");
+}
+
+TEST_F(SaveStoreTest, KeepCopyKeepsTheFileAsItIsOnce) {
+    const std::string text = R"({"coin_count": "many"})";
+    std::ofstream(folder_ / "save.json") << text;
+    SaveStore store(folder_);
+    store.KeepCopy("the value under \"coin_count\" cannot be read");
+    store.KeepCopy("again");
+    ASSERT_EQ(CorruptFiles().size(), 1u);
+    EXPECT_EQ(ReadFile(CorruptFiles()[0]), text);
+    EXPECT_EQ(ReadFile(folder_ / "save.json"), text) << "the file itself stays";
+    EXPECT_EQ(store.LoadValue("coin_count"), Json("many"));
 }
 
 TEST(SaveStoreFolderTest, DefaultFolderFollowsXdgDataHome) {

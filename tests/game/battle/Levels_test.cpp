@@ -54,6 +54,32 @@ TEST_F(LevelsTest, NextLevelAdvancesAndTheLastRepeats) {
     }
 }
 
+TEST_F(LevelsTest, WinningALevelEnteredOutOfOrderKeepsTheFurthestProgress) {
+    // A win of level 1 entered by choice took a progress of 100037 back to 100002.
+    const std::pair<Json, Json> cases[] = {
+        {Json(100037), Json(100037)},
+        {Json(100002), Json(100002)},
+        {Json("junk"), Json(100002)},
+    };
+    for (const auto& [saved, after] : cases) {
+        SCOPED_TRACE(saved.dump());
+        if (&saved != &cases[0].first) {
+            TearDown();
+            store = std::make_shared<MemorySaveStore>();
+            SetUp();
+        }
+        store->Save(SaveKeys::kLevelProgress, saved);
+        MakeStartScene();
+        GamePlay::Instance().startLevel = 100001;
+        for (int i = 0; i < 10 && battle().currentLevel.id == 0; ++i) {
+            Frames(1);
+        }
+        ASSERT_EQ(battle().currentLevel.id, 100001);
+        battle().EndLevel();
+        EXPECT_EQ(store->Load(SaveKeys::kLevelProgress), after);
+    }
+}
+
 TEST_F(LevelsTest, EntryStylesTheSceneByLevel) {
     store->Save(SaveKeys::kLevelProgress, 100036);
     StartGame();

@@ -33,11 +33,15 @@ TEST_F(StartUpTest, SavedProgressPicksTheLevel) {
     struct Case {
         Json saved;
         int entered;
+        bool copyKept;
     };
     const Case cases[] = {
-        {Json(100037), 100037},   {Json(100002), 100002}, {Json("100002"), 100001},
-        {Json(100038), 100001},   {Json(100000), 100001}, {Json(100002.5), 100001},
-        {Json::object(), 100001}, {Json(-1), 100001},
+        {Json(100037), 100037, false},   {Json(100002), 100002, false},
+        {Json("100004"), 100004, false},  // replayed level 1
+        {Json(100004.0), 100004, false}, {Json(100038), 100001, true},
+        {Json(100000), 100001, true},    {Json(100002.5), 100001, true},
+        {Json::object(), 100001, true},  {Json(-1), 100001, true},
+        {Json("1e5"), 100001, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.saved.dump());
@@ -45,6 +49,7 @@ TEST_F(StartUpTest, SavedProgressPicksTheLevel) {
         s.Save(SaveKeys::kLevelProgress, c.saved);
         EXPECT_EQ(GamePlay::ReadLevelProgress(s), c.entered);
         EXPECT_EQ(s.Load(SaveKeys::kLevelProgress), c.saved) << "left alone until the next win";
+        EXPECT_EQ(s.copiesFor().size(), c.copyKept ? 1u : 0u);
     }
 }
 

@@ -117,7 +117,7 @@ TEST(GunInfoTest, BrokenWeaponRecordGivesLevelOneAndIsLeftAlone) {
     const Json broken[] = {
         Json(5),
         Json("level 3"),
-        Json{{"level", "3"}},
+        Json{{"level", "3 "}},
         Json{{"level", 2.5}},
         Json{{"isOwn", true}},
         Json{{"level", 3}, {"isOwn", "yes"}},
@@ -135,6 +135,19 @@ TEST(GunInfoTest, BrokenWeaponRecordGivesLevelOneAndIsLeftAlone) {
         EXPECT_EQ(gun.Level(), 1);
         EXPECT_TRUE(gun.playerWeaponSaveData.isOwn);
         EXPECT_EQ(store->Load("Weapon_RPG"), value);
+        EXPECT_EQ(store->copiesFor(), std::vector<std::string>{"Weapon_RPG"});
+    }
+}
+
+TEST(GunInfoTest, WeaponLevelsOfAnotherTypeAreReadWhenTheyAreBeyondDoubt) {
+    // A level "3" became 1.
+    for (const Json& level : {Json("3"), Json(3.0), Json(3)}) {
+        SCOPED_TRACE(level.dump());
+        auto store = std::make_shared<MemorySaveStore>();
+        store->Save("Weapon_RPG", Json{{"level", level}, {"isOwn", true}});
+        GunInfo gun(WeaponType::RPG, ExampleGun(), store);
+        EXPECT_EQ(gun.Level(), 3);
+        EXPECT_TRUE(store->copiesFor().empty());
     }
 }
 

@@ -57,11 +57,14 @@ TEST_F(PlayerDataTest, UpgradeWith700CoinsWritesBothKeys) {
     EXPECT_EQ(store_->Load("Weapon_BuQiang"), (Json{{"level", 2}, {"isOwn", true}}));
 }
 
-TEST_F(PlayerDataTest, BrokenCoinCountStartsAtZeroAndSurvivesUntilCoinsChange) {
-    // Past the int range is the same case: never a wrapped balance.
-    const Json broken[] = {
-        Json("lots"),       Json(12.5),         Json::object(),      Json(true),
-        Json(2147483648LL), Json(4294967296LL), Json(-2147483649LL), Json(18446744073709551615ULL)};
+TEST_F(PlayerDataTest, BrokenCoinCountStartsAtZeroKeepsACopyAndSurvivesUntilCoinsChange) {
+    const Json broken[] = {Json("lots"),
+                           Json(12.5),
+                           Json::object(),
+                           Json(true),
+                           Json("1052 coins"),
+                           Json(" 7"),
+                           Json(18446744073709551615ULL)};
     for (const Json& value : broken) {
         SCOPED_TRACE(value.dump());
         SetUp();
@@ -70,8 +73,33 @@ TEST_F(PlayerDataTest, BrokenCoinCountStartsAtZeroAndSurvivesUntilCoinsChange) {
         m.Init();
         EXPECT_EQ(m.playerData->Coin.value(), 0);
         EXPECT_EQ(store_->Load(SaveKeys::kCoinCount), value);
+        EXPECT_EQ(store_->copiesFor(), std::vector<std::string>{SaveKeys::kCoinCount});
         m.playerData->Coin.Set(5);
         EXPECT_EQ(store_->Load(SaveKeys::kCoinCount), Json(5));
+    }
+}
+
+TEST_F(PlayerDataTest, CoinCountsOfAnotherTypeAreReadWhenTheyAreBeyondDoubt) {
+    // Each gave 0 coins and saved 0 plus what was earned.
+    const std::pair<Json, int> cases[] = {
+        {Json("1052"), 1052},
+        {Json(1052.0), 1052},
+        {Json(2147483648LL), PlayerData::kMaxCoins},  // past the int range: held to the maximum
+        {Json(4294967296LL), PlayerData::kMaxCoins},
+        {Json(-2147483649LL), 0},
+        {Json("-3"), 0},
+    };
+    for (const auto& [value, coins] : cases) {
+        SCOPED_TRACE(value.dump());
+        SetUp();
+        store_->Save(SaveKeys::kCoinCount, value);
+        PlayerDataManager& m = PlayerDataManager::Instance();
+        m.Init();
+        EXPECT_EQ(m.playerData->Coin.value(), coins);
+        EXPECT_TRUE(store_->copiesFor().empty());
+        m.playerData->AddCoins(10);
+        EXPECT_EQ(store_->Load(SaveKeys::kCoinCount),
+                  Json(std::min(coins + 10, PlayerData::kMaxCoins)));
     }
 }
 

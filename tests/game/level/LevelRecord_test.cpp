@@ -169,7 +169,7 @@ TEST(LevelRecordCheckTest, LevelCheckerReadsRecordsAndWeaponDataWithTheGamesRule
     std::ofstream(root / "LevelData" / "100002.json") << "{\"id\": 100002,\n\"sceneName\": 7}";
     std::ofstream(root / "LevelData" / "Level3.json") << R"({"id": 100003, "sceneName": "C"})";
     std::ofstream(root / "GunData.json") << R"({"gunDataDic": {}})";
-    const ContentReport report = CheckContent(root);
+    const ContentReport report = CheckContent(root, CheckScope::Part);
     std::string all;
     for (const ContentError& e : report.problems) {
         all += std::string(e.what()) + "\n";

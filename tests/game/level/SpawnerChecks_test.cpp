@@ -33,7 +33,7 @@ TEST(SpawnerChecks, NameEverySpawnerThatCannotWorkWithItsPosition) {
 {"components": [{"type": "LevelAISpawner", "fields": {"aiType": 1}}]},
 {"components": [{"type": "CarAISpawner", "fields": {"aiType": 10, "delay": 3}}]},
 {"components": [{"type": "LevelAISpawner", "fields": {"aiType": 4}}]}]}]})");
-    const ContentReport report = CheckContent(root);
+    const ContentReport report = CheckContent(root, CheckScope::Part);
     fs::remove_all(root);
     std::string all;
     for (const ContentError& e : report.problems) {

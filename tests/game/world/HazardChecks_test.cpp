@@ -20,7 +20,7 @@ std::string Problems(const std::string& templateText) {
     std::ofstream(root / "World" / "Blast.json") << R"({"kind": "template", "name": "Blast"})";
     std::ofstream(root / "World" / "Hazard.json") << templateText;
     std::string all;
-    for (const ContentError& e : CheckContent(root).problems) {
+    for (const ContentError& e : CheckContent(root, CheckScope::Part).problems) {
         all += std::string(e.what()) + "\n";
     }
     fs::remove_all(root);
