@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <cmath>
 #include <iostream>
+#include <map>
 #include <string>
 
 namespace rg::app {
@@ -65,6 +66,13 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     cli.add_flag("--autoplay", o.autoplay, "Let the built-in player bot play");
     cli.add_option("--levels", o.levels, "With --autoplay: stop after this many levels")
         ->check(WholeNumberFrom(0));
+    const std::map<std::string, BotProfile> profiles{{"novice", BotProfile::Novice},
+                                                     {"casual", BotProfile::Casual},
+                                                     {"expert", BotProfile::Expert}};
+    cli.add_option(
+           "--bot-skill", o.botSkill,
+           "With --autoplay: how well the bot plays (novice, casual, expert; default casual)")
+        ->transform(CLI::CheckedTransformer(profiles, CLI::ignore_case));
     cli.add_option("--script", o.script, "Replay a JSON script of input and snapshots");
     cli.add_option("--snapshots", o.snapshots, "With --script: write snapshots to this file");
     cli.add_option("--level", o.level, "Enter this level id instead of the saved progress")
@@ -95,7 +103,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
         return std::nullopt;
     } catch (const CLI::ParseError& e) {
         std::cerr << "railguard: " << e.what() << "\n"
-                  << "Usage: railguard [--headless] [--autoplay [--levels N]] [--script FILE "
+                  << "Usage: railguard [--headless] [--autoplay [--levels N] [--bot-skill "
+                     "novice|casual|expert]] "
+                     "[--script FILE "
                      "[--snapshots OUT]] [--level ID] [--seed N] [--save-dir DIR] [--content DIR] "
                      "[--frames N] [--screenshot FILE] [--fps N] [--show-fps] [--frame-log FILE] "
                      "[--showcase] [--version] [--help]\n";

@@ -3,25 +3,28 @@
 #include <optional>
 #include <string>
 
+#include "app/BotSkill.h"
+
 namespace rg::app {
 
 /// What the command line asked for.
 struct Options {
     bool headless = false;
     bool autoplay = false;
-    int levels = 0;                // autoplay: stop after this many levels (0: no limit)
-    std::string script;            // scripted run file
-    std::string snapshots;         // where a scripted run writes its snapshots
-    std::optional<int> level;      // enter this level instead of the saved progress
-    std::optional<uint64_t> seed;  // random seed (default: from the clock)
-    std::string content;           // content folder (default: the built-in one)
-    std::string saveDir;           // save folder (default: XDG data folder)
-    std::optional<long> frames;    // stop after this many frames
-    std::string screenshot;        // write a PNG of the last frame here
-    double fps = 60;               // target frame rate (headless: the fixed clock's rate)
-    bool showcase = false;         // show the renderer's look-check scene instead of the game
-    bool showFps = false;          // show the frame-rate overlay from the start
-    std::string frameLog;          // write one CSV line of timings per frame here
+    int levels = 0;  // autoplay: stop after this many levels (0: no limit)
+    BotProfile botSkill = BotProfile::Casual;  // how well the bot plays
+    std::string script;                        // scripted run file
+    std::string snapshots;                     // where a scripted run writes its snapshots
+    std::optional<int> level;                  // enter this level instead of the saved progress
+    std::optional<uint64_t> seed;              // random seed (default: from the clock)
+    std::string content;                       // content folder (default: the built-in one)
+    std::string saveDir;                       // save folder (default: XDG data folder)
+    std::optional<long> frames;                // stop after this many frames
+    std::string screenshot;                    // write a PNG of the last frame here
+    double fps = 60;        // target frame rate (headless: the fixed clock's rate)
+    bool showcase = false;  // show the renderer's look-check scene instead of the game
+    bool showFps = false;   // show the frame-rate overlay from the start
+    std::string frameLog;   // write one CSV line of timings per frame here
 };
 
 /// Parse the command line. Prints help or version and returns an exit code in `exitCode` when the

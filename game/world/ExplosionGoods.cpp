@@ -11,6 +11,7 @@ namespace rg::game {
 
 RG_REGISTER_COMPONENT(ExplosionGoods, "ExplosionGoods") {
     t.Field("damage", &ExplosionGoods::damage);
+    t.Field("targetDamage", &ExplosionGoods::targetDamage);
     t.Field("ExploreObj", &ExplosionGoods::ExploreObj);
 }
 
@@ -41,7 +42,7 @@ void ExplosionGoods::HitLimit() {
     Limit* limit = links ? links->limit() : nullptr;
     if (limit &&
         glm::distance(transform().position(), limit->transform().position()) < kLimitReach) {
-        limit->Hurt(static_cast<float>(ExplosionBlast::Damage(damage)), RaycastHit{});
+        limit->Hurt(static_cast<float>(targetDamage), RaycastHit{});
     }
 }
 

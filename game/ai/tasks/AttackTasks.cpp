@@ -133,10 +133,11 @@ TaskStatus SniperAttack::OnTick() {
         return TaskStatus::Success;
     }
     IHurtObject* target = targets().attackTarget.get();
-    if (dynamic_cast<Limit*>(target)) {
+    const bool defended = dynamic_cast<Limit*>(target) != nullptr;
+    if (defended) {
         UI::ThreatHud::ReportAttack(*unit());
     }
-    target->Hurt(kDamage, RaycastHit{});
+    target->Hurt(defended ? kTargetDamage : kDamage, RaycastHit{});
     return TaskStatus::Running;
 }
 

@@ -189,13 +189,13 @@ TEST_F(TasksTest, SniperAimsThreeSecondsDrawingItsLineAndHidesTheMuzzleWhenDone)
     }
 }
 
-TEST_F(TasksTest, SniperShotHurtsTenPerTickWhileTheTargetLives) {
+TEST_F(TasksTest, SniperShotHurtsPerTickWhileTheTargetLivesTheDefendedTargetByASmallerStep) {
     AIBase& sniper = Unit<AIBase>(AICamp::Enemy);
     game::Limit& target = Defended();
     sniper.aiAttackController().attackTarget = Ref<game::IHurtObject>(&target);
     Run(sniper, R"({"task": "SniperAttack"})");
     Frames(3);
-    EXPECT_EQ(battle().playerHpChange, -30);
+    EXPECT_EQ(battle().playerHpChange, -9) << "3 a shot at the defended target";
     AIBase& victim = Unit<AIBase>(AICamp::Friend);
     victim.hp = 25;
     AIBase& other = Unit<AIBase>(AICamp::Enemy);
