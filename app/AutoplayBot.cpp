@@ -30,6 +30,7 @@
 #include "game/ui/UIController.h"
 #include "game/ui/WeaponUpgradeItem.h"
 #include "game/ui/WinUI.h"
+#include "game/weapons/BuQiang.h"
 #include "game/weapons/GunBase.h"
 
 namespace rg::app {
@@ -42,6 +43,13 @@ using game::UI::WinName;
 constexpr int kTapGap = 6;
 // Game seconds on one target before the bot tries another (it may stand behind cover).
 constexpr double kTargetPatience = 6;
+// Game seconds the view may rest on a target without a shot hitting home (the rifle never fires
+// at what it does not reach: a basket's rim, a rail) before the bot tries another.
+constexpr double kFutileAim = 1.5;
+// Metres from the defended target inside which a unit is striking it: the first to stop.
+constexpr float kStrikingRadius = 4;
+// Degrees short of the view's turn limit a goal must lie to be worth turning to.
+constexpr float kTurnMargin = 1;
 // Game seconds the bot stays on a result window before it reads it and moves on.
 constexpr double kResultSettle = 1;
 // Another target must be this much closer (in threat distance) to take over.
@@ -156,6 +164,10 @@ float ThreatDistance(const Sighting& s, const std::vector<Sighting>& seen, const
     if (s.type == "Helicopter" || s.type == "Ballon") {
         return distance * 0.3f;  // their snipers fire from the air
     }
+    const std::optional<Vec3> target = DefendedTarget();
+    if (target && glm::length(s.foot - *target) < kStrikingRadius) {
+        return distance * 0.3f;  // seen striking the target: every moment costs health
+    }
     if (s.type == "Enemy_Big") {
         return distance * 1.5f;
     }
@@ -194,6 +206,19 @@ std::optional<Vec2> OffsetOnto(const Vec3& point, const Vec2& view) {
     const float yaw = std::atan2(local.x, local.z) * toDegrees;
     const float up = std::atan2(local.y, std::hypot(local.x, local.z)) * toDegrees;
     return view + Vec2(-up, yaw);
+}
+
+// Whether the view can turn far enough to put `point` at its centre.
+bool WithinTurn(const Vec3& point) {
+    const game::Player* player = game::Player::Instance();
+    const game::PlayerViewMove* move = player ? player->playerViewMove.get() : nullptr;
+    if (!move) {
+        return false;
+    }
+    const std::optional<Vec2> goal =
+        OffsetOnto(point, Vec2(move->moveOffset.x, move->moveOffset.y));
+    const float reach = game::PlayerViewMove::kMaxOffset - kTurnMargin;
+    return goal && std::abs(goal->x) <= reach && std::abs(goal->y) <= reach;
 }
 
 // The angle in degrees a unit of `size` metres fills at `distance` metres.
@@ -345,7 +370,7 @@ void AutoplayBot::CountKills() {
 
 const Sighting* AutoplayBot::PickTarget(const Time& time) {
     const Sighting* current = eyes_.Find(target_);
-    if (current && time.time - targetSince_ > kTargetPatience) {
+    if (current && (time.time - targetSince_ > kTargetPatience || futileSince_ > kFutileAim)) {
         skipped_.push_back(current->id);
         if (!Contains(stubborn_, current->id)) {
             stubborn_.push_back(current->id);
@@ -362,7 +387,7 @@ const Sighting* AutoplayBot::PickTarget(const Time& time) {
     float bestScore = 0;
     float currentScore = 0;
     for (const Sighting& s : seen) {
-        if (Contains(skipped_, s.id)) {
+        if (Contains(skipped_, s.id) || !WithinTurn(s.at)) {
             continue;
         }
         const float score = ThreatDistance(s, seen, eye);
@@ -379,13 +404,18 @@ const Sighting* AutoplayBot::PickTarget(const Time& time) {
     if (current && !Contains(skipped_, current->id) && bestScore > kSwitchShare * currentScore) {
         return current;
     }
-    if (!best && !seen.empty()) {
+    if (!best && !skipped_.empty()) {
         skipped_.clear();  // every enemy in sight was tried: start the round again
-        best = &seen.front();
+        for (const Sighting& s : seen) {
+            if (!best && WithinTurn(s.at)) {
+                best = &s;
+            }
+        }
     }
     if (best && best->id != target_) {
         target_ = best->id;
         targetSince_ = time.time;
+        futileSince_ = 0;
     }
     return best;
 }
@@ -668,6 +698,14 @@ void AutoplayBot::Fight(const Time& time) {
     // A hazard is a goal of its own: the hand reacts to it as to a new target.
     const uint64_t key = hazard ? kLookKey - hazardsAimedAt_ : target->id;
     Steer(key, *goal, rate, width, hazard ? hazardSince_ : target->firstSeen, time);
+    // Resting on a target that the rifle will not shoot: a player sees no shot go and moves on.
+    const auto* rifle = dynamic_cast<const game::BuQiang*>(gun);
+    if (!rifle || hazard || rifle->timer < lastRifleTimer_ || !hand_.onTarget()) {
+        futileSince_ = 0;  // a shot went (its flash and report), or the view is not resting
+    } else if (rifle->timer >= game::BuQiang::kHoldBeforeAim) {
+        futileSince_ += time.deltaTime;
+    }
+    lastRifleTimer_ = rifle ? rifle->timer : 0;
     // The rocket leaves on release: let go once it has been held and the view rests on the aim.
     if (gun && gun->Type() == game::WeaponType::RPG && time.time - holdSince_ > kRocketHold &&
         hand_.onTarget()) {

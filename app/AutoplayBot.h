@@ -110,10 +110,12 @@ class AutoplayBot : public FrameSystem {
     std::vector<Ref<game::AIBase>> watched_;  // enemies alive, counted for the report's kills
     uint64_t target_ = 0;                     // the sighting aimed at (0: none)
     double targetSince_ = 0;                  // game seconds
-    std::vector<uint64_t> skipped_;           // targets that took too long (cover, out of reach)
-    std::vector<uint64_t> stubborn_;          // targets skipped once this level
-    int cooldown_ = 0;                        // frames to wait before the next tap
-    double weaponSince_ = 0;                  // game seconds at the last weapon change
+    double futileSince_ = 0;          // game seconds the view rested on the target without a shot
+    float lastRifleTimer_ = 0;        // the rifle's time since its last shot, in the last frame
+    std::vector<uint64_t> skipped_;   // targets that took too long (cover, out of reach)
+    std::vector<uint64_t> stubborn_;  // targets skipped once this level
+    int cooldown_ = 0;                // frames to wait before the next tap
+    double weaponSince_ = 0;          // game seconds at the last weapon change
     std::optional<game::WeaponType> reachingFor_;  // the weapon button the finger is on its way to
     double handBusyUntil_ = 0;  // game seconds: the finger is on its way to or from a button
     ObjectRef hazard_;          // the hazard being aimed at
