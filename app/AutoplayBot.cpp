@@ -82,8 +82,13 @@ constexpr float kVehicleWidth = 2.5f;
 constexpr float kGlanceTurn = 25;
 // Where the bot looks about when it sees nothing, as view offsets (x pitch, y yaw, degrees):
 // the middle first, where the units close in on the target, then either side and up.
-constexpr std::array<Vec2, 5> kLookPoints{Vec2(0, 0), Vec2(-4, -20), Vec2(0, 0), Vec2(-4, 20),
-                                          Vec2(-12, 0)};
+// The corners of the turn come last, for a straggler that stopped off the walks.
+constexpr std::array<Vec2, 10> kLookPoints{
+    Vec2(0, 0), Vec2(-4, -20), Vec2(0, 0),     Vec2(-4, 20), Vec2(-12, 0),
+    Vec2(0, 0), Vec2(8, -28),  Vec2(-16, -28), Vec2(8, 28),  Vec2(-16, 28)};
+// Game seconds with nothing in reach before the bot fires at a unit just beyond the turn (a
+// blast, or a spray at its near edge, may still reach it).
+constexpr double kOutOfReachPatience = 4;
 // Seconds a look rests before the next, and the width in degrees it is aimed with.
 constexpr double kLookDwell = 0.7;
 constexpr float kLookWidth = 6;
@@ -174,6 +179,10 @@ float ThreatDistance(const Sighting& s, const std::vector<Sighting>& seen, const
     return distance;
 }
 
+float SizeOf(const Sighting& s) {
+    return s.vehicle ? kVehicleWidth : kUnitWidth;
+}
+
 bool Contains(const std::vector<uint64_t>& ids, uint64_t id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
@@ -208,22 +217,34 @@ std::optional<Vec2> OffsetOnto(const Vec3& point, const Vec2& view) {
     return view + Vec2(-up, yaw);
 }
 
-// Whether the view can turn far enough to put `point` at its centre.
-bool WithinTurn(const Vec3& point) {
+// The angle in degrees a unit of `size` metres fills at `distance` metres.
+float AngularSize(float size, float distance) {
+    return 2 * std::atan2(0.5f * size, std::max(distance, 0.1f)) * 180.0f / 3.14159265f;
+}
+
+// The view offset that comes nearest to `goal` within the view's turn.
+Vec2 ClampToTurn(const Vec2& goal) {
+    const float reach = game::PlayerViewMove::kMaxOffset - kTurnMargin;
+    return glm::clamp(goal, Vec2(-reach), Vec2(reach));
+}
+
+// Whether the view can turn far enough to put some of a unit `size` metres wide at `point` at
+// its centre: its near edge is enough.
+bool WithinTurn(const Vec3& point, float size) {
     const game::Player* player = game::Player::Instance();
     const game::PlayerViewMove* move = player ? player->playerViewMove.get() : nullptr;
-    if (!move) {
+    const Camera* camera = Camera::Main();
+    if (!move || !camera) {
         return false;
     }
     const std::optional<Vec2> goal =
         OffsetOnto(point, Vec2(move->moveOffset.x, move->moveOffset.y));
-    const float reach = game::PlayerViewMove::kMaxOffset - kTurnMargin;
-    return goal && std::abs(goal->x) <= reach && std::abs(goal->y) <= reach;
-}
-
-// The angle in degrees a unit of `size` metres fills at `distance` metres.
-float AngularSize(float size, float distance) {
-    return 2 * std::atan2(0.5f * size, std::max(distance, 0.1f)) * 180.0f / 3.14159265f;
+    if (!goal) {
+        return false;
+    }
+    const float halfWidth =
+        0.5f * AngularSize(size, glm::length(point - camera->transform().position()));
+    return glm::length(*goal - ClampToTurn(*goal)) < halfWidth;
 }
 
 }  // namespace
@@ -387,7 +408,7 @@ const Sighting* AutoplayBot::PickTarget(const Time& time) {
     float bestScore = 0;
     float currentScore = 0;
     for (const Sighting& s : seen) {
-        if (Contains(skipped_, s.id) || !WithinTurn(s.at)) {
+        if (Contains(skipped_, s.id) || !WithinTurn(s.at, SizeOf(s))) {
             continue;
         }
         const float score = ThreatDistance(s, seen, eye);
@@ -407,8 +428,20 @@ const Sighting* AutoplayBot::PickTarget(const Time& time) {
     if (!best && !skipped_.empty()) {
         skipped_.clear();  // every enemy in sight was tried: start the round again
         for (const Sighting& s : seen) {
-            if (!best && WithinTurn(s.at)) {
+            if (!best && WithinTurn(s.at, SizeOf(s))) {
                 best = &s;
+            }
+        }
+    }
+    if (best) {
+        lastInReach_ = time.time;
+    } else if (time.time - lastInReach_ > kOutOfReachPatience) {
+        for (const Sighting& s : seen) {
+            if (!best && s.inSight) {
+                best = &s;
+                if (!Contains(stubborn_, s.id)) {
+                    stubborn_.push_back(s.id);  // not for the rifle: a rocket's blast
+                }
             }
         }
     }
@@ -681,10 +714,11 @@ void AutoplayBot::Fight(const Time& time) {
     const Vec2 view(move->moveOffset.x, move->moveOffset.y);
     const Vec3 eye = camera->transform().position();
     const Vec3 aim = hazard ? *hazard : target->at;
-    const std::optional<Vec2> goal = OffsetOnto(aim, view);
+    std::optional<Vec2> goal = OffsetOnto(aim, view);
     if (!goal) {
         return;
     }
+    goal = ClampToTurn(*goal);  // a unit at the edge of the turn: its near side
     // How fast the goal turns, from how the target was seen to move.
     Vec2 rate(0);
     if (!hazard && target->inSight) {
@@ -693,7 +727,7 @@ void AutoplayBot::Fight(const Time& time) {
             rate = (*later - *goal) / ahead;
         }
     }
-    const float size = hazard ? kUnitWidth : (target->vehicle ? kVehicleWidth : kUnitWidth);
+    const float size = hazard ? kUnitWidth : SizeOf(*target);
     const float width = AngularSize(size, glm::length(aim - eye));
     // A hazard is a goal of its own: the hand reacts to it as to a new target.
     const uint64_t key = hazard ? kLookKey - hazardsAimedAt_ : target->id;
@@ -722,10 +756,13 @@ void AutoplayBot::Report(bool won, const Time& time) {
     const auto share = [&](game::WeaponType type) {
         return static_cast<int>(std::lround(100 * inHand_[static_cast<int>(type)] / total));
     };
+    // The node the try ended at (a loss names the fight that was lost).
+    const int node = game::Battle::BattleController::Instance().nodeIndex;
     out_ << fmt::format(
-        "level {} {} {:.2f} s kills {} coins {} hazards {} hurt {} worst {} weapons {}/{}/{}\n", id,
-        won ? "won" : "lost", time.time - levelStart_, kills_, Coins(), hazardsSetOff_, hurt_,
-        worstHit_, share(game::WeaponType::BuQiang), share(game::WeaponType::JiaTeLin),
+        "level {} {} {:.2f} s kills {} coins {} hazards {} hurt {} worst {} node {} weapons "
+        "{}/{}/{}\n",
+        id, won ? "won" : "lost", time.time - levelStart_, kills_, Coins(), hazardsSetOff_, hurt_,
+        worstHit_, node, share(game::WeaponType::BuQiang), share(game::WeaponType::JiaTeLin),
         share(game::WeaponType::RPG));
     inHand_ = {};
     out_.flush();

@@ -123,10 +123,11 @@ class AutoplayBot : public FrameSystem {
     std::vector<ObjectRef> skippedHazards_;  // hazards the rifle did not set off in time
     int hazardsSetOff_ = 0;                  // hazards it aimed at that went off, this level
     uint64_t hazardsAimedAt_ = 0;            // hazards taken aim at, each a new goal of the hand
-    int lookPoint_ = 0;                      // where the search looks next
-    double lookedSince_ = -1;                // game seconds the search's look came to rest
-    double holdSince_ = 0;                   // game seconds at the last press to fire
-    std::array<double, 3> inHand_{};         // game seconds each weapon was in hand, by type
+    double lastInReach_ = 0;          // game seconds a target last stood within the view's turn
+    int lookPoint_ = 0;               // where the search looks next
+    double lookedSince_ = -1;         // game seconds the search's look came to rest
+    double holdSince_ = 0;            // game seconds at the last press to fire
+    std::array<double, 3> inHand_{};  // game seconds each weapon was in hand, by type
 };
 
 }  // namespace rg::app

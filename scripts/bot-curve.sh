@@ -3,12 +3,13 @@
 # with a fresh save, and a table of what each run showed.
 #
 #   scripts/bot-curve.sh [--skill novice|casual|expert] [--seeds "1 2 3 4 5"] [--levels 37]
-#                        [--game build/release/app/railguard] [--keep DIR]
+#                        [--jobs 1] [--game build/release/app/railguard] [--keep DIR]
 #
 # Per seed: the exit code, the save's "LevelProgress", the wall time, the share of levels won at
 # the first try in the bands 1-5, 6-15, 16-25 and 26-37, the mean health lost on the won tries
 # of each band, and the most tries any level took. Then the tries / health lost of every level
-# per seed (the rows of docs/levels.md). The runs go side by side, four at a time.
+# per seed (the rows of docs/levels.md). The runs go one after another, so each wall time is its
+# own; `--jobs N` runs N side by side (quicker, but the wall times then share the machine).
 set -euo pipefail
 
 skill=casual
@@ -16,6 +17,7 @@ seeds="1 2 3 4 5"
 levels=37
 game="$(dirname "$0")/../build/release/app/railguard"
 keep=""
+jobs=1
 while [[ $# -gt 0 ]]; do
     case "$1" in
         --skill) skill="$2"; shift 2 ;;
@@ -23,7 +25,8 @@ while [[ $# -gt 0 ]]; do
         --levels) levels="$2"; shift 2 ;;
         --game) game="$2"; shift 2 ;;
         --keep) keep="$2"; shift 2 ;;
-        *) echo "usage: $0 [--skill novice|casual|expert] [--seeds \"1 2 3\"] [--levels N] [--game PATH] [--keep DIR]" >&2
+        --jobs) jobs="$2"; shift 2 ;;
+        *) echo "usage: $0 [--skill novice|casual|expert] [--seeds \"1 2 3\"] [--levels N] [--jobs N] [--game PATH] [--keep DIR]" >&2
            exit 2 ;;
     esac
 done
@@ -48,7 +51,7 @@ running=0
 for seed in $seeds; do
     run_one "$seed" &
     running=$((running + 1))
-    if [[ $running -ge 4 ]]; then
+    if [[ $running -ge $jobs ]]; then
         wait -n
         running=$((running - 1))
     fi
