@@ -284,7 +284,7 @@ TEST_F(TasksTest, BomberBlownUpByHisOwnTaskDiesInsideItsTreeAndTheTreeStops) {
     AIBase& bomber = Unit<AIBase>(AICamp::Enemy, Vec3(0, 0, 0));
     AIBase& beside = Unit<AIBase>(AICamp::Enemy, Vec3(3, 0, 0));
     GameObject& vest = engine().CreateObject("Boom", &bomber.transform());
-    vest.AddComponent<game::ExplosionGoods>();
+    const int step = vest.AddComponent<game::ExplosionGoods>().targetDamage;
     const Ref<AIBase> bomberRef(&bomber);
     BehaviorTree& tree = Run(bomber, R"({"type": "Sequence", "children": [
         {"task": "BoomSelf"}, {"type": "Repeater", "forever": true,
@@ -294,7 +294,8 @@ TEST_F(TasksTest, BomberBlownUpByHisOwnTaskDiesInsideItsTreeAndTheTreeStops) {
     EXPECT_TRUE(beside.isDie());
     EXPECT_FALSE(tree.treeEnabled()) << "death stops the tree that set the blast off";
     EXPECT_EQ(battle().kills.size(), 2u);
-    EXPECT_EQ(battle().playerHpChange, -11) << "2 from the defended target";
+    EXPECT_EQ(battle().playerHpChange, -step)
+        << "2 from the defended target: the bomb's step of the health bar";
     Frames(static_cast<int>(AIBase::kRemoveDelay * 60) + 2);
     EXPECT_FALSE(bomberRef.get()) << "the body is removed as any other";
 }
