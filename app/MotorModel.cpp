@@ -41,7 +41,8 @@ Vec2 MotorModel::Aim(uint64_t key, const Vec2& goal, const Vec2& goalRate, float
         key_ = key;
         movement_.reset();
         onTarget_ = false;
-        startAt_ = std::max(seenAt + ReactionTime(), now + kRetargetShare * ReactionTime());
+        const double reaction = ReactionTime();
+        startAt_ = std::max(seenAt + reaction, now + kRetargetShare * reaction);
     }
     if (now < startAt_) {
         return view;
@@ -69,11 +70,13 @@ Vec2 MotorModel::Aim(uint64_t key, const Vec2& goal, const Vec2& goalRate, float
         std::max({fitts, double{kPeakToMeanSpeed * distance / skill_.topTurnSpeed}, dt});
     const float error = skill_.endPointError * distance;
     const Vec2 lead = goalRate * static_cast<float>(duration);
+    // The movement starts now: this frame already carries its first step.
     movement_ = Movement{.from = view,
                          .to = goal + lead + Vec2(Gaussian(), Gaussian()) * error,
-                         .start = now,
+                         .start = now - dt,
                          .duration = duration};
-    return view;
+    return movement_->from + (movement_->to - movement_->from) *
+                                 MinimumJerk(static_cast<float>(dt / duration));
 }
 
 }  // namespace rg::app
