@@ -3,7 +3,6 @@
 #include <CLI/CLI.hpp>
 #include <cmath>
 #include <iostream>
-#include <map>
 #include <string>
 
 namespace rg::app {
@@ -57,6 +56,13 @@ const CLI::Validator kFrameRate(
     },
     "1-1000");
 
+const CLI::Validator kBotSkill(
+    [](std::string& text) -> std::string {
+        return BotProfileFromName(text) ? std::string()
+                                        : "must be novice, casual or expert, not \"" + text + "\"";
+    },
+    "novice|casual|expert");
+
 }  // namespace
 
 std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
@@ -66,13 +72,11 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     cli.add_flag("--autoplay", o.autoplay, "Let the built-in player bot play");
     cli.add_option("--levels", o.levels, "With --autoplay: stop after this many levels")
         ->check(WholeNumberFrom(0));
-    const std::map<std::string, BotProfile> profiles{{"novice", BotProfile::Novice},
-                                                     {"casual", BotProfile::Casual},
-                                                     {"expert", BotProfile::Expert}};
+    std::string skill = "casual";
     cli.add_option(
-           "--bot-skill", o.botSkill,
+           "--bot-skill", skill,
            "With --autoplay: how well the bot plays (novice, casual, expert; default casual)")
-        ->transform(CLI::CheckedTransformer(profiles, CLI::ignore_case));
+        ->check(kBotSkill);
     cli.add_option("--script", o.script, "Replay a JSON script of input and snapshots");
     cli.add_option("--snapshots", o.snapshots, "With --script: write snapshots to this file");
     cli.add_option("--level", o.level, "Enter this level id instead of the saved progress")
@@ -93,6 +97,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     cli.add_flag("--version", version, "Print the version and exit");
     try {
         cli.parse(argc, argv);
+        o.botSkill = *BotProfileFromName(skill);
         if (o.headless && !o.screenshot.empty()) {
             throw CLI::ValidationError("--screenshot",
                                        "needs a window; it cannot be used with --headless");

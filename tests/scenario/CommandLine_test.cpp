@@ -44,6 +44,7 @@ TEST(CommandLineTest, BadValuesAreUsageErrorsThatSayWhatIsWanted) {
         // The message printed a 1.79e308 range.
         {"--frames 0", "must be a whole number of 1 or more"},
         {"--levels -2 --frames 1", "must be a whole number of 0 or more"},
+        {"--bot-skill wizard --frames 1", "must be novice, casual or expert"},
         {"--content '' --frames 1", "must not be empty"},
         {"--content /no/such/folder --frames 1", "Directory does not exist"},
     };
