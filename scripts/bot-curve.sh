@@ -58,35 +58,50 @@ for seed in $seeds; do
 done
 wait
 
+# One row per seed and one for all of them: first-try wins per band in percent, mean health lost
+# on the won tries of each band, the most tries of any level, the most pips lost at one moment.
+summary() {
+    awk -v label="$1" -v rc="$2" -v wall="$3" -v progress="$4" '
+        function band(l) { return l <= 5 ? 1 : l <= 15 ? 2 : l <= 25 ? 3 : 4 }
+        FNR == 1 { run++ }
+        $1 == "level" && ($3 == "won" || $3 == "lost") {
+            l = $2 - 100000
+            key = run ":" l
+            tries[key]++
+            for (i = 1; i < NF; i++) {
+                if ($i == "hurt") hurt = $(i + 1)
+                if ($i == "worst" && $(i + 1) > worst) worst = $(i + 1)
+            }
+            if ($3 == "won") {
+                played[band(l)]++
+                if (tries[key] == 1) first[band(l)]++
+                hurtSum[band(l)] += hurt
+                wins[band(l)]++
+            }
+        }
+        END {
+            most = 0
+            for (k in tries) if (tries[k] > most) most = tries[k]
+            printf "| %s | %s | %s | %s |", label, rc, progress, wall
+            for (b = 1; b <= 4; b++) printf " %s |", played[b] ? sprintf("%d%%", 100 * first[b] / played[b] + 0.5) : "-"
+            for (b = 1; b <= 4; b++) printf " %s |", wins[b] ? sprintf("%.2f", hurtSum[b] / wins[b]) : "-"
+            printf " %d | %d |\n", most, worst
+        }' "${@:5}"
+}
+
 printf "skill %s, %s levels\n\n" "$skill" "$levels"
-printf "| seed | exit | progress | wall s | first try 1-5 | 6-15 | 16-25 | 26-37 | hurt 1-5 | 6-15 | 16-25 | 26-37 | most tries |\n"
-printf "|---|---|---|---|---|---|---|---|---|---|---|---|---|\n"
+printf "| seed | exit | progress | wall s | first try 1-5 | 6-15 | 16-25 | 26-37 | hurt 1-5 | 6-15 | 16-25 | 26-37 | most tries | worst drop |\n"
+printf "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n"
+outs=()
 for seed in $seeds; do
     dir="$work/$skill-$seed"
     progress=$(grep -o '"LevelProgress"[^,}]*' "$dir/save/save.json" 2> /dev/null | grep -o '[0-9]*$' || echo -)
-    awk -v seed="$seed" -v rc="$(cat "$dir/rc")" -v wall="$(cat "$dir/wall")" -v progress="$progress" '
-        function band(l) { return l <= 5 ? 1 : l <= 15 ? 2 : l <= 25 ? 3 : 4 }
-        $1 == "level" && ($3 == "won" || $3 == "lost") {
-            l = $2 - 100000
-            tries[l]++
-            if ($3 == "won") {
-                won[l] = 1
-                if (tries[l] == 1) first[band(l)]++
-                for (i = 1; i < NF; i++) if ($i == "hurt") hurt[band(l)] += $(i + 1)
-                wins[band(l)]++
-            }
-            seen[l] = 1
-        }
-        END {
-            size[1] = 5; size[2] = 10; size[3] = 10; size[4] = 12
-            most = 0
-            for (l in tries) if (tries[l] > most) most = tries[l]
-            printf "| %s | %s | %s | %.1f |", seed, rc, progress, wall
-            for (b = 1; b <= 4; b++) printf " %d%% |", 100 * first[b] / size[b]
-            for (b = 1; b <= 4; b++) printf " %.2f |", wins[b] ? hurt[b] / wins[b] : 0
-            printf " %d |\n", most
-        }' "$dir/out.txt"
+    summary "$seed" "$(cat "$dir/rc")" "$(cat "$dir/wall")" "$progress" "$dir/out.txt"
+    outs+=("$dir/out.txt")
 done
+summary "all" "" "" "" "${outs[@]}"
+printf "\nfirst try: the won levels of the band won at the first try; hurt: mean pips lost on the won\n"
+printf "tries (over all nodes); worst drop: the most pips lost at one moment in any try.\n"
 
 printf "\nper level: tries / health lost over those tries\n\n"
 printf "| level |"
