@@ -73,7 +73,6 @@ summary() {
                 if ($i == "worst" && $(i + 1) > worst) worst = $(i + 1)
             }
             if ($3 == "won") {
-                played[band(l)]++
                 if (tries[key] == 1) first[band(l)]++
                 hurtSum[band(l)] += hurt
                 wins[band(l)]++
@@ -83,7 +82,8 @@ summary() {
             most = 0
             for (k in tries) if (tries[k] > most) most = tries[k]
             printf "| %s | %s | %s | %s |", label, rc, progress, wall
-            for (b = 1; b <= 4; b++) printf " %s |", played[b] ? sprintf("%d%%", 100 * first[b] / played[b] + 0.5) : "-"
+            size[1] = 5; size[2] = 10; size[3] = 10; size[4] = 12
+            for (b = 1; b <= 4; b++) printf " %d%% |", 100 * first[b] / (size[b] * run) + 0.5
             for (b = 1; b <= 4; b++) printf " %s |", wins[b] ? sprintf("%.2f", hurtSum[b] / wins[b]) : "-"
             printf " %d | %d |\n", most, worst
         }' "${@:5}"
@@ -100,8 +100,9 @@ for seed in $seeds; do
     outs+=("$dir/out.txt")
 done
 summary "all" "" "" "" "${outs[@]}"
-printf "\nfirst try: the won levels of the band won at the first try; hurt: mean pips lost on the won\n"
-printf "tries (over all nodes); worst drop: the most pips lost at one moment in any try.\n"
+printf "\nfirst try: the levels of the band won at the first try (a level not reached counts as not);\n"
+printf "hurt: mean pips lost on the won tries (over all their nodes); worst drop: the most pips lost\n"
+printf "at one moment in any try.\n"
 
 printf "\nper level: tries / health lost over those tries\n\n"
 printf "| level |"
