@@ -643,6 +643,16 @@ void AutoplayBot::Steer(uint64_t key, const Vec2& goal, const Vec2& rate, float 
 
 void AutoplayBot::Search(const Time& time) {
     target_ = 0;
+    // Resting at a look point: the finger is off the screen, so the rifle's scope is down and
+    // the whole view shows.
+    if (lookedSince_ >= 0) {
+        if (time.time - lookedSince_ < kLookDwell && eyes_.threatMarkers().empty()) {
+            finger_.Release();
+            return;
+        }
+        lookPoint_ = (lookPoint_ + 1) % static_cast<int>(kLookPoints.size());
+        lookedSince_ = -1;
+    }
     if (!Hold(time)) {
         return;
     }
@@ -657,19 +667,15 @@ void AutoplayBot::Search(const Time& time) {
         // Screen right turns the yaw up, screen up the pitch down.
         const Vec2 towards(-markers.front().y, markers.front().x);
         Steer(kGlanceKey, view + towards * kGlanceTurn, Vec2(0), kLookWidth, time.time, time);
-        lookedSince_ = -1;
         return;
-    }
-    if (hand_.onTarget()) {
-        if (lookedSince_ < 0) {
-            lookedSince_ = time.time;
-        } else if (time.time - lookedSince_ > kLookDwell) {
-            lookPoint_ = (lookPoint_ + 1) % static_cast<int>(kLookPoints.size());
-            lookedSince_ = -1;
-        }
     }
     Steer(kLookKey + static_cast<uint64_t>(lookPoint_), kLookPoints[lookPoint_], Vec2(0),
           kLookWidth, time.time, time);
+    if (hand_.onTarget()) {
+        lookedSince_ = time.time;
+        finger_.Release();
+        hand_.Rest();
+    }
 }
 
 void AutoplayBot::Fight(const Time& time) {

@@ -1,6 +1,8 @@
 #include "app/BotEyes.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "app/GameView.h"
 #include "engine/core/Engine.h"
@@ -9,12 +11,14 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 #include "game/ai/AIBase.h"
 #include "game/ai/AISniper.h"
 #include "game/ai/MotoBike.h"
 #include "game/ai/VehicleBase.h"
 #include "game/core/Layers.h"
 #include "game/ui/ThreatHud.h"
+#include "game/weapons/BuQiangAimView.h"
 
 namespace rg::app {
 namespace {
@@ -27,6 +31,30 @@ constexpr float kHipHeight = 0.9f;
 constexpr float kReachSlack = 0.25f;
 // How much of a new sighting's speed goes into the speed the bot has in mind.
 constexpr float kSpeedBlend = 0.3f;
+// The rifle's scope shows the world through a disc as wide as its cross lines, 780 of the
+// scope's 900 canvas units; the rest of the screen is its dark shade.
+constexpr float kScopeOpening = 780.0f / 900.0f;
+
+// The disc of the screen the rifle's scope leaves open (centre and radius, pixels), or nothing
+// while no scope is up.
+std::optional<std::pair<Vec2, float>> ScopeOpening() {
+    for (const game::BuQiangAimView* view : Engine::Current().FindAll<game::BuQiangAimView>()) {
+        const GameObject* scope = view->aimImage.get();
+        const auto* rect = scope ? scope->GetComponent<RectTransform>() : nullptr;
+        if (!rect || !scope->activeInHierarchy()) {
+            continue;
+        }
+        const auto corners = rect->screenCorners();
+        Vec2 low = corners[0], high = corners[0];
+        for (const Vec2& c : corners) {
+            low = glm::min(low, c);
+            high = glm::max(high, c);
+        }
+        const Vec2 size = high - low;
+        return std::pair((low + high) * 0.5f, 0.5f * std::min(size.x, size.y) * kScopeOpening);
+    }
+    return std::nullopt;
+}
 
 bool Manned(const game::VehicleBase& vehicle) {
     return std::any_of(vehicle.passengerList.begin(), vehicle.passengerList.end(),
@@ -90,6 +118,9 @@ bool BotEyes::InSight(const game::AIBase& unit, Vec3& aimPoint) const {
             onScreen.y > screen.y) {
             continue;
         }
+        if (scope_ && glm::length(Vec2(onScreen) - scope_->first) > scope_->second) {
+            continue;  // behind the scope's shade
+        }
         const Vec3 d = point - eye;
         const float length = glm::length(d);
         if (length <= 0) {
@@ -109,6 +140,7 @@ bool BotEyes::InSight(const game::AIBase& unit, Vec3& aimPoint) const {
 }
 
 void BotEyes::Look(double now) {
+    scope_ = ScopeOpening();
     std::erase_if(sightings_, [&](const Sighting& s) {
         const game::AIBase* unit = s.unit.get();
         return !unit || !Shown(*unit) || (!s.inSight && now - s.lastSeen > memorySeconds_);

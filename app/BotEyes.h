@@ -1,10 +1,13 @@
 #pragma once
-// What the bot sees, as a player does: the enemies drawn inside the camera's view that no solid
-// geometry hides from the eye (a ray from the camera to a point of the body), a sniper's aim line
+// What the bot sees, as a player does: the enemies drawn inside the camera's view (and inside the
+// rifle scope's disc while it is up) that no solid geometry hides from the eye (a ray from the
+// camera to a point of the body), a sniper's aim line
 // only while that sniper is in sight, and the HUD's threat markers and health pips. A unit that
 // goes out of sight is remembered for a moment where it was last seen, and then forgotten.
 // Nothing here reads a unit's hit points or where an unseen unit is.
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -52,11 +55,14 @@ class BotEyes {
     std::vector<Vec2> threatMarkers() const;
     /// Return the health pips lit on the HUD.
     int healthPips() const;
+    /// Return whether the rifle's scope is up (it hides all but a disc of the screen).
+    bool scoped() const { return scope_.has_value(); }
 
   private:
     bool InSight(const game::AIBase& unit, Vec3& aimPoint) const;
 
     double memorySeconds_;
+    std::optional<std::pair<Vec2, float>> scope_;  // the scope's open disc, pixels
     std::vector<Sighting> sightings_;
     uint64_t nextId_ = 1;
 };
