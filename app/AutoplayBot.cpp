@@ -44,6 +44,8 @@ constexpr double kTargetPatience = 6;
 // Game seconds the view may rest on a target without a shot hitting home (the rifle never fires
 // at what it does not reach: a basket's rim, a rail) before the bot tries another.
 constexpr double kFutileAim = 1.5;
+// Rockets fired at one target that still stands before the bot tries another.
+constexpr int kRocketsBeforeGivingUp = 2;
 // Metres from the defended target inside which a unit is striking it: the first to stop.
 constexpr float kStrikingRadius = 4;
 // Degrees short of the view's turn limit a goal must lie to be worth turning to.
@@ -389,7 +391,8 @@ void AutoplayBot::CountKills() {
 
 const Sighting* AutoplayBot::PickTarget(const Time& time) {
     const Sighting* current = eyes_.Find(target_);
-    if (current && (time.time - targetSince_ > kTargetPatience || futileSince_ > kFutileAim)) {
+    if (current && (time.time - targetSince_ > kTargetPatience || futileSince_ > kFutileAim ||
+                    rocketsAtTarget_ >= kRocketsBeforeGivingUp)) {
         skipped_.push_back(current->id);
         if (!Contains(stubborn_, current->id)) {
             stubborn_.push_back(current->id);
@@ -447,6 +450,7 @@ const Sighting* AutoplayBot::PickTarget(const Time& time) {
         target_ = best->id;
         targetSince_ = time.time;
         futileSince_ = 0;
+        rocketsAtTarget_ = 0;
     }
     return best;
 }
@@ -750,6 +754,8 @@ void AutoplayBot::Fight(const Time& time) {
         finger_.Release();
         hand_.Rest();
         cooldown_ = kTapGap;
+        // Rockets that leave and the target still stands: a player sees them miss and moves on.
+        rocketsAtTarget_ = hazard ? rocketsAtTarget_ : rocketsAtTarget_ + 1;
     }
 }
 

@@ -112,6 +112,7 @@ class AutoplayBot : public FrameSystem {
     double targetSince_ = 0;                  // game seconds
     double futileSince_ = 0;          // game seconds the view rested on the target without a shot
     float lastRifleTimer_ = 0;        // the rifle's time since its last shot, in the last frame
+    int rocketsAtTarget_ = 0;         // rockets fired at the target while it stood
     std::vector<uint64_t> skipped_;   // targets that took too long (cover, out of reach)
     std::vector<uint64_t> stubborn_;  // targets skipped once this level
     int cooldown_ = 0;                // frames to wait before the next tap
