@@ -23,14 +23,13 @@
 #include "game/ai/BattleAIController.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/EngineWorld.h"
+#include "game/battle/GamePlay.h"
 #include "game/battle/PlayerRig.h"
-#include "game/core/GamePlay.h"
 #include "game/data/EngineSaveStore.h"
 #include "game/data/GameSettings.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/level/LevelController.h"
 #include "game/level/PlayableContent.h"
-#include "game/player/RigLinks.h"
 #include "game/scene/GameSounds.h"
 #include "game/scene/RenderStyleTarget.h"
 #include "game/scene/SceneStyleController.h"
@@ -38,6 +37,7 @@
 #include "game/ui/PlayUI.h"
 #include "game/ui/UIController.h"
 #include "game/ui/UIWindows.h"
+#include "game/weapons/RigLinks.h"
 
 namespace rg::app {
 namespace {
@@ -103,11 +103,13 @@ void InstallGame(Engine& engine, const GameStart& start) {
     links.windows = std::make_shared<game::UI::UIWindows>();
     links.ai = std::make_shared<game::AIRegistryLink>();
     links.world = std::make_shared<game::Battle::EngineWorld>(engine);
+    links.enterLevel = [](int id) { game::LevelController::Instance().EnterLevel(id); };
     game::BattleAIController::Instance().links = std::make_shared<WindowedAIBattle>();
 
     CheckContent(resources, cache);
     InstantiateScene(*resources.LoadScene("Scenes/Start"));
     game::GamePlay::Instance().startLevel = start.level;
+    game::GamePlay::LinkGameUpdate(engine);
     game::Battle::InstallRigLinks(engine);
     game::RigLinks::Ensure(engine).onHurt = [] {
         using game::UI::WinName;
@@ -118,7 +120,10 @@ void InstallGame(Engine& engine, const GameStart& start) {
         }
     };
     game::SceneStyleController::Instance().SetTarget(
-        std::make_shared<game::RenderStyleTarget>(engine));
+        std::make_shared<game::RenderStyleTarget>(engine, [] {
+            const auto& rig = game::Battle::BattleController::Instance().links.player;
+            return rig ? rig->root() : nullptr;
+        }));
 
     auto& pause = engine.CreateObject("PauseControl").AddComponent<game::UI::PauseControl>();
     pause.Configure(start.settingsDir.empty()

@@ -8,7 +8,7 @@
 #include "engine/content/ContentError.h"
 #include "engine/content/JsonNumbers.h"
 #include "engine/save/SaveStore.h"
-#include "game/data/WeaponType.h"
+#include "game/contracts/WeaponType.h"
 
 namespace rg::app {
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/content/JsonDocument.h"
 #include "engine/math/Types.h"
 #include "engine/platform/Input.h"
-#include "game/ui/WinName.h"
+#include "game/contracts/WinName.h"
 
 namespace rg::app {
 

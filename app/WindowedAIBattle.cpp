@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
 #include "game/ui/PlayUI.h"
+#include "game/ui/ThreatHud.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WinUI.h"
 
@@ -24,6 +25,10 @@ void WindowedAIBattle::AddKillCount(game::HurtType hurtType) {
     if (auto* hud = Window<game::UI::PlayUI>(WinName::PlayUI)) {
         hud->killTipTools.AddKillCount(hurtType);
     }
+}
+
+void WindowedAIBattle::ReportAttack(const Component& attacker) {
+    game::UI::ThreatHud::ReportAttack(attacker);
 }
 
 game::CoinWindows WindowedAIBattle::coinWindows() const {

@@ -12,11 +12,11 @@
 #include "game/ai/AIAttackController.h"
 #include "game/ai/AIMoveBase.h"
 #include "game/ai/BattleAIController.h"
-#include "game/ai/IAIBattle.h"
 #include "game/ai/VehicleBase.h"
 #include "game/ai/tasks/BehaviorCtrl.h"
+#include "game/contracts/IAIBattle.h"
+#include "game/contracts/IThrowable.h"
 #include "game/scene/GameSounds.h"
-#include "game/world/IThrowable.h"
 
 namespace rg::game {
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "engine/core/Handle.h"
+#include "game/contracts/WinName.h"
 #include "game/core/Singleton.h"
 #include "game/ui/UIBase.h"
-#include "game/ui/WinName.h"
 
 namespace rg {
 class Transform;

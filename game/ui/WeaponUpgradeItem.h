@@ -4,7 +4,7 @@
 #include "engine/core/Handle.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/data/WeaponType.h"
+#include "game/contracts/WeaponType.h"
 
 namespace rg {
 class Transform;

@@ -1,8 +1,8 @@
-#include "game/level/LevelAISpawner.h"
+#include "game/contracts/LevelAISpawner.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "game/level/Point.h"
+#include "game/contracts/Point.h"
 
 namespace rg::game {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/world/Limit.h"
+#include "game/ai/Limit.h"
 
 #include <cmath>
 
@@ -6,7 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/RaycastHit.h"
 #include "game/ai/AIBase.h"
-#include "game/ai/IAIBattle.h"
+#include "game/contracts/IAIBattle.h"
 
 namespace rg::game {
 

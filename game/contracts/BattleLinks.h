@@ -1,14 +1,16 @@
 #pragma once
 // What the battle flow asks of the parts of the game it drives but does not own: the player rig,
-// the windows, the AI registry and a few world services (templates, the floor ray, the camera).
+// the windows, the AI registry, a few world services (templates, the floor ray, the camera) and
+// the entry of a level (which lives above the flow: it reads the record, then starts the battle).
 // The real classes plug in here, so the flow is written once against the operations it needs.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/math/Types.h"
-#include "game/ui/WinName.h"
+#include "game/contracts/WinName.h"
 
 namespace rg {
 class GameObject;
@@ -103,6 +105,8 @@ struct BattleLinks {
     std::shared_ptr<IWindows> windows;
     std::shared_ptr<IAIRegistry> ai;
     std::shared_ptr<IWorld> world;
+    /// Enter level `id` (LevelController::EnterLevel): the game's start, a restart, the next level.
+    std::function<void(int)> enterLevel;
 };
 
 }  // namespace rg::game::Battle

@@ -1,4 +1,4 @@
-#include "game/player/RigLinks.h"
+#include "game/weapons/RigLinks.h"
 
 #include <memory>
 
@@ -15,6 +15,11 @@ RigLinks& RigLinks::Ensure(Engine& engine) {
         return *links;
     }
     return engine.AddSystem(std::make_unique<RigLinks>());
+}
+
+IGunRig* RigLinks::RigOf(Engine& engine) {
+    const RigLinks* links = Of(engine);
+    return links && links->rig ? links->rig() : nullptr;
 }
 
 }  // namespace rg::game

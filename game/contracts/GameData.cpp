@@ -1,4 +1,4 @@
-#include "game/level/GameData.h"
+#include "game/contracts/GameData.h"
 
 #include "engine/content/ResourcePath.h"
 #include "game/core/JsonReader.h"

@@ -1,15 +1,17 @@
 #pragma once
 // What the player rig reaches in the game flow and the battle HUD: the shared per-frame event,
 // the player's weapon data, the battle controller's end node, time scale, level end and loss,
-// and the HUD's hurt flash. The game sets these up on the engine before it creates the rig from
-// "Player/Player", since the guns read their weapon data while the template is built. Every
-// link but the weapon data is optional: an unset one is skipped (a rig outside a level).
+// and the HUD's hurt flash; and the rig itself as its guns, aims and bullets reach it. The game
+// sets these up on the engine before it creates the rig from "Player/Player", since the guns read
+// their weapon data while the template is built. Every link but the weapon data is optional: an
+// unset one is skipped (a rig outside a level).
 #include <functional>
 
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Multicast.h"
-#include "game/data/WeaponType.h"
+#include "game/contracts/WeaponType.h"
 #include "game/weapons/GunSource.h"
+#include "game/weapons/IGunRig.h"
 
 namespace rg {
 class Engine;
@@ -23,6 +25,8 @@ class RigLinks : public FrameSystem {
     static RigLinks* Of(Engine& engine);
     /// Return the engine's links, adding empty ones on first use.
     static RigLinks& Ensure(Engine& engine);
+    /// Return the live rig through `engine`'s links, or null (no links, no rig).
+    static IGunRig* RigOf(Engine& engine);
 
     /// The shared per-frame event the shown gun's frame step runs on; it outlives the rig.
     Multicast<>* gameUpdate = nullptr;
@@ -38,6 +42,8 @@ class RigLinks : public FrameSystem {
     std::function<void()> onLose;
     /// Flash the battle HUD's hurt feedback.
     std::function<void()> onHurt;
+    /// Return the live rig (Player.Instance), or null.
+    std::function<IGunRig*()> rig;
 };
 
 }  // namespace rg::game

@@ -3,7 +3,7 @@
 // it takes is a hit point the player loses, while its level is played. It never dies itself.
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Component.h"
-#include "game/world/IHurtObject.h"
+#include "game/contracts/IHurtObject.h"
 
 namespace rg::game {
 

@@ -1,4 +1,4 @@
-#include "game/level/Point.h"
+#include "game/contracts/Point.h"
 
 namespace rg::game {
 

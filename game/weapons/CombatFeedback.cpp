@@ -1,4 +1,4 @@
-#include "game/effects/CombatFeedback.h"
+#include "game/weapons/CombatFeedback.h"
 
 #include <string>
 

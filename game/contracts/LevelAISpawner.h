@@ -1,8 +1,8 @@
 #pragma once
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Component.h"
-#include "game/ai/AIType.h"
-#include "game/level/GameData.h"
+#include "game/contracts/AIType.h"
+#include "game/contracts/GameData.h"
 
 namespace rg::game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Which unit kinds are vehicles, and what that asks of the spawners that make them. Shared by the
 // level generator and the content checks so both hold the same rules.
-#include "game/ai/AIType.h"
+#include "game/contracts/AIType.h"
 
 namespace rg::game {
 

@@ -1,4 +1,4 @@
-#include "game/level/LevelNodeSpawner.h"
+#include "game/contracts/LevelNodeSpawner.h"
 
 namespace rg::game {
 

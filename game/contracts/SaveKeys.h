@@ -2,7 +2,7 @@
 // Every key the game keeps in the save store.
 #include <string>
 
-#include "game/data/WeaponType.h"
+#include "game/contracts/WeaponType.h"
 
 namespace rg::game::SaveKeys {
 

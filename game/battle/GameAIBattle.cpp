@@ -1,18 +1,20 @@
-#include "game/ai/GameAIBattle.h"
+#include "game/battle/GameAIBattle.h"
 
 #include "engine/core/GameObject.h"
+#include "game/ai/Limit.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattlePlayController.h"
-#include "game/core/GamePlay.h"
+#include "game/battle/GamePlay.h"
+#include "game/contracts/LevelAISpawner.h"
+#include "game/contracts/LevelNodeSpawner.h"
 #include "game/data/PlayerData.h"
 #include "game/data/PlayerDataManager.h"
-#include "game/level/LevelAISpawner.h"
-#include "game/level/LevelNodeSpawner.h"
+#include "game/effects/CameraShake.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFire.h"
 #include "game/scene/AudioManager.h"
 #include "game/weapons/GunBase.h"
-#include "game/world/Limit.h"
+#include "game/world/ExplosionGoods.h"
 
 namespace rg::game {
 namespace {
@@ -71,6 +73,12 @@ Limit* GameAIBattle::limit() const {
     return Battle::BattlePlayController::Instance().limit.get();
 }
 
+void GameAIBattle::SetOffCarriedExplosive(GameObject& unit) {
+    if (auto* explosive = unit.GetComponentInChildren<ExplosionGoods>()) {
+        explosive->Explore();
+    }
+}
+
 void GameAIBattle::PlayGoldSound() {
     if (AudioManager* audio = AudioManager::Instance()) {
         audio->PlayEffect(AduioName::Gold);
@@ -94,6 +102,22 @@ std::optional<float> GameAIBattle::currentGunDieForce() const {
 void GameAIBattle::ChangePlayerHp(int delta) {
     if (Player* player = Player::Instance()) {
         player->ChangeHp(delta);
+    }
+}
+
+void GameAIBattle::ShakeCamera(float strength) {
+    if (Player* player = Player::Instance()) {
+        if (CameraShake* shake = player->cameraShake.get()) {
+            shake->Shake(strength);
+        }
+    }
+}
+
+void GameAIBattle::GunHitFeedback() {
+    Player* player = Player::Instance();
+    PlayerFire* fire = player ? player->playerFire.get() : nullptr;
+    if (GunBase* gun = fire ? fire->currentGun : nullptr) {
+        gun->OnHit();
     }
 }
 

@@ -31,6 +31,8 @@ class GamePlay : public WF::MonoSingleton<GamePlay> {
     /// Return the level to start with: the saved "LevelProgress" when it is a level id, else the
     /// first level (a stored value that is no level id is warned about and left alone).
     static int ReadLevelProgress(const ISaveStore& store);
+    /// Bind `engine`'s GameUpdateLink to the host's OnGameUpdate (the host is made on first use).
+    static void LinkGameUpdate(Engine& engine);
 
   protected:
     /// Start-up: scene styles, player data, then the saved level is entered.

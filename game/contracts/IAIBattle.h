@@ -1,18 +1,19 @@
 #pragma once
 // What the units and their registry ask of the parts of the game around them: the battle flow
 // (current node, containers, level scaling, the win), the player (alive, gun, hit points), the
-// windows (kill tips, coin counters) and the sound effects. The game wires the real classes in
-// through one object set on BattleAIController; a test wires a small stand-in.
+// windows (kill tips, coin counters, threat marks) and the sound effects. The game wires the real
+// classes in through one object set on BattleAIController; a test wires a small stand-in.
 #include <optional>
 #include <vector>
 
 #include "engine/math/Types.h"
-#include "game/ai/AIType.h"
-#include "game/level/GameData.h"
-#include "game/world/HurtType.h"
+#include "game/contracts/AIType.h"
+#include "game/contracts/GameData.h"
+#include "game/contracts/HurtType.h"
 
 namespace rg {
 class Component;
+class GameObject;
 class Transform;
 }  // namespace rg
 
@@ -61,6 +62,8 @@ class IAIBattle {
     virtual void Win() = 0;
     /// Return the defended target of the current node, or null while travelling.
     virtual Limit* limit() const = 0;
+    /// Set off the explosive `unit` carries among its children, when it carries one.
+    virtual void SetOffCarriedExplosive(GameObject& unit) = 0;
 
     // The player.
     /// Return whether the player is dead.
@@ -71,12 +74,19 @@ class IAIBattle {
     virtual void ChangePlayerHp(int delta) = 0;
     /// Return where the player rig stands, or nothing before it exists.
     virtual std::optional<Vec3> playerPosition() const = 0;
+    /// Shake the player rig's camera by `strength` (nothing before the rig exists).
+    virtual void ShakeCamera(float strength) = 0;
+    /// Show the hit feedback of the gun in the player's hand (nothing without one).
+    virtual void GunHitFeedback() = 0;
 
     // Windows and sound.
     /// Count a kill of an enemy in the HUD's kill tips.
     virtual void AddKillCount(HurtType hurtType) = 0;
     /// Return the windows a coin can fly to.
     virtual CoinWindows coinWindows() const = 0;
+    /// Mark on the battle HUD that `attacker` just struck the defended target, so the player
+    /// sees where the hit came from.
+    virtual void ReportAttack(const Component& attacker) = 0;
     /// Return where a world point shows as a local point of the battle HUD's rectangle.
     virtual Vec2 WorldToHudPoint(const Vec3& world) const = 0;
     /// Add coins to the player's balance.

@@ -9,7 +9,7 @@
 #include "engine/content/Record.h"
 #include "engine/core/Handle.h"
 #include "engine/math/Types.h"
-#include "game/ai/AIType.h"
+#include "game/contracts/AIType.h"
 
 namespace rg::game {
 class LevelNodeSpawner;

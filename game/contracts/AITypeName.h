@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/ai/AIType.h"
+#include "game/contracts/AIType.h"
 
 namespace rg::game {
 

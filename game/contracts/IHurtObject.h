@@ -1,6 +1,6 @@
 #pragma once
-#include "game/world/IDieable.h"
-#include "game/world/IHurt.h"
+#include "game/contracts/IDieable.h"
+#include "game/contracts/IHurt.h"
 
 namespace rg {
 class Transform;

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "engine/math/Types.h"
-#include "game/data/WeaponType.h"
+#include "game/contracts/WeaponType.h"
 
 namespace rg {
 class Collider;

@@ -1,4 +1,4 @@
-#include "game/ai/AITypeName.h"
+#include "game/contracts/AITypeName.h"
 
 #include <array>
 

@@ -1,13 +1,13 @@
-#include "game/core/GamePlay.h"
+#include "game/battle/GamePlay.h"
 
 #include "engine/content/JsonNumbers.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 #include "game/battle/BattleController.h"
+#include "game/contracts/SaveKeys.h"
+#include "game/core/GameUpdateLink.h"
 #include "game/data/PlayerDataManager.h"
-#include "game/data/SaveKeys.h"
-#include "game/level/LevelController.h"
 #include "game/scene/SceneStyleController.h"
 
 namespace rg::game {
@@ -29,13 +29,20 @@ int GamePlay::ReadLevelProgress(const ISaveStore& store) {
     return first;
 }
 
+void GamePlay::LinkGameUpdate(Engine& engine) {
+    GameUpdateLink::Ensure(engine).source = [] {
+        GamePlay& host = Instance();
+        return GameUpdateSource{&host.OnGameUpdate, Ref<Component>(&host)};
+    };
+}
+
 void GamePlay::OnFirstFrame() {
     SceneStyleController::Instance().Init();
     // The rig's guns read the weapon data when they are made, so it loads before any level.
     PlayerDataManager::Instance().Init();
     const int id =
         startLevel ? *startLevel : ReadLevelProgress(PlayerDataManager::Instance().store());
-    LevelController::Instance().EnterLevel(id);
+    Battle::BattleController::Instance().links.enterLevel(id);
 }
 
 void GamePlay::OnFrame() {

@@ -1,4 +1,4 @@
-#include "game/data/WeaponType.h"
+#include "game/contracts/WeaponType.h"
 
 namespace rg::game {
 
