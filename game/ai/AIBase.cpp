@@ -127,7 +127,7 @@ void AIBase::OnDie(HurtType hurtType) {
         links->AddKillCount(hurtType);
     }
     SetIsDie(true);
-    PlaySound(dynamic_cast<VehicleBase*>(this) ? "crash" : "death");
+    PlaySoundAt(dynamic_cast<VehicleBase*>(this) ? "crash" : "death", transform().position());
     onAIDie();
     if (AIMoveBase* move = aiMove.get()) {
         move->StopMove();

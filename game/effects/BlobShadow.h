@@ -2,6 +2,8 @@
 // A soft round shadow on the ground under its object: a flat dark disc that follows the object,
 // lies on whatever ground is below it (a flying helicopter's shadow stays on the floor) and
 // shrinks and fades with height. Add it to any unit, vehicle or prop template.
+#include <cstdint>
+
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -27,9 +29,19 @@ class BlobShadow : public Component {
     void OnDestroy() override;
 
   private:
+    /// Look the ground up under the object and lay the disc on it.
     void Place();
+    /// Return whether the ground last looked up still serves the object at `at`.
+    bool GroundStillHolds(const Vec3& at) const;
+    /// Slide the disc under the object at `at`, on the ground last looked up.
+    void Follow(const Vec3& at);
+    void Fit(GameObject& disc, const Vec3& from, const Vec3& ground) const;
     ObjectRef disc_;
     Vec3 placedFrom_{1e9f};
+    Vec3 lookedUpFrom_{1e9f};
+    Ref<Collider> ground_;
+    uint64_t groundVersion_ = 0;
+    float groundHeight_ = 0;
 };
 
 }  // namespace rg::game

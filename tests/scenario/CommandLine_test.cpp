@@ -47,6 +47,8 @@ TEST(CommandLineTest, BadValuesAreUsageErrorsThatSayWhatIsWanted) {
         {"--bot-skill wizard --frames 1", "must be novice, casual or expert"},
         {"--content '' --frames 1", "must not be empty"},
         {"--content /no/such/folder --frames 1", "Directory does not exist"},
+        {"--render-scale 0.25 --frames 1", "share of the window from 0.5 to 1"},
+        {"--render-scale nan --frames 1", "share of the window from 0.5 to 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);

@@ -66,7 +66,7 @@ void SniperAim::OnStart() {
         return;
     }
     sniper->PlayAnim("Aim");
-    PlaySound("sniper_aim");
+    PlaySoundAt("sniper_aim", sniper->transform().position());
     if (IHurtObject* target = targets().attackTarget.get()) {
         const Vec3 d = target->view().position() - sniper->transform().position();
         const Vec3 flat(d.x, 0, d.z);
@@ -139,6 +139,7 @@ TaskStatus SniperAttack::OnTick() {
             links->ReportAttack(*unit());
         }
     }
+    PlaySoundAt("enemy_shot", unit()->transform().position());
     target->Hurt(defended ? kTargetDamage : kDamage, RaycastHit{});
     return TaskStatus::Running;
 }
