@@ -43,8 +43,7 @@ class GlRenderDevice : public RenderDevice {
   private:
     struct Gl;
     void DrawScene(const CameraView& view, std::span<const MeshDraw> meshes,
-                   std::span<const LineDraw> lines, const RenderSettings& settings, int width,
-                   int height);
+                   std::span<const LineDraw> lines, const RenderSettings& settings);
     void DrawMeshes(const CameraView& view, const Mat4& viewProj, std::span<const MeshDraw> meshes,
                     const RenderSettings& settings);
     void DrawLines(const CameraView& view, const Mat4& viewProj, std::span<const LineDraw> lines,

@@ -8,7 +8,7 @@
 #include "engine/platform/Audio.h"
 #include "engine/platform/Music.h"
 #include "game/battle/BattleController.h"
-#include "game/level/LevelNodeSpawner.h"
+#include "game/contracts/LevelNodeSpawner.h"
 #include "game/ui/UIController.h"
 
 namespace rg::game::UI {

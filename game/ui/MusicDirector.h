@@ -11,7 +11,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/content/MidiScore.h"
-#include "game/ui/WinName.h"
+#include "game/contracts/WinName.h"
 
 namespace rg::game::UI {
 
