@@ -273,21 +273,28 @@ TEST_F(ReplayTest, WatchAgainPlaysTheLostTryAndComesBackToTheSameLossWindow) {
         // The default window is 540 x 960 pixels, half the 1080 x 1920 canvas: the start button
         // stands 620-810 canvas pixels above the bottom, the loss window's "watch again" button
         // 520 below its middle (content/UI/MainUI.json, LoseUI.json).
-        std::this_thread::sleep_for(3s);
-        ClickWindowAt(270, 960 - 357);
-        // Nobody defends the target: the try is lost, and its line comes once the window settles.
-        for (int i = 0; i < 1200 && LinesOf(shots).empty(); ++i) {
+        // The window opens before the menu is up on a slow start: press start a few times (a
+        // tap after the fight began lands on the battle display, below the enemies).
+        for (int i = 0; i < 6; ++i) {
+            std::this_thread::sleep_for(2s);
+            ClickWindowAt(270, 960 - 357);
+        }
+        // Nobody defends the target: the try is lost, and its line comes once the window settles
+        // (some 30 s of play; a busy machine draws fewer frames a second, each a longer step).
+        for (int i = 0; i < 2500 && LinesOf(shots).empty(); ++i) {
             std::this_thread::sleep_for(100ms);
         }
         std::this_thread::sleep_for(500ms);
         ClickWindowAt(270, 480 + 260);
         // The try plays again, then the player's own run comes back.
-        for (int i = 0; i < 1200 && LinesOf(shots).size() < 3; ++i) {
+        for (int i = 0; i < 2500 && LinesOf(shots).size() < 3; ++i) {
             std::this_thread::sleep_for(100ms);
         }
         std::system("xdotool search --name '^railguard$' key --window %1 ctrl+q > /dev/null 2>&1");
     });
-    const GameRun run = RunGame("--level 100001 --seed 4 --try-snapshots " + shots.string());
+    // A quarter of the pixels to draw: the test waits on real time.
+    const GameRun run = RunGame("--level 100001 --seed 4 --render-scale 0.5 --try-snapshots " +
+                                shots.string());
     person.join();
     unsetenv("XDG_CONFIG_HOME");
     EXPECT_EQ(run.exitCode, 0) << run.output;
