@@ -184,11 +184,11 @@ App::App(const Options& options) : options_(options) {
         }
         if (script) {
             std::ostream& out = snapshotFile_ ? *snapshotFile_ : std::cout;
-            script_ = &engine_->AddSystem(
-                std::make_unique<ScriptRunner>(*engine_, std::move(*script), out));
+            script_ = &engine_->AddSystem(std::make_unique<ScriptRunner>(
+                *engine_, std::move(*script), out, BotSkill::Of(options.botSkill), seed));
         } else if (options.autoplay) {
-            bot_ = &engine_->AddSystem(
-                std::make_unique<AutoplayBot>(*engine_, options.levels, std::cout));
+            bot_ = &engine_->AddSystem(std::make_unique<AutoplayBot>(
+                *engine_, options.levels, std::cout, BotSkill::Of(options.botSkill), seed));
         }
     }
 }

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <ostream>
 
 #include "app/GameView.h"
@@ -11,15 +13,14 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "game/ai/AIBase.h"
-#include "game/ai/AISniper.h"
-#include "game/ai/CarBase.h"
-#include "game/ai/MotoBike.h"
+#include "game/ai/VehicleBase.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattlePlayController.h"
 #include "game/data/PlayerData.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFire.h"
+#include "game/player/PlayerViewMove.h"
 #include "game/player/PlayerWeapon.h"
 #include "game/ui/LoseUI.h"
 #include "game/ui/MainUI.h"
@@ -27,6 +28,7 @@
 #include "game/ui/UIController.h"
 #include "game/ui/WeaponUpgradeItem.h"
 #include "game/ui/WinUI.h"
+#include "game/weapons/BuQiang.h"
 #include "game/weapons/GunBase.h"
 
 namespace rg::app {
@@ -37,10 +39,17 @@ using game::UI::WinName;
 
 // Frames between two taps, so every button sees its own press and release.
 constexpr int kTapGap = 6;
-// Drag per frame at most, in pixels: quick, yet a watcher can follow the turn.
-constexpr float kMaxDragStep = 40;
 // Game seconds on one target before the bot tries another (it may stand behind cover).
 constexpr double kTargetPatience = 6;
+// Game seconds the view may rest on a target without a shot hitting home (the rifle never fires
+// at what it does not reach: a basket's rim, a rail) before the bot tries another.
+constexpr double kFutileAim = 1.5;
+// Rockets fired at one target that still stands before the bot tries another.
+constexpr int kRocketsBeforeGivingUp = 2;
+// Metres from the defended target inside which a unit is striking it: the first to stop.
+constexpr float kStrikingRadius = 4;
+// Degrees short of the view's turn limit a goal must lie to be worth turning to.
+constexpr float kTurnMargin = 1;
 // Game seconds the bot stays on a result window before it reads it and moves on.
 constexpr double kResultSettle = 1;
 // Another target must be this much closer (in threat distance) to take over.
@@ -56,8 +65,6 @@ constexpr int kWorthyCatch = 2;
 constexpr double kHazardLead = 0.8;
 // Game seconds between two weapon changes, so a choice is kept long enough to pay off.
 constexpr double kWeaponPatience = 1.2;
-// A rocket leaves when the view's centre is this close to its aim point, in degrees.
-constexpr float kRocketAimError = 1.2f;
 // Game seconds the rocket is held before release (its launcher fires after 0.4 s of hold).
 constexpr double kRocketHold = 0.5;
 // Metres around the aimed unit that count as its group, and around the defended target that
@@ -66,16 +73,28 @@ constexpr float kGroupRadius = 4;
 constexpr float kCrowdRadius = 9;
 // Metres from the defended target inside which the bot fires no rocket.
 constexpr float kRocketSafeDistance = 10;
-
-// Where to aim at `unit`: a vehicle's body, anyone else's shoulders.
-Vec3 AimPoint(const game::AIBase& unit) {
-    if (dynamic_cast<const game::VehicleBase*>(&unit)) {
-        if (const Transform* body = unit.transform().Find("Body")) {
-            return body->position();
-        }
-    }
-    return view::AimPointOf(unit);
-}
+// Metres around a vehicle within which the units seen count as its riders.
+constexpr float kRiderRadius = 2.5f;
+// Widths in metres a unit on foot and a vehicle show to the aim.
+constexpr float kUnitWidth = 0.8f;
+constexpr float kVehicleWidth = 2.5f;
+// Degrees the view is turned towards a threat marker at the screen's edge, to look.
+constexpr float kGlanceTurn = 25;
+// Where the bot looks about when it sees nothing, as view offsets (x pitch, y yaw, degrees):
+// the middle first, where the units close in on the target, then either side and up.
+// The corners of the turn come last, for a straggler that stopped off the walks.
+constexpr std::array<Vec2, 10> kLookPoints{
+    Vec2(0, 0), Vec2(-4, -20), Vec2(0, 0),     Vec2(-4, 20), Vec2(-12, 0),
+    Vec2(0, 0), Vec2(8, -28),  Vec2(-16, -28), Vec2(8, 28),  Vec2(-16, 28)};
+// Game seconds with nothing in reach before the bot fires at a unit just beyond the turn (a
+// blast, or a spray at its near edge, may still reach it).
+constexpr double kOutOfReachPatience = 4;
+// Seconds a look rests before the next, and the width in degrees it is aimed with.
+constexpr double kLookDwell = 0.7;
+constexpr float kLookWidth = 6;
+// Keys the hand tells looks by, apart from the targets' own numbers.
+constexpr uint64_t kGlanceKey = ~uint64_t(0);
+constexpr uint64_t kLookKey = kGlanceKey - 16;
 
 Input& InputOf(Engine& engine) {
     Input* input = engine.GetSystem<Input>();
@@ -95,42 +114,36 @@ int Coins() {
     return data ? data->Coin.value() : 0;
 }
 
-// How much more (below 1) or less (above 1) a vehicle or its rider is worth a shot than a soldier
-// on foot: a car or balloon with a crowd aboard takes them all with it, a motorbike's driver takes
-// the bike and its sniper, while a car's riders hide behind its pillars and the bike itself soaks
-// up more shots than its driver.
-float VehicleShare(const game::AIBase& unit) {
-    if (const auto* vehicle = dynamic_cast<const game::VehicleBase*>(&unit)) {
-        if (dynamic_cast<const game::MotoBike*>(vehicle)) {
-            return 2.0f;
+bool IsHeavy(const Sighting& s) {
+    return s.vehicle || s.type == "Enemy_Big" || s.type == "Enemy_Shell" || s.type == "AI_Big";
+}
+
+// The sightings within `radius` metres of `at`, not counting `self`.
+int CountNear(const std::vector<Sighting>& seen, const Vec3& at, float radius,
+              const Sighting* self = nullptr) {
+    int n = 0;
+    for (const Sighting& s : seen) {
+        if (&s != self && glm::length(s.foot - at) < radius) {
+            ++n;
         }
-        return vehicle->passengerList.size() >= 2 ? 0.5f : 1.5f;
     }
-    const game::VehicleBase* ride = unit.vehicle.get();
-    if (!ride) {
-        return 1.0f;
-    }
-    if (const auto* bike = dynamic_cast<const game::MotoBike*>(ride)) {
-        return bike->ai.get() == &unit ? 0.4f : 1.0f;
-    }
-    return dynamic_cast<const game::CarBase*>(ride) ? 1.5f : 1.0f;
+    return n;
 }
 
-// A unit's distance from the eye, shortened for those that run at the player to blow up and
-// lengthened for the heavy ones that soak up many shots.
-bool IsVehicle(const std::string& type) {
-    return type == "CarBase" || type == "MotoBike" || type == "Helicopter" || type == "Ballon";
-}
-
-bool IsHeavy(const std::string& type) {
-    return type == "Enemy_Big" || type == "Enemy_Shell" || type == "AI_Big" || IsVehicle(type);
-}
-
-// The sniper shows its aim line while it takes aim: the shot follows soon.
-bool SniperAiming(const game::AIBase& unit) {
-    const auto* sniper = dynamic_cast<const game::AISniper*>(&unit);
-    const GameObject* muzzle = sniper ? sniper->QiangKou.get() : nullptr;
-    return muzzle && muzzle->activeInHierarchy();
+// How much more (below 1) or less (above 1) a vehicle or its rider is worth a shot than a soldier
+// on foot, as far as one can see: a vehicle with a crowd aboard takes them all with it, a
+// motorbike soaks up more shots than its driver, the riders of a car hide behind its pillars.
+float VehicleShare(const Sighting& s, const std::vector<Sighting>& seen) {
+    if (s.type == "MotoBike") {
+        return 2.0f;
+    }
+    if (s.vehicle) {
+        return CountNear(seen, s.foot, kRiderRadius, &s) >= 2 ? 0.5f : 1.5f;
+    }
+    if (s.ride == "MotoBike") {
+        return s.driver ? 0.4f : 1.0f;  // the driver takes the bike and its sniper with him
+    }
+    return s.ride == "CarBase" ? 1.5f : 1.0f;
 }
 
 std::optional<Vec3> DefendedTarget() {
@@ -141,44 +154,41 @@ std::optional<Vec3> DefendedTarget() {
     return limit->transform().position();
 }
 
-// A unit's distance from the eye, shortened for the urgent ones (a sniper taking aim, a rusher
-// near the target) and lengthened for the heavy ones that soak up many shots.
-float ThreatDistance(const game::AIBase& unit, const Vec3& eye) {
-    const float distance = glm::length(AimPoint(unit) - eye) * VehicleShare(unit);
-    const std::string type = unit.typeName();
-    if (type == "AISniper" && SniperAiming(unit)) {
+// A unit's distance from the eye, shortened for the urgent ones (a sniper seen taking aim, a
+// rusher near the target) and lengthened for the heavy ones that soak up many shots.
+float ThreatDistance(const Sighting& s, const std::vector<Sighting>& seen, const Vec3& eye) {
+    const float distance = glm::length(s.at - eye) * VehicleShare(s, seen);
+    if (s.type == "AISniper" && s.aiming) {
         return distance * 0.15f;
     }
-    if (type == "AIRushMan") {
+    if (s.type == "AIRushMan") {
         const std::optional<Vec3> target = DefendedTarget();
-        const bool close = target && glm::length(unit.transform().position() - *target) < 20;
+        const bool close = target && glm::length(s.foot - *target) < 20;
         return distance * (close ? 0.1f : 0.3f);
     }
-    if (type == "Helicopter" || type == "Ballon") {
+    if (s.type == "Helicopter" || s.type == "Ballon") {
         return distance * 0.3f;  // their snipers fire from the air
     }
-    if (type == "Enemy_Big") {
+    const std::optional<Vec3> target = DefendedTarget();
+    if (target && glm::length(s.foot - *target) < kStrikingRadius) {
+        return distance * 0.3f;  // seen striking the target: every moment costs health
+    }
+    if (s.type == "Enemy_Big") {
         return distance * 1.5f;
     }
     return distance;
 }
 
-int CountNear(const Vec3& at, float radius) {
-    int n = 0;
-    for (const game::AIBase* unit : view::LiveEnemies()) {
-        if (glm::length(unit->transform().position() - at) < radius) {
-            ++n;
-        }
-    }
-    return n;
+float SizeOf(const Sighting& s) {
+    return s.vehicle ? kVehicleWidth : kUnitWidth;
 }
 
-bool Contains(const std::vector<Ref<game::AIBase>>& refs, const game::AIBase* unit) {
-    return std::any_of(refs.begin(), refs.end(), [unit](const auto& r) { return r.get() == unit; });
+bool Contains(const std::vector<uint64_t>& ids, uint64_t id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
-// Whether setting off `shot` is worth it now, with `enemiesLeft` live enemies and the player at
-// `playerHp` hit points.
+// Whether setting off `shot` is worth it now, with `enemiesLeft` enemies in sight and the player
+// at `playerHp` hit points (the pips lit).
 bool WorthIt(const view::HazardShot& shot, size_t enemiesLeft, int playerHp) {
     switch (shot.kind) {
         case view::HazardShot::Kind::Explosive:
@@ -192,10 +202,61 @@ bool WorthIt(const view::HazardShot& shot, size_t enemiesLeft, int playerHp) {
     return false;
 }
 
+// The view offset (x pitch, y yaw, degrees) that puts `point` at the view's centre, from where
+// it shows on screen now relative to the centre.
+std::optional<Vec2> OffsetOnto(const Vec3& point, const Vec2& view) {
+    const Camera* camera = Camera::Main();
+    if (!camera) {
+        return std::nullopt;
+    }
+    const Transform& t = camera->transform();
+    const Vec3 local = glm::inverse(t.rotation()) * (point - t.position());
+    const float toDegrees = 180.0f / 3.14159265f;
+    const float yaw = std::atan2(local.x, local.z) * toDegrees;
+    const float up = std::atan2(local.y, std::hypot(local.x, local.z)) * toDegrees;
+    return view + Vec2(-up, yaw);
+}
+
+// The angle in degrees a unit of `size` metres fills at `distance` metres.
+float AngularSize(float size, float distance) {
+    return 2 * std::atan2(0.5f * size, std::max(distance, 0.1f)) * 180.0f / 3.14159265f;
+}
+
+// The view offset that comes nearest to `goal` within the view's turn.
+Vec2 ClampToTurn(const Vec2& goal) {
+    const float reach = game::PlayerViewMove::kMaxOffset - kTurnMargin;
+    return glm::clamp(goal, Vec2(-reach), Vec2(reach));
+}
+
+// Whether the view can turn far enough to put some of a unit `size` metres wide at `point` at
+// its centre: its near edge is enough.
+bool WithinTurn(const Vec3& point, float size) {
+    const game::Player* player = game::Player::Instance();
+    const game::PlayerViewMove* move = player ? player->playerViewMove.get() : nullptr;
+    const Camera* camera = Camera::Main();
+    if (!move || !camera) {
+        return false;
+    }
+    const std::optional<Vec2> goal =
+        OffsetOnto(point, Vec2(move->moveOffset.x, move->moveOffset.y));
+    if (!goal) {
+        return false;
+    }
+    const float halfWidth =
+        0.5f * AngularSize(size, glm::length(point - camera->transform().position()));
+    return glm::length(*goal - ClampToTurn(*goal)) < halfWidth;
+}
+
 }  // namespace
 
-AutoplayBot::AutoplayBot(Engine& engine, int levels, std::ostream& out)
-    : engine_(engine), finger_(InputOf(engine)), levels_(levels), out_(out) {}
+AutoplayBot::AutoplayBot(Engine& engine, int levels, std::ostream& out, const BotSkill& skill,
+                         uint64_t seed)
+    : engine_(engine),
+      finger_(InputOf(engine)),
+      eyes_(skill.memorySeconds),
+      hand_(skill, seed),
+      levels_(levels),
+      out_(out) {}
 
 void AutoplayBot::BeginFrame(const Time& time) {
     if (finished()) {
@@ -206,6 +267,7 @@ void AutoplayBot::BeginFrame(const Time& time) {
         --cooldown_;
     }
     CountKills();
+    CountHurt();
     if (inLevel_ && time.time - levelStart_ > kLevelTimeout) {
         out_ << fmt::format("level {} timed out after {:.0f} s\n",
                             game::Battle::BattleController::Instance().currentLevel.id,
@@ -282,37 +344,58 @@ void AutoplayBot::OnMainMenu() {
     if (TapIfClickable(menu->startButton.get())) {
         inLevel_ = true;
         kills_ = 0;
+        hurt_ = 0;
+        worstHit_ = 0;
+        shownHp_ = game::Player::MaxHp;
         watched_.clear();
         skipped_.clear();
         stubborn_.clear();
         skippedHazards_.clear();
         hazardsSetOff_ = 0;
+        eyes_.Forget();
+        hand_.Rest();
+        target_ = 0;
+        reachingFor_.reset();
+        handBusyUntil_ = 0;
     }
 }
 
+void AutoplayBot::CountHurt() {
+    // Health lost: every pip the bar drops in this try, across its nodes (each node fills it
+    // again), and the biggest drop at one moment.
+    const game::Player* player = game::Player::Instance();
+    const int hp = player ? player->hp : game::Player::MaxHp;
+    if (inLevel_ && !reported_ && hp < shownHp_) {
+        hurt_ += shownHp_ - hp;
+        worstHit_ = std::max(worstHit_, shownHp_ - hp);
+    }
+    shownHp_ = hp;
+}
+
 void AutoplayBot::CountKills() {
+    // The report's tally only, as the kill tips count it: the play never reads it.
     for (game::AIBase* unit : view::LiveEnemies()) {
-        if (!Contains(watched_, unit)) {
+        if (std::none_of(watched_.begin(), watched_.end(),
+                         [unit](const auto& r) { return r.get() == unit; })) {
             watched_.emplace_back(unit);
         }
     }
     std::erase_if(watched_, [this](const Ref<game::AIBase>& ref) {
         const game::AIBase* unit = ref.get();
         if (unit && unit->isDie() && !dynamic_cast<const game::VehicleBase*>(unit)) {
-            ++kills_;  // as the kill tips count: people, not their vehicles
+            ++kills_;  // people, not their vehicles
         }
         return !unit || unit->isDie();
     });
 }
 
-game::AIBase* AutoplayBot::PickTarget(const Time& time) {
-    game::AIBase* current = target_.get();
-    if (current && (current->isDie() || time.time - targetSince_ > kTargetPatience)) {
-        if (!current->isDie()) {
-            skipped_.emplace_back(current);
-            if (!Contains(stubborn_, current)) {
-                stubborn_.emplace_back(current);
-            }
+const Sighting* AutoplayBot::PickTarget(const Time& time) {
+    const Sighting* current = eyes_.Find(target_);
+    if (current && (time.time - targetSince_ > kTargetPatience || futileSince_ > kFutileAim ||
+                    rocketsAtTarget_ >= kRocketsBeforeGivingUp)) {
+        skipped_.push_back(current->id);
+        if (!Contains(stubborn_, current->id)) {
+            stubborn_.push_back(current->id);
         }
         current = nullptr;
     }
@@ -321,34 +404,53 @@ game::AIBase* AutoplayBot::PickTarget(const Time& time) {
         return nullptr;
     }
     const Vec3 eye = camera->transform().position();
-    game::AIBase* best = nullptr;
+    const std::vector<Sighting>& seen = eyes_.sightings();
+    const Sighting* best = nullptr;
     float bestScore = 0;
     float currentScore = 0;
-    for (game::AIBase* unit : view::LiveEnemies()) {
-        if (Contains(skipped_, unit)) {
+    for (const Sighting& s : seen) {
+        if (Contains(skipped_, s.id) || !WithinTurn(s.at, SizeOf(s))) {
             continue;
         }
-        const float score = ThreatDistance(*unit, eye);
-        if (unit == current) {
+        const float score = ThreatDistance(s, seen, eye);
+        if (&s == current) {
             currentScore = score;
         }
         if (!best || score < bestScore) {
-            best = unit;
+            best = &s;
             bestScore = score;
         }
     }
-    // Stay on the current target unless another is clearly more urgent: every switch costs the
-    // rifle its settling time.
-    if (current && !Contains(skipped_, current) && bestScore > kSwitchShare * currentScore) {
+    // Stay on the current target unless another is clearly more urgent: every switch costs a
+    // reaction and the rifle its settling time.
+    if (current && !Contains(skipped_, current->id) && bestScore > kSwitchShare * currentScore) {
         return current;
     }
-    if (!best) {
-        skipped_.clear();  // every enemy was tried: start the round again
-        best = view::NearestEnemy(eye);
+    if (!best && !skipped_.empty()) {
+        skipped_.clear();  // every enemy in sight was tried: start the round again
+        for (const Sighting& s : seen) {
+            if (!best && WithinTurn(s.at, SizeOf(s))) {
+                best = &s;
+            }
+        }
     }
-    if (best != current) {
-        target_ = Ref<game::AIBase>(best);
+    if (best) {
+        lastInReach_ = time.time;
+    } else if (time.time - lastInReach_ > kOutOfReachPatience) {
+        for (const Sighting& s : seen) {
+            if (!best && s.inSight) {
+                best = &s;
+                if (!Contains(stubborn_, s.id)) {
+                    stubborn_.push_back(s.id);  // not for the rifle: a rocket's blast
+                }
+            }
+        }
+    }
+    if (best && best->id != target_) {
+        target_ = best->id;
         targetSince_ = time.time;
+        futileSince_ = 0;
+        rocketsAtTarget_ = 0;
     }
     return best;
 }
@@ -356,9 +458,10 @@ game::AIBase* AutoplayBot::PickTarget(const Time& time) {
 // The weapon a player would take against `target`: the rifle by default and against snipers,
 // the rocket against vehicles, heavy units and groups while it has rounds, the Gatling gun while
 // a crowd presses the defended target.
-game::WeaponType AutoplayBot::ChooseWeapon(const game::AIBase& target) const {
+game::WeaponType AutoplayBot::ChooseWeapon(const Sighting& target) const {
     const game::Player* player = game::Player::Instance();
     const game::PlayerWeapon* weapons = player ? player->playerWeapon.get() : nullptr;
+    // What the weapon buttons show: a round count, or the reload's timer.
     const auto ready = [weapons](game::WeaponType type) {
         if (!weapons || !weapons->gunDic.count(type)) {
             return false;
@@ -366,14 +469,15 @@ game::WeaponType AutoplayBot::ChooseWeapon(const game::AIBase& target) const {
         const game::GunBase& gun = *weapons->gunDic.at(type);
         return !gun.isOnReload() && gun.currentBulletCount.value() != 0;
     };
-    const std::string type = target.typeName();
+    const std::vector<Sighting>& seen = eyes_.sightings();
+    const std::optional<Vec3> defended = DefendedTarget();
+    // No rocket next to the defended target: its blast sets off the bombs the runners drop there,
+    // and those reach the target.
+    const bool byTarget = defended && glm::length(target.foot - *defended) < kRocketSafeDistance;
     // One the rifle could not finish in its time (half hidden, or crouched behind others): a
     // blast or a spray reaches what a single bullet does not.
-    const std::optional<Vec3> guarded = DefendedTarget();
-    const bool nearGuarded =
-        guarded && glm::length(target.transform().position() - *guarded) < kRocketSafeDistance;
-    if (Contains(stubborn_, &target)) {
-        if (!nearGuarded && ready(game::WeaponType::RPG)) {
+    if (Contains(stubborn_, target.id)) {
+        if (!byTarget && ready(game::WeaponType::RPG)) {
             return game::WeaponType::RPG;
         }
         if (ready(game::WeaponType::JiaTeLin)) {
@@ -381,22 +485,17 @@ game::WeaponType AutoplayBot::ChooseWeapon(const game::AIBase& target) const {
         }
     }
     // A sniper or a runner with a bomb: one quick, sure shot of the rifle, no change of weapon.
-    if (type == "AISniper" || type == "AIRushMan") {
+    if (target.type == "AISniper" || target.type == "AIRushMan") {
         return game::WeaponType::BuQiang;
     }
-    const Vec3 at = target.transform().position();
-    const int group = CountNear(at, kGroupRadius);
-    const std::optional<Vec3> defended = DefendedTarget();
-    // No rocket next to the defended target: its blast sets off the bombs the runners drop there,
-    // and those reach the target.
-    const bool byTarget = defended && glm::length(at - *defended) < kRocketSafeDistance;
-    if ((IsHeavy(type) || group >= 3) && !byTarget && ready(game::WeaponType::RPG)) {
+    const int group = CountNear(seen, target.foot, kGroupRadius);
+    if ((IsHeavy(target) || group >= 3) && !byTarget && ready(game::WeaponType::RPG)) {
         return game::WeaponType::RPG;
     }
-    const int crowd = defended ? CountNear(*defended, kCrowdRadius) : 0;
-    if ((crowd >= 3 ||
-         (group >= 2 && glm::length(at - Camera::Main()->transform().position()) < 20)) &&
-        ready(game::WeaponType::JiaTeLin)) {
+    const int crowd = defended ? CountNear(seen, *defended, kCrowdRadius) : 0;
+    const Camera* camera = Camera::Main();
+    const bool close = camera && glm::length(target.foot - camera->transform().position()) < 20;
+    if ((crowd >= 3 || (group >= 2 && close)) && ready(game::WeaponType::JiaTeLin)) {
         return game::WeaponType::JiaTeLin;
     }
     return game::WeaponType::BuQiang;
@@ -404,15 +503,34 @@ game::WeaponType AutoplayBot::ChooseWeapon(const game::AIBase& target) const {
 
 bool AutoplayBot::ChangeWeapon(game::WeaponType wanted, const game::GunBase* gun,
                                const game::UI::PlayUI& hud, const Time& time) {
+    if (reachingFor_) {
+        if (time.time < handBusyUntil_) {
+            return true;  // on its way to the button
+        }
+        for (const auto* item : {&hud.weaponA, &hud.weaponB, &hud.weaponC}) {
+            if (item->type == *reachingFor_ && TapIfClickable(item->select.get())) {
+                weaponSince_ = time.time;
+                reachingFor_.reset();
+                handBusyUntil_ = time.time + hand_.buttonReach();  // and back to the fight
+                return true;
+            }
+        }
+        if (cooldown_ > 0 || finger_.tapping()) {
+            return true;
+        }
+        reachingFor_.reset();  // the button would not take the tap: back to the fight
+        handBusyUntil_ = time.time + hand_.buttonReach();
+        return true;
+    }
     if (!gun || gun->Type() == wanted || time.time - weaponSince_ < kWeaponPatience) {
         return false;
     }
     for (const auto* item : {&hud.weaponA, &hud.weaponB, &hud.weaponC}) {
         if (item->type == wanted && view::Clickable(item->select.get())) {
             finger_.Release();
-            if (TapIfClickable(item->select.get())) {
-                weaponSince_ = time.time;
-            }
+            hand_.Rest();
+            reachingFor_ = wanted;
+            handBusyUntil_ = time.time + hand_.buttonReach();
             return true;
         }
     }
@@ -425,37 +543,43 @@ std::optional<Vec3> AutoplayBot::PickHazard(const Time& time) {
         hazard_ = ObjectRef();
     }
     const Camera* camera = Camera::Main();
-    const game::Player* player = game::Player::Instance();
-    if (!camera || !player) {
+    if (!camera) {
         return std::nullopt;
     }
-    const size_t enemiesLeft = view::LiveEnemies().size();
-    const view::HazardShot* best = nullptr;
-    // Where each enemy will be once the rifle fires, from how it moved since the last frame.
-    const double dt = time.time - lastSeenAt_;
-    std::vector<std::pair<Ref<game::AIBase>, Vec3>> seen;
-    for (game::AIBase* unit : view::LiveEnemies()) {
-        seen.emplace_back(unit, unit->transform().position());
+    // The enemies in sight, where each will be once the rifle fires (from how it was seen to
+    // move); a blast is judged to kill the light kinds, as a player learns, never the heavy ones.
+    const std::vector<Sighting>& seen = eyes_.sightings();
+    view::HazardCount count;
+    for (const Sighting& s : seen) {
+        if (s.inSight && s.unit.get()) {
+            count.enemies.push_back(s.unit.get());
+        }
     }
-    const auto ahead = [this, dt](const game::AIBase& unit) {
-        const Vec3 now = unit.transform().position();
-        for (const auto& [ref, before] : lastSeen_) {
-            if (ref.get() == &unit && dt > 0) {
-                return now + (now - before) * static_cast<float>(kHazardLead / dt);
+    count.spot = [&seen](const game::AIBase& unit) {
+        for (const Sighting& s : seen) {
+            if (s.unit.get() == &unit) {
+                return s.foot + s.velocity * static_cast<float>(kHazardLead);
             }
         }
-        return now;
+        return Vec3(0, -1e6f, 0);
+    };
+    count.blastKills = [&seen](const game::AIBase& unit, int) {
+        for (const Sighting& s : seen) {
+            if (s.unit.get() == &unit) {
+                return !IsHeavy(s);
+            }
+        }
+        return false;
     };
     // A hazard that catches nobody is never worth it (see WorthIt): its sight line is not traced.
     const std::vector<view::HazardShot> shots =
-        view::HazardShots(camera->transform().position(), ahead, 1);
-    lastSeen_ = std::move(seen);
-    lastSeenAt_ = time.time;
+        view::HazardShots(camera->transform().position(), count, 1);
+    const view::HazardShot* best = nullptr;
     for (const view::HazardShot& shot : shots) {
         const ObjectRef ref(&shot.hazard->gameObject());
         const bool skipped = std::any_of(skippedHazards_.begin(), skippedHazards_.end(),
                                          [&ref](const ObjectRef& r) { return r == ref; });
-        if (!skipped && WorthIt(shot, enemiesLeft, player->hp) &&
+        if (!skipped && WorthIt(shot, count.enemies.size(), eyes_.healthPips()) &&
             (!best || shot.enemies > best->enemies)) {
             best = &shot;
         }
@@ -468,6 +592,7 @@ std::optional<Vec3> AutoplayBot::PickHazard(const Time& time) {
     if (!(hazard_ == ref)) {
         hazard_ = ref;
         hazardSince_ = time.time;
+        ++hazardsAimedAt_;
     } else if (time.time - hazardSince_ > kHazardPatience) {
         skippedHazards_.push_back(ref);  // something keeps the rifle off it
         hazard_ = ObjectRef();
@@ -476,18 +601,103 @@ std::optional<Vec3> AutoplayBot::PickHazard(const Time& time) {
     return best->aimPoint;
 }
 
+bool AutoplayBot::Hold(const Time& time) {
+    const Screen* screen = engine_.GetSystem<Screen>();
+    const Vec2 holdPoint =
+        screen ? Vec2(screen->width() * 0.5f, screen->height() * 0.45f) : Vec2(540, 860);
+    if (finger_.down() && glm::length(finger_.position() - holdPoint) <= kMaxDrift) {
+        return true;
+    }
+    if (!finger_.tapping() && cooldown_ == 0 && time.time >= handBusyUntil_) {
+        // Lifting the finger to put it back takes a moment, as a person's does.
+        if (finger_.down()) {
+            finger_.Release();
+            handBusyUntil_ = time.time + kTapGap / 60.0;
+            return false;
+        }
+        finger_.Press(holdPoint);
+        holdSince_ = time.time;
+    }
+    return false;
+}
+
+void AutoplayBot::Steer(uint64_t key, const Vec2& goal, const Vec2& rate, float width,
+                        double seenAt, const Time& time) {
+    const game::Player* player = game::Player::Instance();
+    const game::PlayerViewMove* move = player ? player->playerViewMove.get() : nullptr;
+    const Camera* camera = Camera::Main();
+    if (!move || !camera) {
+        return;
+    }
+    // The view offset as x pitch, y yaw (see PlayerViewMove).
+    const Vec2 view(move->moveOffset.x, move->moveOffset.y);
+    const Vec2 next = hand_.Aim(key, goal, rate, width, seenAt, view, time.time, time.deltaTime);
+    const float perPixel =
+        move->moveSpeed * game::PlayerViewMove::FieldOfViewFactor(camera->fieldOfView);
+    if (perPixel <= 0) {
+        return;
+    }
+    const Vec2 turn = next - view;
+    if (glm::length(turn) > 0) {
+        finger_.Move(Vec2(turn.y, -turn.x) / perPixel);
+    }
+}
+
+void AutoplayBot::Search(const Time& time) {
+    target_ = 0;
+    // Resting at a look point: the finger is off the screen, so the rifle's scope is down and
+    // the whole view shows.
+    if (lookedSince_ >= 0) {
+        if (time.time - lookedSince_ < kLookDwell && eyes_.threatMarkers().empty()) {
+            finger_.Release();
+            return;
+        }
+        lookPoint_ = (lookPoint_ + 1) % static_cast<int>(kLookPoints.size());
+        lookedSince_ = -1;
+    }
+    if (!Hold(time)) {
+        return;
+    }
+    const game::Player* player = game::Player::Instance();
+    const game::PlayerViewMove* move = player ? player->playerViewMove.get() : nullptr;
+    if (!move) {
+        return;
+    }
+    const Vec2 view(move->moveOffset.x, move->moveOffset.y);
+    const std::vector<Vec2> markers = eyes_.threatMarkers();
+    if (!markers.empty()) {
+        // Screen right turns the yaw up, screen up the pitch down.
+        const Vec2 towards(-markers.front().y, markers.front().x);
+        Steer(kGlanceKey, view + towards * kGlanceTurn, Vec2(0), kLookWidth, time.time, time);
+        return;
+    }
+    Steer(kLookKey + static_cast<uint64_t>(lookPoint_), kLookPoints[lookPoint_], Vec2(0),
+          kLookWidth, time.time, time);
+    if (hand_.onTarget()) {
+        lookedSince_ = time.time;
+        finger_.Release();
+        hand_.Rest();
+    }
+}
+
 void AutoplayBot::Fight(const Time& time) {
+    eyes_.Look(time.time);
     const game::Player* player = game::Player::Instance();
     const game::PlayerFire* fire = player ? player->playerFire.get() : nullptr;
     auto* hud = Window<game::UI::PlayUI>(WinName::PlayUI);
-    game::AIBase* target = fire && !fire->limitFire() ? PickTarget(time) : nullptr;
-    if (!target || !hud) {
+    if (!fire || fire->limitFire() || !hud) {
         finger_.Release();
+        hand_.Rest();
         return;
     }
     const game::GunBase* gun = fire->currentGun;
     if (gun) {
         inHand_[static_cast<int>(gun->Type())] += time.deltaTime;
+    }
+    const Sighting* target = PickTarget(time);
+    if (!target) {
+        Search(time);
+        return;
     }
     // A gun that is out of rounds reloads by itself; meanwhile the rifle, which needs none.
     const bool empty = gun && (gun->isOnReload() || gun->currentBulletCount.value() == 0);
@@ -501,42 +711,68 @@ void AutoplayBot::Fight(const Time& time) {
     if (ChangeWeapon(wanted, gun, *hud, time)) {
         return;
     }
-    const Screen* screen = engine_.GetSystem<Screen>();
-    const Vec2 holdPoint =
-        screen ? Vec2(screen->width() * 0.5f, screen->height() * 0.45f) : Vec2(540, 860);
-    if (!finger_.down() || glm::length(finger_.position() - holdPoint) > kMaxDrift) {
-        if (!finger_.tapping() && cooldown_ == 0) {
-            finger_.Press(holdPoint);
-            holdSince_ = time.time;
-        }
+    if (!Hold(time)) {
         return;
     }
-    const Vec3 aim = hazard ? *hazard : AimPoint(*target);
+    const Camera* camera = Camera::Main();
+    const game::PlayerViewMove* move = player->playerViewMove.get();
+    if (!camera || !move) {
+        return;
+    }
+    const Vec2 view(move->moveOffset.x, move->moveOffset.y);
+    const Vec3 eye = camera->transform().position();
+    const Vec3 aim = hazard ? *hazard : target->at;
+    std::optional<Vec2> goal = OffsetOnto(aim, view);
+    if (!goal) {
+        return;
+    }
+    goal = ClampToTurn(*goal);  // a unit at the edge of the turn: its near side
+    // How fast the goal turns, from how the target was seen to move.
+    Vec2 rate(0);
+    if (!hazard && target->inSight) {
+        const float ahead = 0.1f;
+        if (const auto later = OffsetOnto(aim + target->velocity * ahead, view)) {
+            rate = (*later - *goal) / ahead;
+        }
+    }
+    const float size = hazard ? kUnitWidth : SizeOf(*target);
+    const float width = AngularSize(size, glm::length(aim - eye));
+    // A hazard is a goal of its own: the hand reacts to it as to a new target.
+    const uint64_t key = hazard ? kLookKey - hazardsAimedAt_ : target->id;
+    Steer(key, *goal, rate, width, hazard ? hazardSince_ : target->firstSeen, time);
+    // Resting on a target that the rifle will not shoot: a player sees no shot go and moves on.
+    const auto* rifle = dynamic_cast<const game::BuQiang*>(gun);
+    if (!rifle || hazard || rifle->timer < lastRifleTimer_ || !hand_.onTarget()) {
+        futileSince_ = 0;  // a shot went (its flash and report), or the view is not resting
+    } else if (rifle->timer >= game::BuQiang::kHoldBeforeAim) {
+        futileSince_ += time.deltaTime;
+    }
+    lastRifleTimer_ = rifle ? rifle->timer : 0;
     // The rocket leaves on release: let go once it has been held and the view rests on the aim.
     if (gun && gun->Type() == game::WeaponType::RPG && time.time - holdSince_ > kRocketHold &&
-        view::AimError(aim) < kRocketAimError) {
+        hand_.onTarget()) {
         finger_.Release();
+        hand_.Rest();
         cooldown_ = kTapGap;
-        return;
+        // Rockets that leave and the target still stands: a player sees them miss and moves on.
+        rocketsAtTarget_ = hazard ? rocketsAtTarget_ : rocketsAtTarget_ + 1;
     }
-    finger_.Move(view::DragTowards(aim, kMaxDragStep));
 }
 
 void AutoplayBot::Report(bool won, const Time& time) {
     const int id = game::Battle::BattleController::Instance().currentLevel.id;
-    // Health lost: what the player sees leave the health bar in this try.
-    const game::Player* player = game::Player::Instance();
-    const int hurt =
-        player ? std::clamp(game::Player::MaxHp - player->hp, 0, game::Player::MaxHp) : 0;
     // The share of the fight each weapon was in hand: rifle, Gatling gun, rocket launcher.
     const double total = std::max(1e-9, inHand_[0] + inHand_[1] + inHand_[2]);
     const auto share = [&](game::WeaponType type) {
         return static_cast<int>(std::lround(100 * inHand_[static_cast<int>(type)] / total));
     };
+    // The node the try ended at (a loss names the fight that was lost).
+    const int node = game::Battle::BattleController::Instance().nodeIndex;
     out_ << fmt::format(
-        "level {} {} {:.2f} s kills {} coins {} hazards {} hurt {} weapons {}/{}/{}\n", id,
-        won ? "won" : "lost", time.time - levelStart_, kills_, Coins(), hazardsSetOff_, hurt,
-        share(game::WeaponType::BuQiang), share(game::WeaponType::JiaTeLin),
+        "level {} {} {:.2f} s kills {} coins {} hazards {} hurt {} worst {} node {} weapons "
+        "{}/{}/{}\n",
+        id, won ? "won" : "lost", time.time - levelStart_, kills_, Coins(), hazardsSetOff_, hurt_,
+        worstHit_, node, share(game::WeaponType::BuQiang), share(game::WeaponType::JiaTeLin),
         share(game::WeaponType::RPG));
     inHand_ = {};
     out_.flush();

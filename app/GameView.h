@@ -25,7 +25,8 @@ std::optional<game::UI::WinName> CurrentWindow();
 std::optional<Vec2> ButtonCentre(const Button* button);
 /// Return whether a click on the button would be taken now (shown and interactable).
 bool Clickable(const Button* button);
-/// Return the registered units of an enemy camp that are alive, in registration order.
+/// Return the registered units of an enemy camp that are alive, in registration order: the truth
+/// the scripted runs' conditions and the bot's report read; the bot's play never does (BotEyes).
 std::vector<game::AIBase*> LiveEnemies();
 /// Return the live enemy nearest to `from`, or null.
 game::AIBase* NearestEnemy(const Vec3& from);

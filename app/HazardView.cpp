@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "app/GameView.h"
 #include "engine/core/Engine.h"
@@ -78,9 +79,8 @@ bool InTheOpen(const Vec3& eye, const Vec3& point, const Component& owner) {
 }
 
 template <typename Prop>
-void AddExplosives(const Vec3& eye, float reach, bool hurtsThePlayer, const UnitSpot& spot,
-                   const std::vector<game::AIBase*>& enemies, int minEnemies,
-                   std::vector<HazardShot>& shots) {
+void AddExplosives(const Vec3& eye, float reach, bool hurtsThePlayer, const HazardCount& count,
+                   int minEnemies, std::vector<HazardShot>& shots) {
     const game::IAIBattle* links = game::AIBase::battle();
     for (Prop* prop : Engine::Current().FindAll<Prop>()) {
         if (prop->isDie()) {
@@ -91,15 +91,18 @@ void AddExplosives(const Vec3& eye, float reach, bool hurtsThePlayer, const Unit
         HazardShot shot{.kind = HazardShot::Kind::Explosive,
                         .aimPoint = at + Vec3(0, kPropAimHeight, 0),
                         .hazard = prop};
-        for (const game::AIBase* unit : enemies) {
-            if (glm::distance(spot(*unit), at) < reach && unit->hp <= static_cast<float>(damage)) {
+        for (const game::AIBase* unit : count.enemies) {
+            if (glm::distance(count.spot(*unit), at) < reach && count.blastKills(*unit, damage)) {
                 ++shot.enemies;
             }
         }
         const game::Limit* limit = links ? links->limit() : nullptr;
-        if (hurtsThePlayer && limit &&
-            glm::distance(limit->transform().position(), at) < game::ExplosionGoods::kLimitReach) {
-            shot.playerLoss = damage;
+        if constexpr (std::is_same_v<Prop, game::ExplosionGoods>) {
+            if (hurtsThePlayer && limit &&
+                glm::distance(limit->transform().position(), at) <
+                    game::ExplosionGoods::kLimitReach) {
+                shot.playerLoss = prop->targetDamage;
+            }
         }
         if (shot.enemies >= minEnemies && InTheOpen(eye, shot.aimPoint, *prop)) {
             shots.push_back(shot);
@@ -107,8 +110,8 @@ void AddExplosives(const Vec3& eye, float reach, bool hurtsThePlayer, const Unit
     }
 }
 
-void AddFistTraps(const Vec3& eye, const UnitSpot& spot, const std::vector<game::AIBase*>& enemies,
-                  int minEnemies, std::vector<HazardShot>& shots) {
+void AddFistTraps(const Vec3& eye, const HazardCount& count, int minEnemies,
+                  std::vector<HazardShot>& shots) {
     for (const game::TrapFistTrigger* trigger :
          Engine::Current().FindAll<game::TrapFistTrigger>()) {
         const game::TrapFist* trap = trigger->parent.get();
@@ -118,10 +121,11 @@ void AddFistTraps(const Vec3& eye, const UnitSpot& spot, const std::vector<game:
         HazardShot shot{.kind = HazardShot::Kind::FistTrap,
                         .aimPoint = trigger->transform().position(),
                         .hazard = trigger};
-        for (const game::AIBase* unit : enemies) {
+        for (const game::AIBase* unit : count.enemies) {
             shot.enemies +=
-                InFistLine(trap->transform().position(), trap->transform().up(), spot(*unit)) ? 1
-                                                                                              : 0;
+                InFistLine(trap->transform().position(), trap->transform().up(), count.spot(*unit))
+                    ? 1
+                    : 0;
         }
         if (shot.enemies >= minEnemies && InTheOpen(eye, shot.aimPoint, *trigger)) {
             shots.push_back(shot);
@@ -129,8 +133,8 @@ void AddFistTraps(const Vec3& eye, const UnitSpot& spot, const std::vector<game:
     }
 }
 
-void AddMechanisms(const Vec3& eye, const UnitSpot& spot, const std::vector<game::AIBase*>& enemies,
-                   int minEnemies, std::vector<HazardShot>& shots) {
+void AddMechanisms(const Vec3& eye, const HazardCount& count, int minEnemies,
+                   std::vector<HazardShot>& shots) {
     for (const game::JiGuan* mechanism : Engine::Current().FindAll<game::JiGuan>()) {
         if (mechanism->isDie()) {
             continue;
@@ -158,8 +162,8 @@ void AddMechanisms(const Vec3& eye, const UnitSpot& spot, const std::vector<game
         }
         way /= length;
         const float halfWidth = 1.7f + kUnitRadius;
-        for (const game::AIBase* unit : enemies) {
-            Vec3 d = spot(*unit) - from;
+        for (const game::AIBase* unit : count.enemies) {
+            Vec3 d = count.spot(*unit) - from;
             d.y = 0;
             const float along = glm::dot(d, way);
             const float aside = glm::length(d - along * way);
@@ -201,18 +205,26 @@ bool HazardSpent(const GameObject& object) {
     return false;
 }
 
-std::vector<HazardShot> HazardShots(const Vec3& eye, const UnitSpot& spot, int minEnemies) {
-    const UnitSpot where =
-        spot ? spot : [](const game::AIBase& unit) { return unit.transform().position(); };
-    // Gathered once: every hazard counts the same enemies.
-    const std::vector<game::AIBase*> enemies = LiveEnemies();
+HazardCount TrueCount() {
+    HazardCount count;
+    for (const game::AIBase* unit : LiveEnemies()) {
+        count.enemies.push_back(unit);
+    }
+    count.spot = [](const game::AIBase& unit) { return unit.transform().position(); };
+    count.blastKills = [](const game::AIBase& unit, int damage) {
+        return unit.hp <= static_cast<float>(damage);
+    };
+    return count;
+}
+
+std::vector<HazardShot> HazardShots(const Vec3& eye, const HazardCount& count, int minEnemies) {
     std::vector<HazardShot> shots;
-    AddExplosives<game::ExplosionGoods>(eye, game::ExplosionGoods::kUnitReach, true, where, enemies,
+    AddExplosives<game::ExplosionGoods>(eye, game::ExplosionGoods::kUnitReach, true, count,
                                         minEnemies, shots);
-    AddExplosives<game::ZhaYaoTong>(eye, game::ZhaYaoTong::kUnitReach, false, where, enemies,
-                                    minEnemies, shots);
-    AddFistTraps(eye, where, enemies, minEnemies, shots);
-    AddMechanisms(eye, where, enemies, minEnemies, shots);
+    AddExplosives<game::ZhaYaoTong>(eye, game::ZhaYaoTong::kUnitReach, false, count, minEnemies,
+                                    shots);
+    AddFistTraps(eye, count, minEnemies, shots);
+    AddMechanisms(eye, count, minEnemies, shots);
     return shots;
 }
 

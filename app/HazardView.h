@@ -2,7 +2,9 @@
 // The hazards of a level as a player sizes them up: which explosive, fist trap or sliding
 // container is in the open from the eye right now, what setting it off would do (the enemies it
 // would take out or halt, the hit points it would cost the player), and where to aim to set it
-// off. The bot and the scripted runs read it; nothing here changes the game.
+// off. Which enemies are counted, where they stand and whether a blast kills them is the
+// caller's: the bot counts those it sees, by their look; the scripted runs count the truth.
+// Nothing here changes the game.
 #include <functional>
 #include <vector>
 
@@ -34,13 +36,22 @@ struct HazardShot {
     const Component* hazard = nullptr;
 };
 
-/// Where a unit is taken to stand when a hazard is sized up (by default where it is now).
-using UnitSpot = std::function<Vec3(const game::AIBase&)>;
+/// The enemies a hazard is sized up against: who they are, where each is taken to stand, and
+/// whether a blast of `damage` (hit points) would kill one.
+struct HazardCount {
+    std::vector<const game::AIBase*> enemies;
+    std::function<Vec3(const game::AIBase&)> spot;
+    std::function<bool(const game::AIBase&, int damage)> blastKills;
+};
+
+/// Return the game's own count: every live enemy where it stands, killed by a blast that its hit
+/// points do not outlast.
+HazardCount TrueCount();
 
 /// Return every armed hazard whose shootable part the view can turn onto and sees in the open
-/// from `eye`, in scene order, counting the enemies at the spots `spot` gives. Hazards that would
-/// catch fewer than `minEnemies` are left out before their line of sight is traced.
-std::vector<HazardShot> HazardShots(const Vec3& eye, const UnitSpot& spot = {}, int minEnemies = 0);
+/// from `eye`, in scene order, counting the enemies of `count`. Hazards that would catch fewer
+/// than `minEnemies` are left out before their line of sight is traced.
+std::vector<HazardShot> HazardShots(const Vec3& eye, const HazardCount& count, int minEnemies = 0);
 /// Return whether the hazard on `object` has gone off (an explosive blew up, a trap sprang, a
 /// container was set moving).
 bool HazardSpent(const GameObject& object);

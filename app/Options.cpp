@@ -105,6 +105,13 @@ const CLI::Validator kFrameRate(
     },
     "1-1000");
 
+const CLI::Validator kBotSkill(
+    [](std::string& text) -> std::string {
+        return BotProfileFromName(text) ? std::string()
+                                        : "must be novice, casual or expert, not \"" + text + "\"";
+    },
+    "novice|casual|expert");
+
 const CLI::Validator kLogLevel(
     [](std::string& text) -> std::string {
         return log::IsLevelName(text) ? std::string()
@@ -139,6 +146,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     cli.add_option("--levels", o.levels,
                    "With --autoplay: stop after this many levels (without it the bot plays on)")
         ->check(WholeNumberFrom(1))
+        ->needs(autoplay);
+    std::string skill = "casual";
+    cli.add_option(
+           "--bot-skill", skill,
+           "With --autoplay: how well the bot plays (novice, casual, expert; default casual)")
+        ->check(kBotSkill)
         ->needs(autoplay);
     CLI::Option* script =
         cli.add_option("--script", o.script, "Replay a JSON script of input and snapshots");
@@ -176,6 +189,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     cli.add_flag("--version", version, "Print the version and the commit it was built from");
     try {
         cli.parse(argc, argv);
+        o.botSkill = *BotProfileFromName(skill);
         if (!o.replay.empty() &&
             (o.autoplay || !o.script.empty() || o.showcase || o.level || o.seed || o.frames)) {
             throw CLI::ValidationError(
@@ -192,13 +206,14 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
         exitCode = 0;
         return std::nullopt;
     } catch (const CLI::ParseError& e) {
-        std::cerr << "railguard: " << e.what() << "\n"
-                  << "Usage: railguard [--headless] [--autoplay [--levels N]] [--script FILE "
-                     "[--snapshots OUT]] [--level ID] [--seed N] [--save-dir DIR] "
-                     "[--settings-dir DIR] [--content DIR] [--frames N] [--screenshot FILE] "
-                     "[--fps N] [--show-fps] [--frame-log FILE] [--showcase] [--replay FILE] "
-                     "[--try-snapshots OUT] [--log-level LEVEL] [--render-scale S] [--version] "
-                     "[--help]\n";
+        std::cerr
+            << "railguard: " << e.what() << "\n"
+            << "Usage: railguard [--headless] [--autoplay [--levels N] [--bot-skill "
+               "novice|casual|expert]] [--script FILE [--snapshots OUT]] [--level ID] "
+               "[--seed N] [--save-dir DIR] [--settings-dir DIR] [--content DIR] [--frames N] "
+               "[--screenshot FILE] [--fps N] [--show-fps] [--frame-log FILE] [--showcase] "
+               "[--replay FILE] [--try-snapshots OUT] [--log-level LEVEL] [--render-scale S] "
+               "[--version] [--help]\n";
         exitCode = 2;
         return std::nullopt;
     }

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "app/BotSkill.h"
+
 namespace rg::app {
 
 /// What the command line asked for.
@@ -12,23 +14,24 @@ inline constexpr float kDefaultRenderScale = 1.0f;
 struct Options {
     bool headless = false;
     bool autoplay = false;
-    int levels = 0;                // autoplay: stop after this many levels (0, unset: no limit)
-    std::string script;            // scripted run file
-    std::string snapshots;         // where a scripted run writes its snapshots
-    std::optional<int> level;      // enter this level instead of the saved progress
-    std::optional<uint64_t> seed;  // random seed (default: from the clock)
-    std::string content;           // content folder (default: the built-in one)
-    std::string saveDir;           // save folder (default: XDG data folder)
-    std::string settingsDir;       // settings folder (default: XDG config folder in a player's
-                                   // own window, none otherwise)
-    std::optional<long> frames;    // stop after this many frames
-    std::string screenshot;        // write a PNG of the last frame here
-    double fps = 60;               // target frame rate (headless: the fixed clock's rate)
-    bool showcase = false;         // show the renderer's look-check scene instead of the game
-    bool showFps = false;          // show the frame-rate overlay from the start
-    std::string frameLog;          // write one CSV line of timings per frame here
-    std::string replay;            // play this recorded try back instead of a new game
-    std::string trySnapshots;      // write a snapshot at each try's result here (JSON lines)
+    int levels = 0;  // autoplay: stop after this many levels (0, unset: no limit)
+    BotProfile botSkill = BotProfile::Casual;  // how well the bot plays
+    std::string script;                        // scripted run file
+    std::string snapshots;                     // where a scripted run writes its snapshots
+    std::optional<int> level;                  // enter this level instead of the saved progress
+    std::optional<uint64_t> seed;              // random seed (default: from the clock)
+    std::string content;                       // content folder (default: the built-in one)
+    std::string saveDir;                       // save folder (default: XDG data folder)
+    std::string settingsDir;     // settings folder (default: XDG config folder in a player's
+                                 // own window, none otherwise)
+    std::optional<long> frames;  // stop after this many frames
+    std::string screenshot;      // write a PNG of the last frame here
+    double fps = 60;             // target frame rate (headless: the fixed clock's rate)
+    bool showcase = false;       // show the renderer's look-check scene instead of the game
+    bool showFps = false;        // show the frame-rate overlay from the start
+    std::string frameLog;        // write one CSV line of timings per frame here
+    std::string replay;          // play this recorded try back instead of a new game
+    std::string trySnapshots;    // write a snapshot at each try's result here (JSON lines)
     std::string logLevel;  // the lowest level of the lines shown (default: SPDLOG_LEVEL, info)
     float renderScale = kDefaultRenderScale;  // the 3D scene's share of the window's size
 };

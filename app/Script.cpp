@@ -204,10 +204,18 @@ class Reader {
             s.condition = Condition(v["wait_until"], child("wait_until"), "wait_until");
             s.frames = timeout();
         } else if (v.contains("autoplay_until")) {
-            only({"autoplay_until", "timeout"});
+            only({"autoplay_until", "timeout", "snapshot_every"});
             s.kind = ScriptStep::Kind::AutoplayUntil;
             s.condition = Condition(v["autoplay_until"], child("autoplay_until"), "autoplay_until");
             s.frames = timeout();
+            if (v.contains("snapshot_every")) {
+                s.count = static_cast<int>(
+                    Frames(v["snapshot_every"], child("snapshot_every"), "snapshot_every"));
+                if (s.count == 0) {
+                    Fail(child("snapshot_every"), "snapshot_every",
+                         "must be a whole number of frames of 1 or more");
+                }
+            }
         } else if (v.contains("click")) {
             only({"click"});
             s.kind = ScriptStep::Kind::Click;

@@ -38,7 +38,8 @@ struct ScriptStep {
         Move,           // touch 0 dragged by `point`
         Release,        // touch 0 up
         Aim,            // view onto the nearest live enemy, or the best hazard of `aimAt`
-        AutoplayUntil,  // the bot plays until `condition`, failing after `frames` frames
+        AutoplayUntil,  // the bot plays until `condition`, failing after `frames` frames; a
+                        // snapshot every `count` frames when `count` is above 0
         Key,            // `key` pressed
         Snapshot,       // a snapshot labelled `name`
         Pigs,           // friendly pigs added at the current target until `count` stand there

@@ -122,8 +122,14 @@ const Button* FindButton(const std::string& name) {
 
 }  // namespace
 
-ScriptRunner::ScriptRunner(Engine& engine, Script script, std::ostream& out)
-    : engine_(engine), script_(std::move(script)), out_(out), finger_(InputOf(engine)) {}
+ScriptRunner::ScriptRunner(Engine& engine, Script script, std::ostream& out, const BotSkill& skill,
+                           uint64_t seed)
+    : engine_(engine),
+      script_(std::move(script)),
+      out_(out),
+      finger_(InputOf(engine)),
+      skill_(skill),
+      seed_(seed) {}
 
 ScriptRunner::~ScriptRunner() = default;
 
@@ -166,7 +172,7 @@ bool ScriptRunner::RunStep(const ScriptStep& step, const Time& time) {
         case ScriptStep::Kind::AutoplayUntil:
             if (!bot_) {
                 finger_.Release();
-                bot_ = std::make_unique<AutoplayBot>(engine_, 0, botLines_);
+                bot_ = std::make_unique<AutoplayBot>(engine_, 0, botLines_, skill_, seed_);
             }
             if (Holds(step.condition)) {
                 bot_->LetGo();
@@ -178,6 +184,10 @@ bool ScriptRunner::RunStep(const ScriptStep& step, const Time& time) {
                 bot_.reset();
                 Fail(step, "\"" + step.condition.text + "\" did not hold in time");
                 return false;
+            }
+            if (step.count > 0 && elapsed % step.count == 0) {
+                out_ << TakeSnapshot(engine_, "autoplay:" + std::to_string(elapsed)).dump() << "\n";
+                out_.flush();
             }
             bot_->BeginFrame(time);
             for (std::string line; std::getline(botLines_, line);) {
@@ -250,7 +260,8 @@ view::HazardShot ScriptRunner::BestHazard(ScriptStep::AimAt kind) const {
     if (!camera) {
         return best;
     }
-    for (const view::HazardShot& shot : view::HazardShots(camera->transform().position())) {
+    for (const view::HazardShot& shot :
+         view::HazardShots(camera->transform().position(), view::TrueCount())) {
         const bool explosive = shot.kind == view::HazardShot::Kind::Explosive;
         if (explosive == (kind == ScriptStep::AimAt::Explosive) && shot.enemies > best.enemies) {
             best = shot;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/BotFinger.h"
+#include "app/BotSkill.h"
 #include "app/HazardView.h"
 #include "app/Script.h"
 #include "engine/core/FrameSystem.h"
@@ -26,8 +27,10 @@ class ScriptRunner : public FrameSystem {
     /// Frames an aim step drags at most before it gives up on settling.
     static constexpr long kAimFrames = 180;
 
-    /// Run `script` on `engine` (which holds the input system), writing snapshots to `out`.
-    ScriptRunner(Engine& engine, Script script, std::ostream& out);
+    /// Run `script` on `engine` (which holds the input system), writing snapshots to `out`; its
+    /// autoplay steps play with `skill`, their hand's spread drawn from `seed`.
+    ScriptRunner(Engine& engine, Script script, std::ostream& out, const BotSkill& skill = {},
+                 uint64_t seed = 1);
     ~ScriptRunner() override;
 
     int order() const override { return -150; }  // before the input system applies its queue
@@ -54,6 +57,8 @@ class ScriptRunner : public FrameSystem {
     Script script_;
     std::ostream& out_;
     BotFinger finger_;
+    BotSkill skill_;
+    uint64_t seed_;
     std::unique_ptr<AutoplayBot> bot_;
     std::stringstream botLines_;
     size_t next_ = 0;

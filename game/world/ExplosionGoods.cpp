@@ -12,6 +12,7 @@ namespace rg::game {
 
 RG_REGISTER_COMPONENT(ExplosionGoods, "ExplosionGoods") {
     t.Field("damage", &ExplosionGoods::damage, 0, ranges::kMaxBlastDamage);
+    t.Field("targetDamage", &ExplosionGoods::targetDamage, 0, ranges::kMaxBlastDamage);
     t.Field("ExploreObj", &ExplosionGoods::ExploreObj, "template");
 }
 
@@ -42,7 +43,7 @@ void ExplosionGoods::HitLimit() {
     Limit* limit = links ? links->limit() : nullptr;
     if (limit &&
         glm::distance(transform().position(), limit->transform().position()) < kLimitReach) {
-        limit->Hurt(static_cast<float>(ExplosionBlast::Damage(damage)), RaycastHit{});
+        limit->Hurt(static_cast<float>(targetDamage), RaycastHit{});
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The small explosive prop. Any hit sets it off (once): it hurts every live unit of the registry
 // closer than 5, every damageable prop within 5 (setting off other explosives in the same
-// frame) and, when it stands closer than 5 to the defended target, the player. A rusher carries
-// one among his children and his tree sets it off.
+// frame) and, when it stands closer than 5 to the defended target, the player (a fixed step). A
+// rusher carries one among his children and his tree sets it off.
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ResourcePath.h"
 #include "engine/core/Component.h"
@@ -23,6 +23,9 @@ class ExplosionGoods : public Component, public IHurtObject, public IExplore {
 
     /// Base damage of the blast; it grows with the level number.
     int damage = 10;
+    /// Hit points the player loses when it goes off by the defended target, whatever the level:
+    /// a heavy step of the health bar, never the whole bar at once.
+    int targetDamage = 3;
     /// The explosion effect.
     ResourcePath ExploreObj;
 

@@ -62,6 +62,7 @@ TEST(CommandLineTest, BadValuesAreUsageErrorsThatSayWhatIsWanted) {
         {"--save-dir " RG_BINARY_DIR "/CMakeCache.txt --frames 1", "--save-dir: must be a folder"},
         {"--save-dir /dev/null/sub --frames 1", "--save-dir: must be a folder"},
         {"--save-dir /proc/self --frames 1", "a folder the game can write in"},
+        {"--bot-skill wizard --autoplay --frames 1", "must be novice, casual or expert"},
         {"--content '' --frames 1", "must not be empty"},
         {"--content /no/such/folder --frames 1", "Directory does not exist"},
         {"--render-scale 0.25 --frames 1", "share of the window from 0.5 to 1"},

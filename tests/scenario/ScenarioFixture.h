@@ -34,9 +34,9 @@ class ScenarioTest : public ::testing::Test {
     /// Return the save file this test's runs wrote, parsed (an empty object without one).
     Json SavedValues() const;
     /// Copy the content into this test's folder and build the small test levels of
-    /// tests/scenario/levels into the copy (CarArrival as level 100001, TrapLine as 100002), so
-    /// runs on them stay the same however the campaign's levels change. Pass the result to the
-    /// game with `--content`.
+    /// tests/scenario/levels into the copy (CarArrival as level 100001, TrapLine as 100002,
+    /// HiddenWalker as 100003), so runs on them stay the same however the campaign's levels
+    /// change. Pass the result to the game with `--content`.
     std::filesystem::path ContentWithTestLevels();
 
     std::filesystem::path dir_;

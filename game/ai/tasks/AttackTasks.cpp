@@ -133,13 +133,14 @@ TaskStatus SniperAttack::OnTick() {
         return TaskStatus::Success;
     }
     IHurtObject* target = targets().attackTarget.get();
-    if (dynamic_cast<Limit*>(target)) {
+    const bool defended = dynamic_cast<Limit*>(target) != nullptr;
+    if (defended) {
         if (IAIBattle* links = AIBase::battle()) {
             links->ReportAttack(*unit());
         }
     }
     PlaySoundAt("enemy_shot", unit()->transform().position());
-    target->Hurt(kDamage, RaycastHit{});
+    target->Hurt(defended ? kTargetDamage : kDamage, RaycastHit{});
     return TaskStatus::Running;
 }
 

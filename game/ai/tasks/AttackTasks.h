@@ -27,8 +27,11 @@ class SniperAim : public MAction {
 /// A sniper's shot: 10 damage to the attack target on every tick while it lives.
 class SniperAttack : public MAction {
   public:
-    /// Damage of one tick's shot.
+    /// Damage of one tick's shot at a unit.
     static constexpr float kDamage = 10;
+    /// Damage of one tick's shot at the defended target, each point a hit point of the player:
+    /// a step of the health bar the aim line warned of, not the whole bar.
+    static constexpr float kTargetDamage = 3;
     TaskStatus OnTick() override;
 };
 

@@ -189,13 +189,13 @@ TEST_F(TasksTest, SniperAimsThreeSecondsDrawingItsLineAndHidesTheMuzzleWhenDone)
     }
 }
 
-TEST_F(TasksTest, SniperShotHurtsTenPerTickWhileTheTargetLives) {
+TEST_F(TasksTest, SniperShotHurtsPerTickWhileTheTargetLivesTheDefendedTargetByASmallerStep) {
     AIBase& sniper = Unit<AIBase>(AICamp::Enemy);
     game::Limit& target = Defended();
     sniper.aiAttackController().attackTarget = Ref<game::IHurtObject>(&target);
     Run(sniper, R"({"task": "SniperAttack"})");
     Frames(3);
-    EXPECT_EQ(battle().playerHpChange, -30);
+    EXPECT_EQ(battle().playerHpChange, -9) << "3 a shot at the defended target";
     AIBase& victim = Unit<AIBase>(AICamp::Friend);
     victim.hp = 25;
     AIBase& other = Unit<AIBase>(AICamp::Enemy);
@@ -284,7 +284,7 @@ TEST_F(TasksTest, BomberBlownUpByHisOwnTaskDiesInsideItsTreeAndTheTreeStops) {
     AIBase& bomber = Unit<AIBase>(AICamp::Enemy, Vec3(0, 0, 0));
     AIBase& beside = Unit<AIBase>(AICamp::Enemy, Vec3(3, 0, 0));
     GameObject& vest = engine().CreateObject("Boom", &bomber.transform());
-    vest.AddComponent<game::ExplosionGoods>();
+    const int step = vest.AddComponent<game::ExplosionGoods>().targetDamage;
     const Ref<AIBase> bomberRef(&bomber);
     BehaviorTree& tree = Run(bomber, R"({"type": "Sequence", "children": [
         {"task": "BoomSelf"}, {"type": "Repeater", "forever": true,
@@ -294,7 +294,8 @@ TEST_F(TasksTest, BomberBlownUpByHisOwnTaskDiesInsideItsTreeAndTheTreeStops) {
     EXPECT_TRUE(beside.isDie());
     EXPECT_FALSE(tree.treeEnabled()) << "death stops the tree that set the blast off";
     EXPECT_EQ(battle().kills.size(), 2u);
-    EXPECT_EQ(battle().playerHpChange, -11) << "2 from the defended target";
+    EXPECT_EQ(battle().playerHpChange, -step)
+        << "2 from the defended target: the bomb's step of the health bar";
     Frames(static_cast<int>(AIBase::kRemoveDelay * 60) + 2);
     EXPECT_FALSE(bomberRef.get()) << "the body is removed as any other";
 }

@@ -163,7 +163,7 @@ TEST_F(ExplosivesTest, OnlyTheSmallExplosiveNearTheTargetHurtsThePlayer) {
         int playerLoss;
     };
     const Case cases[] = {
-        {"small at 4.9", false, 4.9f, 11},
+        {"small at 4.9", false, 4.9f, 3},
         {"small at 5", false, 5, 0},
         {"big at 1", true, 1, 0},
     };
@@ -243,6 +243,7 @@ TEST_F(ExplosivesTest, SelfExplosionKillsTheBomberAndHisNeighboursAndCostsThePla
     GameObject& bomb = engine().CreateObject("Boom", &bomber.transform());
     auto& explosive = bomb.AddComponent<ExplosionGoods>();
     explosive.ExploreObj = ResourcePath{"Effects/Blast"};
+    explosive.targetDamage = 10;
     game::AIBase& beside = MakeUnit(Vec3(2, 0, 13), 10);
     game::AIBase& behind = MakeUnit(Vec3(0, 0, 17.9f), 10);
     game::AIBase& far = MakeUnit(Vec3(0, 0, 18.5f), 10);
@@ -253,7 +254,8 @@ TEST_F(ExplosivesTest, SelfExplosionKillsTheBomberAndHisNeighboursAndCostsThePla
     EXPECT_FALSE(far.isDie());
     EXPECT_EQ(battle_->kills, std::vector<game::HurtType>(3, game::HurtType::Bullet))
         << "each counts as a kill by an ordinary hit";
-    EXPECT_EQ(battle_->playerHpChange, -11) << "3 from the target: the player loses D";
+    EXPECT_EQ(battle_->playerHpChange, -10)
+        << "3 from the target: the player loses its fixed step, not the level-grown blast";
 }
 
 }  // namespace
