@@ -196,10 +196,17 @@ bool ScriptRunner::Holds(const ScriptCondition& condition) const {
             const auto& battle = game::Battle::BattleController::Instance();
             const game::Player* player = game::Player::Instance();
             const game::PlayerFire* fire = player ? player->playerFire.get() : nullptr;
-            // The travel holds the fire gate with its own reason until the rig has arrived.
-            const bool travelling =
-                !fire || fire->limitReason.count(game::PlayerFire::LimitReason::ChangeNode) > 0;
-            return battle.nodeIndex == condition.node && !travelling;
+            // The first node is where the level starts: no travel leads there. Any later node
+            // is current from the moment the one before is won, frames before its travel even
+            // begins; only the arrival marks the node as started.
+            if (battle.nodeIndex != condition.node) {
+                return false;
+            }
+            if (condition.node == 0) {
+                return fire &&
+                       fire->limitReason.count(game::PlayerFire::LimitReason::ChangeNode) == 0;
+            }
+            return battle.nodeStart;
         }
         case ScriptCondition::Kind::NoEnemies:
             return view::LiveEnemies().empty();

@@ -1,6 +1,7 @@
 #include "app/Snapshot.h"
 
 #include "app/GameView.h"
+#include "engine/anim/Ragdoll.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ai/AIBase.h"
+#include "game/ai/AIHuman.h"
 #include "game/ai/BattleAIController.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleValueController.h"
@@ -200,6 +202,24 @@ Json Units() {
     return units;
 }
 
+// The dead soldiers whose bodies are still in the scene: where each stood when it died and
+// where its ragdoll's root bone is now.
+Json Bodies() {
+    Json bodies = Json::array();
+    for (game::AIHuman* unit : Engine::Current().FindAll<game::AIHuman>()) {
+        Ragdoll* ragdoll = unit->ragdoll.get();
+        Rigidbody* root = ragdoll ? ragdoll->firstMuscleBody() : nullptr;
+        if (!unit->isDie() || !root) {
+            continue;
+        }
+        bodies.push_back({{"type", unit->typeName()},
+                          {"deadFor", unit->dieTimer},
+                          {"died", Vector(unit->diePosition)},
+                          {"body", Vector(root->transform().position())}});
+    }
+    return bodies;
+}
+
 // The hazards still in the level: explosives until they blow up, fist traps and mechanisms
 // with their state.
 Json Hazards() {
@@ -276,6 +296,7 @@ Json WinWindow(const game::UI::WinUI& win) {
             {"levelScoreText", TextOf(win.levelScoreText)},
             {"totalScoreText", TextOf(win.totalScoreText)},
             {"coinText", TextOf(win.coinText)},
+            {"earnedText", TextOf(win.earnedText)},
             {"nextInteractable", Interactable(win.nextButton)}};
 }
 
@@ -337,6 +358,7 @@ Json TakeSnapshot(Engine& engine, const std::string& label) {
               {"levelScore", scores.levelScore},
               {"total", scores.TotalScore()}}},
             {"units", Units()},
+            {"bodies", Bodies()},
             {"spawnerRemain", game::BattleAIController::Instance().spawnerRemain},
             {"hazards", Hazards()},
             {"window", window ? Json(UIController::NameOf(*window)) : Json(nullptr)},

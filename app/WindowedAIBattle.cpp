@@ -36,7 +36,7 @@ game::CoinWindows WindowedAIBattle::coinWindows() const {
         }
     }
     if (auto* win = Window<game::UI::WinUI>(WinName::WinUI)) {
-        w.winUI = &win->transform();
+        w.winUI = &win->coinParent();
         if (Text* counter = win->coinText.get()) {
             w.winCounter = counter->transform().position();
         }

@@ -16,6 +16,7 @@
 #include "game/ai/VehicleBase.h"
 #include "game/ai/tasks/BehaviorCtrl.h"
 #include "game/scene/GameSounds.h"
+#include "game/ui/CrosshairHitMarker.h"
 #include "game/world/IThrowable.h"
 
 namespace rg::game {
@@ -116,6 +117,11 @@ void AIBase::Hurt(float value, Collider* collider, Vec3 /*hitDir*/, HurtType hur
         return;  // a dead unit takes no more damage
     }
     hp -= value;
+    if (aiCamp == AICamp::Enemy && value > 0) {
+        UI::CrosshairHitMarker::ReportHit(hp <= 0                      ? UI::HitKind::Kill
+                                          : hurtType == HurtType::Head ? UI::HitKind::Head
+                                                                       : UI::HitKind::Body);
+    }
     if (hp <= 0) {
         OnDie(hurtType);
     }
@@ -127,6 +133,7 @@ void AIBase::OnDie(HurtType hurtType) {
         links->AddKillCount(hurtType);
     }
     SetIsDie(true);
+    diePosition = transform().position();
     PlaySound(dynamic_cast<VehicleBase*>(this) ? "crash" : "death");
     onAIDie();
     if (AIMoveBase* move = aiMove.get()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/anim/Ragdoll.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -21,11 +22,22 @@ constexpr const char* kMaterial = "BlobShadow";
 constexpr float kLift = 0.025f;       // above the ground, so it never flickers into it
 constexpr float kThickness = 0.004f;  // a disc, not a puck
 constexpr float kMoved = 0.01f;       // metres before the ground is looked up again
+constexpr float kSunk = 0.1f;         // a body this far below its ground has sunk into it
 
 }  // namespace
 
 GameObject* BlobShadow::disc() const {
     return disc_.get();
+}
+
+Vec3 BlobShadow::followedPoint() const {
+    Ragdoll* body = ragdoll_.get();
+    if (body && body->state() != RagdollState::Alive) {
+        if (Rigidbody* root = body->firstMuscleBody()) {
+            return root->transform().position();
+        }
+    }
+    return transform().position();
 }
 
 void BlobShadow::OnFirstFrame() {
@@ -35,11 +47,12 @@ void BlobShadow::OnFirstFrame() {
     mesh.mesh = PrimitiveType::Cylinder;
     mesh.materialName = kMaterial;
     disc_ = ObjectRef(&disc);
+    ragdoll_ = Ref<Ragdoll>(gameObject().GetComponentInChildren<Ragdoll>());
     Place();
 }
 
 void BlobShadow::OnAfterFrame() {
-    if (glm::length(transform().position() - placedFrom_) > kMoved) {
+    if (glm::length(followedPoint() - placedFrom_) > kMoved) {
         Place();
     }
 }
@@ -49,8 +62,13 @@ void BlobShadow::Place() {
     if (!disc) {
         return;
     }
-    const Vec3 from = transform().position();
+    const Vec3 from = followedPoint();
     placedFrom_ = from;
+    const Ragdoll* body = ragdoll_.get();
+    if (body && body->state() == RagdollState::Frozen && from.y < groundY_ - kSunk) {
+        disc->SetActive(false);  // the body has sunk into the ground it lay on
+        return;
+    }
     auto* physics = engine().GetSystem<PhysicsWorld>();
     const RaycastHit ground =
         physics ? physics->Raycast(from + Vec3(0, 0.5f, 0), Vec3(0, -1, 0), maxHeight + 0.5f,
@@ -62,6 +80,7 @@ void BlobShadow::Place() {
         return;
     }
     disc->SetActive(true);
+    groundY_ = ground.point.y;
     const float height = std::max(0.0f, from.y - ground.point.y);
     const float size = 2 * radius * std::clamp(1.0f - height / maxHeight, 0.35f, 1.0f);
     disc->transform().SetPosition(ground.point + Vec3(0, kLift, 0));

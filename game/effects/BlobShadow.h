@@ -1,11 +1,17 @@
 #pragma once
 // A soft round shadow on the ground under its object: a flat dark disc that follows the object,
 // lies on whatever ground is below it (a flying helicopter's shadow stays on the floor) and
-// shrinks and fades with height. Add it to any unit, vehicle or prop template.
+// shrinks and fades with height. Add it to any unit, vehicle or prop template. Once the object's
+// ragdoll goes limp the disc follows the body's root bone instead, hides while the body sinks
+// below the ground it lay on, and is removed with the object.
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/math/Types.h"
+
+namespace rg {
+class Ragdoll;
+}
 
 namespace rg::game {
 
@@ -18,6 +24,8 @@ class BlobShadow : public Component {
     float maxHeight = 40.0f;
     /// Return the disc's object, or null before the first frame and when no ground is below.
     GameObject* disc() const;
+    /// Return the point the disc lies under: the object, or its limp body's root bone.
+    Vec3 followedPoint() const;
 
   protected:
     void OnFirstFrame() override;
@@ -29,7 +37,9 @@ class BlobShadow : public Component {
   private:
     void Place();
     ObjectRef disc_;
+    Ref<Ragdoll> ragdoll_;
     Vec3 placedFrom_{1e9f};
+    float groundY_ = -1e9f;
 };
 
 }  // namespace rg::game

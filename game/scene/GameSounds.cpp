@@ -42,6 +42,7 @@ constexpr std::array kSounds{
     GameSound{"crash", 0.9f, 2, true, false},
     GameSound{"slowmo", 0.7f, 1, false, false},
     GameSound{"box_open", 0.7f, 1, false, false},
+    GameSound{"deny", 0.6f, 1, false, false},
 };
 
 // A sharp crack over a low thump, with a short rolling tail.
@@ -267,6 +268,22 @@ Buffer ReloadStart() {
 }
 
 // The new magazine seating and the bolt closing: a solid clack-clack.
+// Two short low buzzes: "not possible".
+Buffer Deny() {
+    Buffer b(0.3);
+    for (const double start : {0.0, 0.13}) {
+        b.Add(Tone{.start = start,
+                   .length = 0.1,
+                   .hzFrom = 190,
+                   .hzTo = 170,
+                   .gain = 0.45,
+                   .env = {0.003, 0.02, 30},
+                   .wave = Wave::Square,
+                   .lowpassHz = 1400});
+    }
+    return b;
+}
+
 Buffer ReloadEnd() {
     Buffer b(0.3);
     Click(b, 0.0, 1500, 0.7, 59);
@@ -448,6 +465,7 @@ Buffer Make(std::string_view name) {
         {"crash", Crash},
         {"slowmo", SlowMo},
         {"box_open", BoxOpen},
+        {"deny", Deny},
     };
     for (const auto& [n, make] : kMakers) {
         if (n == name) {

@@ -41,7 +41,7 @@ void ExplosionGoods::HitLimit() {
     Limit* limit = links ? links->limit() : nullptr;
     if (limit &&
         glm::distance(transform().position(), limit->transform().position()) < kLimitReach) {
-        limit->Hurt(static_cast<float>(ExplosionBlast::Damage(damage)), RaycastHit{});
+        limit->Hurt(static_cast<float>(ExplosionBlast::Damage(damage)), LimitHurtCause::Bomb);
     }
 }
 

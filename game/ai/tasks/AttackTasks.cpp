@@ -133,8 +133,10 @@ TaskStatus SniperAttack::OnTick() {
         return TaskStatus::Success;
     }
     IHurtObject* target = targets().attackTarget.get();
-    if (dynamic_cast<Limit*>(target)) {
+    if (auto* limit = dynamic_cast<Limit*>(target)) {
         UI::ThreatHud::ReportAttack(*unit());
+        limit->Hurt(kDamage, LimitHurtCause::Gunfire);
+        return TaskStatus::Running;
     }
     target->Hurt(kDamage, RaycastHit{});
     return TaskStatus::Running;

@@ -135,7 +135,7 @@ TEST_F(AIHumanTest, DeathPushDependsOnTheKillAndComesTwoFramesLater) {
         float spread;
     };
     const Case cases[] = {
-        {HurtType::Fist, 100, 0.5f},
+        {HurtType::Fist, AIHuman::kFistForce, 0.5f},
         {HurtType::Bullet, 30, 1},  // the gun in hand
         {HurtType::Head, 50, 1},    // the unit's own
         {HurtType::Bomb, 50, 1},

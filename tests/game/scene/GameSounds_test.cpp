@@ -24,7 +24,7 @@ class GameSoundsTest : public rg::test::EngineTest {
 
 TEST_F(GameSoundsTest, EverySoundIsMadeAudibleAndWithHeadroom) {
     Audio& audio = Open();
-    ASSERT_EQ(GameSounds().size(), 18u);
+    ASSERT_EQ(GameSounds().size(), 19u);
     for (const GameSound& s : GameSounds()) {
         SCOPED_TRACE(std::string(s.name));
         const AudioClip* clip = audio.FindClip(s.name);
