@@ -99,6 +99,7 @@ App::App(const Options& options) : options_(options) {
             if (window->fullscreen() != on) {
                 window->ToggleFullscreen();
             }
+            return window->fullscreen();
         };
     }
     engine_ = std::make_unique<Engine>(EngineSettings{.seed = seed});

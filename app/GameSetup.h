@@ -23,7 +23,7 @@ struct GameStart {
     // timed runs neither read nor write the player's settings).
     std::filesystem::path settingsDir;
     bool pauseOnFocusLoss = false;            // only in a player's own window
-    std::function<void(bool)> setFullscreen;  // null without a window
+    std::function<bool(bool)> setFullscreen;  // null without a window; returns the state taken
 };
 
 /// Another copy of the game holds the save folder: this one refuses to start (exit 2).

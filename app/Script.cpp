@@ -220,12 +220,15 @@ class Reader {
             only({"aim"});
             if (v["aim"] == Json("nearest")) {
                 s.aimAt = ScriptStep::AimAt::Nearest;
+            } else if (v["aim"] == Json("head")) {
+                s.aimAt = ScriptStep::AimAt::Head;
             } else if (v["aim"] == Json("explosive")) {
                 s.aimAt = ScriptStep::AimAt::Explosive;
             } else if (v["aim"] == Json("trap")) {
                 s.aimAt = ScriptStep::AimAt::Trap;
             } else {
-                Fail(child("aim"), "aim", "must be \"nearest\", \"explosive\" or \"trap\"");
+                Fail(child("aim"), "aim",
+                     "must be \"nearest\", \"head\", \"explosive\" or \"trap\"");
             }
             s.kind = ScriptStep::Kind::Aim;
         } else if (v.contains("key")) {

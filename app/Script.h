@@ -44,7 +44,7 @@ struct ScriptStep {
         Pigs,           // friendly pigs added at the current target until `count` stand there
     };
     /// What an Aim step aims at.
-    enum class AimAt { Nearest, Explosive, Trap };
+    enum class AimAt { Nearest, Head, Explosive, Trap };
     Kind kind = Kind::Wait;
     AimAt aimAt = AimAt::Nearest;
     long frames = 0;

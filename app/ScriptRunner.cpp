@@ -261,7 +261,7 @@ bool ScriptRunner::Aim(const Time& time) {
     const long elapsed = static_cast<long>(time.frameCount - stepFrame_);
     const ScriptStep& step = script_.steps[next_];
     Vec3 point(0);
-    if (step.aimAt == ScriptStep::AimAt::Nearest) {
+    if (step.aimAt == ScriptStep::AimAt::Nearest || step.aimAt == ScriptStep::AimAt::Head) {
         const game::AIBase* target = view::NearestEnemy(
             engine_.GetSystem<Screen>() && Camera::Main() ? Camera::Main()->transform().position()
                                                           : Vec3(0));
@@ -269,7 +269,8 @@ bool ScriptRunner::Aim(const Time& time) {
             Fail(step, "there is no live enemy to aim at");
             return false;
         }
-        point = view::AimPointOf(*target);
+        point = step.aimAt == ScriptStep::AimAt::Head ? view::HeadPointOf(*target)
+                                                      : view::AimPointOf(*target);
     } else {
         // The hazard is picked afresh each frame: the one that would take out the most enemies.
         const view::HazardShot shot = BestHazard(step.aimAt);

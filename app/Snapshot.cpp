@@ -26,6 +26,7 @@
 #include "game/player/PlayerFire.h"
 #include "game/player/PlayerViewMove.h"
 #include "game/player/PlayerWeapon.h"
+#include "game/ui/CrosshairHitMarker.h"
 #include "game/ui/KillTipTools.h"
 #include "game/ui/LevelNodeItem.h"
 #include "game/ui/MainUI.h"
@@ -276,11 +277,14 @@ Json PlayWindow(const game::UI::PlayUI& hud) {
     }
     const Image* loading = hud.loadingImage.get();
     const game::UI::KillTipTools& tips = hud.killTipTools;
+    const auto* marker = hud.gameObject().GetComponentInChildren<game::UI::CrosshairHitMarker>();
     return {{"levelTitleText", TextOf(hud.levelTitleText)},
             {"countText", TextOf(hud.countText)},
             {"weapons", weapons},
             {"loadingVisible", Shown(hud.loadingObj)},
             {"loadingFill", loading ? loading->fillAmount : 0.0f},
+            {"hitMarker",
+             game::UI::HitKindName(marker ? marker->shownKind() : game::UI::HitKind::None)},
             {"killTip",
              {{"countText", TextOf(tips.countText)},
               {"countText2", TextOf(tips.countText2)},

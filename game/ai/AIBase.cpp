@@ -118,9 +118,11 @@ void AIBase::Hurt(float value, Collider* collider, Vec3 /*hitDir*/, HurtType hur
     }
     hp -= value;
     if (aiCamp == AICamp::Enemy && value > 0) {
-        UI::CrosshairHitMarker::ReportHit(hp <= 0                      ? UI::HitKind::Kill
-                                          : hurtType == HurtType::Head ? UI::HitKind::Head
-                                                                       : UI::HitKind::Body);
+        const bool head = hurtType == HurtType::Head;
+        UI::CrosshairHitMarker::ReportHit(hp <= 0
+                                              ? (head ? UI::HitKind::HeadKill : UI::HitKind::Kill)
+                                          : head ? UI::HitKind::Head
+                                                 : UI::HitKind::Body);
     }
     if (hp <= 0) {
         OnDie(hurtType);

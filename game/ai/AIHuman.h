@@ -22,7 +22,7 @@ class AIHuman : public AIBase {
     static constexpr float kFreezeAfter = 3;
     /// Push speed of a fist death, in meters per second: the trap knocks a body over and a few
     /// metres back, never out of the view.
-    static constexpr float kFistForce = 6;
+    static constexpr float kFistForce = 8;
     /// Seconds of game time after death at which the frozen body starts to sink.
     static constexpr float kSinkAfter = 3.8f;
     /// How deep the body has sunk by its removal, in meters.

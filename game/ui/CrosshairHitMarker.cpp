@@ -17,6 +17,7 @@ namespace {
 struct Look {
     Color color;
     float scale;
+    Color ring{1.0f, 0.25f, 0.2f, 0.0f};  // hidden unless a kill's
 };
 
 Look LookOf(HitKind kind) {
@@ -24,13 +25,31 @@ Look LookOf(HitKind kind) {
         case HitKind::Head:
             return {{1.0f, 0.82f, 0.2f, 1.0f}, 1.35f};
         case HitKind::Kill:
-            return {{1.0f, 0.25f, 0.2f, 1.0f}, 1.6f};
+            return {{1.0f, 0.25f, 0.2f, 1.0f}, 1.6f, {1.0f, 0.25f, 0.2f, 1.0f}};
+        case HitKind::HeadKill:
+            return {{1.0f, 0.25f, 0.2f, 1.0f}, 1.75f, {1.0f, 0.82f, 0.2f, 1.0f}};
         default:
             return {{1.0f, 1.0f, 1.0f, 1.0f}, 1.0f};
     }
 }
 
 }  // namespace
+
+const char* HitKindName(HitKind kind) {
+    switch (kind) {
+        case HitKind::None:
+            return "None";
+        case HitKind::Body:
+            return "Body";
+        case HitKind::Head:
+            return "Head";
+        case HitKind::Kill:
+            return "Kill";
+        case HitKind::HeadKill:
+            return "HeadKill";
+    }
+    return "None";
+}
 
 double CrosshairHitMarker::SecondsOf(HitKind kind) {
     switch (kind) {
@@ -41,6 +60,7 @@ double CrosshairHitMarker::SecondsOf(HitKind kind) {
         case HitKind::Head:
             return 0.4;
         case HitKind::Kill:
+        case HitKind::HeadKill:
             return 0.55;
     }
     return 0;
@@ -85,8 +105,7 @@ void CrosshairHitMarker::Show(float alpha) {
         image->transform().SetLocalScale(Vec3(look.scale * pop, look.scale * pop, 1));
     }
     if (Image* image = ring.get()) {
-        const float ringAlpha = shown_ == HitKind::Kill ? alpha : 0.0f;
-        image->color = Color{look.color.r, look.color.g, look.color.b, ringAlpha};
+        image->color = Color{look.ring.r, look.ring.g, look.ring.b, look.ring.a * alpha};
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A mark at the crosshair when a shot lands on an enemy: a small white cross for a body hit, a
-// larger gold one for a head shot and a red one with a ring for a kill. Within one frame the
+// larger gold one for a head shot, a red one with a red ring for a kill and with a gold ring for
+// a kill by a head shot. Within one frame the
 // strongest hit shows; it fades out over a fraction of a second of real time, so it also shows
 // in slow motion.
 #include "engine/content/ComponentRegistry.h"
@@ -11,14 +12,17 @@
 namespace rg::game::UI {
 
 /// What a landed shot did, weakest first.
-enum class HitKind { None, Body, Head, Kill };
+enum class HitKind { None, Body, Head, Kill, HeadKill };
+
+/// Return the kind's name: "None", "Body", "Head", "Kill", "HeadKill".
+const char* HitKindName(HitKind kind);
 
 class CrosshairHitMarker : public Component {
     RG_COMPONENT(CrosshairHitMarker)
   public:
     /// The cross at the crosshair.
     Ref<Image> cross;
-    /// The ring around it, shown for a kill.
+    /// The ring around it, shown for a kill (gold for a head shot's).
     Ref<Image> ring;
 
     /// Note a hit of `kind` on an enemy; the marker on screen shows it.

@@ -49,19 +49,29 @@ int CheckBodies(const GameRun& run) {
 }
 
 TEST_F(BodiesTest, BodiesOfABarrelBlastAndOfRifleShotsLieNearWhereTheyFell) {
-    const GameRun run = RunScript(R"({ "level": 100001, "seed": 1, "steps": [
-      { "wait_until": "window:MainUI", "timeout": 5 },
-      { "click": "MainUI.start" },
-      { "wait_until": "blast:2", "timeout": 40 },
-      { "aim": "explosive" })" + SnapshotsEveryQuarterSecond(3) +
-                                  R"(, { "aim": "nearest" }, { "wait": 40 },
-      { "aim": "nearest" }, { "wait": 40 })" +
-                                  SnapshotsEveryQuarterSecond(3) + "] }");
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_GE(CheckBodies(run), 8) << "the blast's two victims and the shot ones, several times";
-    // A body is listed while it is in the scene and leaves with it.
-    const Json& first = run.shots.at("t3");
-    EXPECT_GE(first["bodies"].size(), 2u);
+    struct Case {
+        const char* what;
+        const char* killing;  // steps that kill, from the fight's start
+        size_t bodies;        // at least, 0.75 s after
+    };
+    const Case cases[] = {
+        {"a barrel blast", R"({ "wait_until": "blast:2", "timeout": 40 }, { "aim": "explosive" },
+                              { "wait_until": "enemies:0", "timeout": 10 })",
+         2},
+        {"rifle shots", R"({ "autoplay_until": "units:AIHuman:2", "timeout": 40 })", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const GameRun run =
+            RunScript(R"({ "level": 100001, "seed": 1, "steps": [
+          { "wait_until": "window:MainUI", "timeout": 5 },
+          { "click": "MainUI.start" }, )" +
+                      std::string(c.killing) + SnapshotsEveryQuarterSecond(4) + "] }");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_GE(CheckBodies(run), 4) << "each body, several times over";
+        // A body is listed while it is in the scene, with where it died.
+        EXPECT_GE(run.shots.at("t2")["bodies"].size(), c.bodies);
+    }
 }
 
 TEST_F(BodiesTest, TheWinWindowSaysWhatTheLevelEarnsAndTheBalanceGainsExactlyThat) {
