@@ -117,6 +117,16 @@ class Reader {
                 c.enemies = std::stoi(k);
                 return c;
             }
+        } else if (text.rfind("marker:", 0) == 0) {
+            const std::string kind = text.substr(7);
+            for (const auto k : {game::UI::HitKind::Body, game::UI::HitKind::Head,
+                                 game::UI::HitKind::Kill, game::UI::HitKind::HeadKill}) {
+                if (kind == game::UI::HitKindName(k)) {
+                    c.kind = ScriptCondition::Kind::Marker;
+                    c.marker = k;
+                    return c;
+                }
+            }
         } else if (text.rfind("units:", 0) == 0) {
             // units:CLASS:N, say units:CarBase:0 once every car has parked
             const std::string rest = text.substr(6);
@@ -130,10 +140,12 @@ class Reader {
                 return c;
             }
         }
-        Fail(pointer, field,
-             "unknown condition \"" + text +
-                 "\" (window:MainUI, window:PlayUI, window:WinUI, window:LoseUI, node:K, "
-                 "enemies:0, units:CLASS:N, blast:N, trap:N)");
+        Fail(
+            pointer, field,
+            "unknown condition \"" + text +
+                "\" (window:MainUI, window:PlayUI, window:WinUI, window:LoseUI, node:K, "
+                "enemies:0, units:CLASS:N, blast:N, trap:N, marker:Body, marker:Head, marker:Kill, "
+                "marker:HeadKill)");
     }
 
     std::string ClickName(const Json& v, const std::string& pointer) const {

@@ -210,6 +210,10 @@ bool ScriptRunner::Holds(const ScriptCondition& condition) const {
         }
         case ScriptCondition::Kind::NoEnemies:
             return view::LiveEnemies().empty();
+        case ScriptCondition::Kind::Marker: {
+            const auto* marker = engine_.FindFirst<game::UI::CrosshairHitMarker>();
+            return marker && marker->shownKind() == condition.marker;
+        }
         case ScriptCondition::Kind::Blast:
             return BestHazard(ScriptStep::AimAt::Explosive).enemies >= condition.enemies;
         case ScriptCondition::Kind::Trap:

@@ -255,6 +255,7 @@ Json MainWindow(const game::UI::MainUI& menu) {
         }
         upgrades[WeaponName(item->weaponType)] = {{"levelText", TextOf(item->levelText)},
                                                   {"priceText", TextOf(item->priceText)},
+                                                  {"missingText", TextOf(item->missingText)},
                                                   {"interactable", Interactable(item->button)},
                                                   {"tipVisible", Shown(item->levelUpTip)}};
     }

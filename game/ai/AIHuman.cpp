@@ -116,7 +116,7 @@ void AIHuman::OnDie(HurtType hurtType) {
     Random& random = engine().random();
     Vec3 dir(random.Range(-1.0f, 1.0f), 1, random.Range(-1.0f, 1.0f));
     if (hurtType == HurtType::Bullet || hurtType == HurtType::Head) {
-        dir = ShotPushDirection(random);
+        dir = ShotPushDirection(dir);
     }
     if (hurtType == HurtType::Fist) {
         dieForce = kFistForce;
@@ -136,7 +136,7 @@ void AIHuman::OnDie(HurtType hurtType) {
     }
 }
 
-Vec3 AIHuman::ShotPushDirection(Random& random) const {
+Vec3 AIHuman::ShotPushDirection(const Vec3& spread) const {
     IAIBattle* links = battle();
     const std::optional<Vec3> player = links ? links->playerPosition() : std::nullopt;
     Vec3 away(0);
@@ -146,9 +146,7 @@ Vec3 AIHuman::ShotPushDirection(Random& random) const {
         away = glm::length(away) > 1e-3f ? glm::normalize(away) : Vec3(0);
     }
     // Mostly away from the shooter, a little to either side: the body falls backwards.
-    constexpr float kSpread = 0.25f;
-    return {0.75f * away.x + random.Range(-kSpread, kSpread), 1,
-            0.75f * away.z + random.Range(-kSpread, kSpread)};
+    return {0.75f * away.x + 0.25f * spread.x, 1, 0.75f * away.z + 0.25f * spread.z};
 }
 
 void AIHuman::OnFrame() {

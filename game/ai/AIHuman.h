@@ -8,8 +8,7 @@
 
 namespace rg {
 class Ragdoll;
-class Random;
-}  // namespace rg
+}
 
 namespace rg::game {
 
@@ -67,8 +66,9 @@ class AIHuman : public AIBase {
     void StartHits(IHurtObject* obj);
     /// Lower the frozen body towards its sinking depth, in step with the removal timer.
     void Sink();
-    /// Return the push direction of a shot: up, leaning away from the player, with some spread.
-    Vec3 ShotPushDirection(Random& random) const;
+    /// Return the push direction of a shot: up, leaning away from the player, with a quarter of
+    /// the random `spread` (x and z in -1..1) to either side.
+    Vec3 ShotPushDirection(const Vec3& spread) const;
 };
 
 /// Register the fields of every human unit; subclasses call it first.

@@ -1,6 +1,6 @@
-// Scripted runs that watch what a fight leaves behind and what it pays: the bodies of the dead
-// stay near where they fell, on the ground and in view, and the win window's "coins earned" is
-// what the balance then gains.
+// Scripted runs that watch how a fight reads: a landed shot marks the crosshair by what it did,
+// the bodies of the dead stay near where they fell, on the ground and in view, and the win
+// window's "coins earned" is what the balance then gains.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +11,7 @@
 namespace rg::test {
 namespace {
 
-using BodiesTest = ScenarioTest;
+using CombatReadoutTest = ScenarioTest;
 
 // A snapshot every quarter second for `seconds`, labelled "t0", "t1", ...
 std::string SnapshotsEveryQuarterSecond(int seconds) {
@@ -48,7 +48,7 @@ int CheckBodies(const GameRun& run) {
     return checked;
 }
 
-TEST_F(BodiesTest, BodiesOfABarrelBlastAndOfRifleShotsLieNearWhereTheyFell) {
+TEST_F(CombatReadoutTest, BodiesOfABarrelBlastAndOfRifleShotsLieNearWhereTheyFell) {
     struct Case {
         const char* what;
         const char* killing;  // steps that kill, from the fight's start
@@ -74,7 +74,29 @@ TEST_F(BodiesTest, BodiesOfABarrelBlastAndOfRifleShotsLieNearWhereTheyFell) {
     }
 }
 
-TEST_F(BodiesTest, TheWinWindowSaysWhatTheLevelEarnsAndTheBalanceGainsExactlyThat) {
+TEST_F(CombatReadoutTest, AShotThatKillsMarksTheCrosshairAndAHeadShotMarksItsOwnWay) {
+    // Late in the first fight the soldiers stand at the target: one aim settles on a still unit.
+    for (const auto& [aim, mark] : {std::pair{"nearest", "Kill"}, std::pair{"head", "HeadKill"}}) {
+        SCOPED_TRACE(aim);
+        const GameRun run = RunScript(R"({ "level": 100001, "seed": 1, "steps": [
+          { "wait_until": "window:MainUI", "timeout": 5 },
+          { "click": "MainUI.start" },
+          { "wait_seconds": 11 },
+          { "snapshot": "before" },
+          { "aim": ")" + std::string(aim) +
+                                      R"(" },
+          { "wait_until": "marker:)" + mark +
+                                      R"(", "timeout": 5 },
+          { "snapshot": "hit" } ] })");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run.shots.at("before")["ui"]["PlayUI"]["hitMarker"], "None");
+        const Json& hit = run.shots.at("hit");
+        EXPECT_EQ(hit["ui"]["PlayUI"]["hitMarker"], mark);
+        EXPECT_EQ(hit["bodies"].size(), 1u) << "the one it killed";
+    }
+}
+
+TEST_F(CombatReadoutTest, TheWinWindowSaysWhatTheLevelEarnsAndTheBalanceGainsExactlyThat) {
     const GameRun run = RunScript(R"({ "level": 100001, "seed": 1, "steps": [
       { "wait_until": "window:MainUI", "timeout": 5 },
       { "click": "MainUI.start" },
