@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/Audio.h"
+#include "engine/ui/AlphaGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "game/scene/GameSounds.h"
 
@@ -111,7 +112,7 @@ TEST_F(MainUITest, ATapOnAnUpgradeOutOfReachShakesItsBadgeAndBuzzes) {
     EXPECT_EQ(audio.playsByClip().at("deny"), 1u);
 }
 
-TEST_F(MainUITest, TheStartButtonOpensTheBattleDisplayForTheFight) {
+TEST_F(MainUITest, TheStartButtonOpensTheBattleDisplayForTheFightAndShowsTheCrosshair) {
     MakeRig();
     Journal journal;
     auto& battle = Battle::BattleController::Instance();
@@ -119,9 +120,13 @@ TEST_F(MainUITest, TheStartButtonOpensTheBattleDisplayForTheFight) {
     battle.links.windows = std::make_shared<UI::UIWindows>();
     battle.links.ai = std::make_shared<AIStandIn>(journal);
     battle.links.world = std::make_shared<WorldStandIn>(journal);
+    GameObject& aim = engine().CreateObject("AimContent");  // where the crosshairs are drawn
 
     UI::MainUI& menu = OpenMenu();
+    ASSERT_NE(aim.GetComponent<AlphaGroup>(), nullptr);
+    EXPECT_EQ(aim.GetComponent<AlphaGroup>()->alpha, 0.0f) << "no crosshair over the menu";
     Tap(Child(menu, "StartButton"));
+    EXPECT_EQ(aim.GetComponent<AlphaGroup>()->alpha, 1.0f) << "the crosshair is back for the fight";
 
     UI::UIBase* hud = windows().TryGetUI(WinName::PlayUI);
     ASSERT_NE(hud, nullptr);
