@@ -117,7 +117,8 @@ std::vector<ThreatHud::Threat> ThreatHud::Threats() const {
 }
 
 int ThreatHud::MarkOutOfSight(const std::vector<Threat>& threats, bool bombs,
-                              const std::vector<Ref<RectTransform>>& markers) const {
+                              const std::vector<Ref<RectTransform>>& markers,
+                              std::vector<Vec2>& placed) const {
     size_t used = 0;
     for (const Threat& t : threats) {
         if (used >= markers.size()) {
@@ -133,6 +134,8 @@ int ThreatHud::MarkOutOfSight(const std::vector<Threat>& threats, bool bombs,
         }
         marker->gameObject().SetActive(true);
         PlaceOnEdge(*marker, *dir);
+        Spread(*marker, placed);
+        placed.push_back(marker->anchoredPosition());
         ++used;
     }
     for (size_t i = used; i < markers.size(); ++i) {
@@ -141,6 +144,28 @@ int ThreatHud::MarkOutOfSight(const std::vector<Threat>& threats, bool bombs,
         }
     }
     return static_cast<int>(used);
+}
+
+void ThreatHud::Spread(RectTransform& marker, const std::vector<Vec2>& placed) const {
+    const Vec2 home = marker.anchoredPosition();
+    const Vec2 half = HalfExtent();
+    const float left = -half.x + kEdgeMargin, right = half.x - kEdgeMargin;
+    const float bottom = -half.y + kBottomBand, top = half.y - kTopBand;
+    // On a side edge markers step up and down it; on the top or bottom edge, left and right.
+    const bool side = std::abs(home.x - left) < 1.0f || std::abs(home.x - right) < 1.0f;
+    const Vec2 step = side ? Vec2(0, kMarkerGap) : Vec2(kMarkerGap, 0);
+    auto crowded = [&](const Vec2& p) {
+        return std::any_of(placed.begin(), placed.end(),
+                           [&](const Vec2& q) { return glm::length(p - q) < kMarkerGap - 1.0f; });
+    };
+    Vec2 at = home;
+    for (int k = 1; k <= 8 && crowded(at); ++k) {
+        // Alternately either side of where it points: +1, -1, +2, -2, ... steps.
+        const float n = static_cast<float>((k + 1) / 2) * (k % 2 == 1 ? 1.0f : -1.0f);
+        at = home + step * n;
+        at = Vec2(std::clamp(at.x, left, right), std::clamp(at.y, bottom, top));
+    }
+    marker.SetAnchoredPosition(at);
 }
 
 Vec2 ThreatHud::HalfExtent() const {
@@ -275,8 +300,9 @@ void ThreatHud::OnFrame() {
     }
 
     const std::vector<Threat> threats = Threats();
-    bombsShown_ = MarkOutOfSight(threats, true, bombMarkers);
-    offscreenShown_ = bombsShown_ + MarkOutOfSight(threats, false, offscreenMarkers);
+    std::vector<Vec2> placed;
+    bombsShown_ = MarkOutOfSight(threats, true, bombMarkers, placed);
+    offscreenShown_ = bombsShown_ + MarkOutOfSight(threats, false, offscreenMarkers, placed);
 }
 
 Vec2 ThreatHud::hitMarkerDirection() const {

@@ -27,6 +27,8 @@ class ThreatHud : public Component {
     static constexpr float kEdgeMargin = 90.0f;
     static constexpr float kTopBand = 250.0f;
     static constexpr float kBottomBand = 280.0f;
+    /// Canvas units kept between the centres of two out-of-sight markers on the same edge.
+    static constexpr float kMarkerGap = 110.0f;
     /// The hit marker circles the crosshair at this share of the screen's half width.
     static constexpr float kRingShare = 0.78f;
 
@@ -73,9 +75,13 @@ class ThreatHud : public Component {
     /// Return everyone to mark if out of sight, nearest first: the live enemies of the
     /// registry (a rider through its vehicle) and whoever attacked lately.
     std::vector<Threat> Threats() const;
-    /// Show the out-of-sight ones among `threats` on `markers`; return how many show.
+    /// Show the out-of-sight ones among `threats` on `markers`, clear of the markers already
+    /// at `placed` (which gains theirs); return how many show.
     int MarkOutOfSight(const std::vector<Threat>& threats, bool bombs,
-                       const std::vector<Ref<RectTransform>>& markers) const;
+                       const std::vector<Ref<RectTransform>>& markers,
+                       std::vector<Vec2>& placed) const;
+    /// Move `marker` along its edge until it stands clear of every position in `placed`.
+    void Spread(RectTransform& marker, const std::vector<Vec2>& placed) const;
     void ShowHealth(int hp);
     void PointHitMarker(const Vec3& from);
     void PlaceOnEdge(RectTransform& marker, Vec2 direction) const;

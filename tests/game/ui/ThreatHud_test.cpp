@@ -121,14 +121,27 @@ TEST_F(ThreatHudTest, EveryEnemyOutOfSightIsMarkedBeforeItAttacksAndBombRunnersH
     (void)heli;
     auto& runner = Enemy<AIRushMan>({3, 0, -10});  // behind, carrying his bomb
     runner.boom = ObjectRef(&engine().CreateObject("Bomb", &runner.transform()));
+    Enemy<AIBase>({-31, 0, 6});  // beside the first: its marker must not hide under his
     Frames(1);
     EXPECT_EQ(hud.bombCount(), 1);
-    EXPECT_EQ(hud.offscreenCount(), 4) << "the soldier, the car for its riders, the helicopter "
+    std::vector<Vec2> shown;
+    for (const auto* pool : {&hud.offscreenMarkers, &hud.bombMarkers}) {
+        for (const Ref<RectTransform>& m : *pool) {
+            if (m.get()->gameObject().activeSelf()) {
+                for (const Vec2& other : shown) {
+                    EXPECT_GE(glm::length(m.get()->anchoredPosition() - other),
+                              UI::ThreatHud::kMarkerGap - 1.0f);
+                }
+                shown.push_back(m.get()->anchoredPosition());
+            }
+        }
+    }
+    EXPECT_EQ(hud.offscreenCount(), 5) << "two soldiers, the car for its riders, the helicopter "
                                           "and the runner";
     engine().Destroy(*runner.boom.get());  // he has dropped it: a soldier like the others
     Frames(2);
     EXPECT_EQ(hud.bombCount(), 0);
-    EXPECT_EQ(hud.offscreenCount(), 4);
+    EXPECT_EQ(hud.offscreenCount(), 5);
 }
 
 }  // namespace
