@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -11,10 +12,15 @@
 #include "app/AutoplayBot.h"
 #include "app/FrameLog.h"
 #include "app/GameSetup.h"
+#include "app/Replay.h"
+#include "app/ReplayPlayer.h"
+#include "app/ReplayRecorder.h"
 #include "app/ScratchFolder.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "app/ShowcaseScene.h"
+#include "app/Snapshot.h"
+#include "engine/core/BuildId.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Audio.h"
@@ -30,6 +36,7 @@
 #include "game/ai/BattleAIController.h"
 #include "game/ui/FpsShowSwitch.h"
 #include "game/ui/PauseControl.h"
+#include "game/ui/UIController.h"
 
 namespace rg::app {
 namespace {
@@ -56,14 +63,27 @@ constexpr int kHeadlessHeight = 1920;
 
 App::App(const Options& options) : options_(options) {
     std::optional<Script> script;
+    std::optional<Replay> replay;
     GameStart start;
     start.saveDir = options.saveDir;
     start.content = options.content;
     start.level = options.level;
+    if (!options.replay.empty()) {
+        // A replay plays on a save of its own, made as the recorded run's was when it began: the
+        // player's save is never touched, and a replayed win pays no coins into it.
+        replay = LoadReplay(options.replay);
+        if (replay->level != 0) {
+            start.level = replay->level;
+        }
+        replaySave_ = std::make_unique<ScratchFolder>("railguard-replay-");
+        start.saveDir = replaySave_->path();
+        std::ofstream(replaySave_->path() / "save.json") << replay->saveJson;
+        start.pauseOnFocusLoss = replay->pauseOnFocusLoss;
+    }
     // A player's own window keeps their settings and pauses when it loses the focus; scripted,
     // bot and timed runs (tests, screenshots) do neither.
     const bool playersWindow = !options.headless && options.script.empty() && !options.autoplay &&
-                               !options.frames && !options.showcase;
+                               !options.frames && !options.showcase && !replay;
     if (playersWindow) {
         start.settingsDir = SaveStore::DefaultConfigFolder();
         start.pauseOnFocusLoss = true;
@@ -86,15 +106,36 @@ App::App(const Options& options) : options_(options) {
             snapshotFile_ = std::move(file);
         }
     }
-    const std::optional<uint64_t> chosenSeed = script && script->seed ? script->seed : options.seed;
+    const std::optional<uint64_t> chosenSeed = replay                   ? replay->seed
+                                               : script && script->seed ? script->seed
+                                                                        : options.seed;
     const uint64_t seed = chosenSeed.value_or(
         static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     if (!options.frameLog.empty()) {
         frameLog_ = std::make_unique<FrameLog>(options.frameLog);
     }
     rg::log::Info("railguard {} starting, seed {}", RG_VERSION, seed);
+    if (!options.trySnapshots.empty()) {
+        auto file = std::make_unique<std::ofstream>(options.trySnapshots, std::ios::trunc);
+        if (!*file) {
+            throw std::runtime_error("cannot write the try snapshots to " + options.trySnapshots);
+        }
+        trySnapshotFile_ = std::move(file);
+    }
+    // A replay's screen is the recorded one, whatever the window does.
+    const std::optional<glm::ivec2> replayScreen =
+        replay && !replay->frames.empty() && replay->frames.front().width != 0
+            ? std::optional<glm::ivec2>(
+                  glm::ivec2(replay->frames.front().width, replay->frames.front().height))
+            : std::nullopt;
     if (!options.headless) {
-        window_ = std::make_unique<Window>(WindowSettings{});
+        WindowSettings settings;
+        if (replayScreen) {
+            settings.width = replayScreen->x;
+            settings.height = replayScreen->y;
+            settings.title = "railguard - replay";
+        }
+        window_ = std::make_unique<Window>(settings);
         start.setFullscreen = [window = window_.get()](bool on) {
             if (window->fullscreen() != on) {
                 window->ToggleFullscreen();
@@ -102,27 +143,26 @@ App::App(const Options& options) : options_(options) {
             return window->fullscreen();
         };
     }
-    engine_ = std::make_unique<Engine>(EngineSettings{.seed = seed});
-    engine_->SetTargetFrameRate(options.fps);
-    if (window_) {
-        engine_->AddSystem(std::make_unique<Screen>(*window_));
-        engine_->AddSystem(std::make_unique<Input>(*window_));
-        engine_->AddSystem(std::make_unique<RenderSystem>(std::make_unique<GlRenderDevice>()));
-        engine_->AddSystem(std::make_unique<Audio>(AudioSettings{}));
-    } else {
-        engine_->AddSystem(std::make_unique<Screen>(kHeadlessWidth, kHeadlessHeight));
-        engine_->AddSystem(std::make_unique<Input>());
-        engine_->AddSystem(std::make_unique<RenderSystem>(std::make_unique<NullRenderDevice>()));
-        AudioSettings silent;
-        silent.silent = true;
-        engine_->AddSystem(std::make_unique<Audio>(silent));
-    }
-    engine_->AddSystem(std::make_unique<UiSystem>());
-    engine_->GetSystem<Audio>()->AddGameClips();
+    seed_ = seed;
+    MakeEngine(replayScreen, !replay.has_value());
     if (options.showcase) {
         showcase::Build(*engine_);
     } else {
-        InstallGame(*engine_, start);
+        const std::string fingerprint = InstallGame(*engine_, start);
+        // A script's pigs come from the script, not from input: its tries would not replay.
+        const bool scriptAddsPigs =
+            script &&
+            std::any_of(script->steps.begin(), script->steps.end(),
+                        [](const ScriptStep& s) { return s.kind == ScriptStep::Kind::Pigs; });
+        if (replay) {
+            StartReplay(std::move(*replay), fingerprint, options.replay);
+        } else if (!scriptAddsPigs) {
+            StartRecording(start, seed, fingerprint);
+        }
+        if (playersWindow) {
+            playersStart_ = start;
+            BindWatchAgain();
+        }
         if (options.showFps) {
             if (auto* overlay = engine_->FindFirst<game::UI::FpsShowSwitch>()) {
                 overlay->Show();
@@ -139,14 +179,168 @@ App::App(const Options& options) : options_(options) {
     }
 }
 
+void App::MakeEngine(std::optional<glm::ivec2> fixedScreen, bool windowDrivesGame) {
+    engine_ = std::make_unique<Engine>(EngineSettings{.seed = seed_});
+    engine_->SetTargetFrameRate(options_.fps);
+    if (window_) {
+        if (fixedScreen) {
+            engine_->AddSystem(std::make_unique<Screen>(fixedScreen->x, fixedScreen->y));
+        } else {
+            engine_->AddSystem(std::make_unique<Screen>(*window_));
+        }
+        engine_->AddSystem(std::make_unique<Input>(*window_)).SetWindowDrivesGame(windowDrivesGame);
+        engine_->AddSystem(std::make_unique<RenderSystem>(std::make_unique<GlRenderDevice>()));
+        engine_->AddSystem(std::make_unique<Audio>(AudioSettings{}));
+    } else {
+        engine_->AddSystem(
+            std::make_unique<Screen>(fixedScreen ? fixedScreen->x : kHeadlessWidth,
+                                     fixedScreen ? fixedScreen->y : kHeadlessHeight));
+        engine_->AddSystem(std::make_unique<Input>());
+        engine_->AddSystem(std::make_unique<RenderSystem>(std::make_unique<NullRenderDevice>()));
+        AudioSettings silent;
+        silent.silent = true;
+        engine_->AddSystem(std::make_unique<Audio>(silent));
+    }
+    engine_->AddSystem(std::make_unique<UiSystem>());
+    engine_->GetSystem<Audio>()->AddGameClips();
+}
+
+void App::BindWatchAgain() {
+    game::UI::UIController::Instance().watchAgain = [this] { watchAgainAsked_ = true; };
+}
+
+void App::DropEngine() {
+    recorder_ = nullptr;
+    player_ = nullptr;
+    engine_.reset();
+    UninstallGame();
+    replaySave_.reset();
+}
+
+void App::WatchAgain() {
+    watchAgainAsked_ = false;
+    if (!recorder_ || recorder_->lastFile().empty()) {
+        return;
+    }
+    recorder_->Flush();
+    const std::string name = recorder_->lastFile().string();
+    Replay lastTry = LoadReplay(recorder_->lastFile());
+    session_ = recorder_->Session(engine_->time());
+    log::Info("watching the try of level {} again", lastTry.tryLevel);
+    DropEngine();
+
+    // The try plays on a save of its own, as a replay does.
+    GameStart start;
+    start.content = playersStart_->content;
+    start.level = lastTry.level != 0 ? std::optional<int>(lastTry.level) : std::nullopt;
+    start.pauseOnFocusLoss = lastTry.pauseOnFocusLoss;
+    replaySave_ = std::make_unique<ScratchFolder>("railguard-replay-");
+    start.saveDir = replaySave_->path();
+    std::ofstream(replaySave_->path() / "save.json") << lastTry.saveJson;
+    seed_ = lastTry.seed;
+    MakeEngine(std::nullopt, false);
+    const std::string fingerprint = InstallGame(*engine_, start);
+    StartReplay(std::move(lastTry), fingerprint, name);
+    stage_ = Stage::Watching;
+}
+
+void App::ComeBack() {
+    // The player's run is played again undrawn, unheard, on their own save holding its writes, up
+    // to the frame where they asked to watch; then the window drives it again.
+    Replay session = std::move(*session_);
+    session_.reset();
+    DropEngine();
+    GameStart start = *playersStart_;
+    start.heldSave = session.saveJson;
+    seed_ = session.seed;
+    MakeEngine(std::nullopt, false);
+    const std::string fingerprint = InstallGame(*engine_, start);
+    BindWatchAgain();
+    auto& player =
+        engine_->AddSystem(std::make_unique<ReplayPlayer>(*engine_, session, std::cout, false));
+    player.Retire();  // its tries were said when they were played
+    player_ = &player;
+    SetDrawing(false);
+    engine_->GetSystem<Audio>()->SetSuppressed(true);
+    restoring_ = std::move(session);
+    restoringFingerprint_ = fingerprint;
+    stage_ = Stage::ComingBack;
+}
+
+void App::TakeOver() {
+    // Back where the player was: their input, their sound, their save, and the recording of the
+    // run goes on from its frames.
+    player_ = nullptr;
+    engine_->GetSystem<Input>()->SetWindowDrivesGame(true);
+    engine_->GetSystem<Audio>()->SetSuppressed(false);
+    SetDrawing(true);
+    engine_->GetSystem<SaveStore>()->ReleaseWrites();
+    StartRecording(*playersStart_, restoring_->seed, restoringFingerprint_);
+    recorder_->Resume(*restoring_);
+    restoring_.reset();
+    stage_ = Stage::Playing;
+    TakeTrySnapshot();
+}
+
+void App::StartReplay(Replay replay, const std::string& fingerprint, const std::string& name) {
+    replayName_ = name;
+    if (replay.contentFingerprint != fingerprint) {
+        throw ReplayError(replayName_ + ": was recorded on other content (fingerprint " +
+                          replay.contentFingerprint + "); this game's content has fingerprint " +
+                          fingerprint);
+    }
+    if (const std::string build = ProgramBuildId(); replay.buildId != build) {
+        throw ReplayError(replayName_ + ": was recorded by another build of railguard (build " +
+                          replay.buildId + "); this one is build " + build);
+    }
+    log::Info("replaying the try of level {}", replay.tryLevel);
+    if (window_) {
+        // The run up to the try goes by undrawn: the window shows the try itself.
+        SetDrawing(replay.tryStartFrame <= 1);
+    }
+    player_ = &engine_->AddSystem(
+        std::make_unique<ReplayPlayer>(*engine_, std::move(replay), std::cout, window_ != nullptr));
+}
+
+void App::StartRecording(const GameStart& start, uint64_t seed, const std::string& fingerprint) {
+    const SaveStore* save = engine_->GetSystem<SaveStore>();
+    if (!save) {
+        return;
+    }
+    Replay begin;
+    begin.contentFingerprint = fingerprint;
+    begin.buildId = ProgramBuildId();
+    begin.seed = seed;
+    begin.level = start.level.value_or(0);
+    begin.saveJson = save->values().dump();
+    begin.pauseOnFocusLoss = start.pauseOnFocusLoss;
+    begin.fixedRate = options_.fps;
+    recorder_ = &engine_->AddSystem(std::make_unique<ReplayRecorder>(
+        *engine_, std::move(begin), save->file().parent_path() / "replays", !window_));
+}
+
+void App::SetDrawing(bool drawing) {
+    if (auto* render = engine_->GetSystem<RenderSystem>()) {
+        render->SetDrawing(drawing);
+    }
+    if (auto* ui = engine_->GetSystem<UiSystem>()) {
+        ui->SetDrawing(drawing);
+    }
+}
+
 App::~App() {
     engine_.reset();  // scene objects and the renderer go while the context still exists
     window_.reset();
 }
 
 bool App::Done(long frame) const {
+    // A windowed replay stays on its result until the viewer closes it, unless it was asked for
+    // a screenshot of that result.
+    const bool replayDone = player_ && player_->finished() &&
+                            (!window_ || player_->unfinishedTry() ||
+                             (player_->reported() && !options_.screenshot.empty()));
     return engine_->quitRequested() || (options_.frames && frame >= *options_.frames) ||
-           (bot_ && bot_->finished()) || (script_ && script_->finished());
+           (bot_ && bot_->finished()) || (script_ && script_->finished()) || replayDone;
 }
 
 int App::Run() {
@@ -154,6 +348,18 @@ int App::Run() {
         RunWindowed();
     } else {
         RunHeadless();
+    }
+    if (recorder_) {
+        if (recorder_->WriteUnfinished(engine_->time())) {
+            TakeTrySnapshot();
+        }
+        recorder_->Flush();
+    }
+    if (player_) {
+        if (!player_->reported()) {
+            log::Error("{}: the replay ended before its try's result", replayName_);
+        }
+        return player_->exitCode();
     }
     if (script_) {
         return script_->exitCode();
@@ -166,13 +372,33 @@ void App::RunHeadless() {
     const double dt = 1.0 / options_.fps;
     // Without --frames a plain run shows one frame; the bot and a script run until they are done.
     const long frames =
-        options_.frames.value_or(bot_ || script_ ? std::numeric_limits<long>::max() : 1);
+        options_.frames.value_or(bot_ || script_ || player_ ? std::numeric_limits<long>::max() : 1);
     for (long i = 0; i < frames && !Done(i); ++i) {
         const auto start = Clock::now();
-        engine_->Frame(dt);
+        Frame(player_ ? player_->NextFrameSeconds() : dt);
         if (frameLog_) {
             LogFrame({.frame = i + 1, .frameMs = MillisecondsSince(start)});
         }
+    }
+}
+
+void App::Frame(double seconds) {
+    if (recorder_) {
+        recorder_->SetFrameMicros(MicrosOf(seconds));
+    }
+    const int tries = recorder_ ? recorder_->triesRecorded() : 0;
+    const bool reported = player_ && player_->reported();
+    engine_->Frame(seconds);
+    if ((recorder_ && recorder_->triesRecorded() != tries) ||
+        (player_ && player_->reported() != reported)) {
+        TakeTrySnapshot();
+    }
+}
+
+void App::TakeTrySnapshot() {
+    if (trySnapshotFile_) {
+        *trySnapshotFile_ << TakeSnapshot(*engine_, "try").dump() << "\n";
+        trySnapshotFile_->flush();
     }
 }
 
@@ -187,19 +413,88 @@ void App::LogFrame(FrameRecord record) {
     frameLog_->Write(record);
 }
 
+namespace {
+
+// Windowed frames last whole microseconds: a replay then runs the very same frame lengths.
+double WholeMicroseconds(double seconds) {
+    return static_cast<double>(MicrosOf(seconds)) / 1e6;
+}
+
+// Frames a replay runs undrawn per window frame on its way to the try.
+constexpr int kFastForwardBatch = 600;
+// How long the replayed try's result window stands before the player's own comes back.
+constexpr auto kWatchedResultShown = std::chrono::milliseconds(2500);
+
+}  // namespace
+
+int App::ReplayFramesNow() {
+    auto* audio = engine_->GetSystem<Audio>();
+    if (player_->nextFrame() < player_->replay().tryStartFrame) {
+        audio->SetSuppressed(true);
+        return kFastForwardBatch;
+    }
+    audio->SetSuppressed(false);
+    SetDrawing(true);
+    bool step = false;
+    for (Key key : engine_->GetSystem<Input>()->TakeViewerKeys()) {
+        switch (static_cast<int32_t>(key)) {
+            case SDLK_SPACE:
+            case SDLK_p:
+                replayPaused_ = !replayPaused_;
+                break;
+            case SDLK_RIGHT:
+            case SDLK_PERIOD:
+                step = true;
+                break;
+            case SDLK_1:
+                replaySpeed_ = 1;
+                break;
+            case SDLK_2:
+                replaySpeed_ = 2;
+                break;
+            case SDLK_4:
+                replaySpeed_ = 4;
+                break;
+            case SDLK_F11:
+                window_->ToggleFullscreen();
+                break;
+            case SDLK_ESCAPE:
+                engine_->RequestQuit();
+                break;
+            default:
+                break;
+        }
+    }
+    player_->SetShownSpeed(replaySpeed_, replayPaused_);
+    if (replayPaused_) {
+        return step ? 1 : 0;
+    }
+    return replaySpeed_;
+}
+
 void App::RunWindowed() {
     auto last = Clock::now();
-    double dt = 1.0 / engine_->targetFrameRate();
-    auto* input = engine_->GetSystem<Input>();
-    auto* render = engine_->GetSystem<RenderSystem>();
+    double dt = WholeMicroseconds(1.0 / engine_->targetFrameRate());
     for (long frame = 0; !Done(frame);) {
         if (!SDL_GL_GetCurrentContext()) {
             throw PlatformError("the OpenGL context was lost: " + std::string(SDL_GetError()));
         }
+        // The engine is made anew when the player watches a try again and comes back.
+        auto* input = engine_->GetSystem<Input>();
+        auto* render = engine_->GetSystem<RenderSystem>();
         const auto start = Clock::now();
-        engine_->Frame(dt);
-        ++frame;
-        if (input->fullscreenRequested()) {
+        // A replay runs its recorded frames (several a window frame when sped up, none while
+        // paused), then goes on live on its result window; a game runs one frame.
+        const int runs = player_ ? ReplayFramesNow() : 1;
+        if (player_ && runs == 0) {
+            input->PollViewerKeys();
+        }
+        for (int i = 0; i < runs && !Done(frame); ++i) {
+            Frame(player_ && !player_->finished() ? player_->NextFrameSeconds() : dt);
+            ++frame;
+        }
+        const bool drawn = runs > 0 && (!player_ || runs != kFastForwardBatch);
+        if (stage_ == Stage::Playing && !player_ && input->fullscreenRequested()) {
             window_->ToggleFullscreen();
             if (auto* pause = game::UI::PauseControl::Instance()) {
                 pause->NoteFullscreen(window_->fullscreen());
@@ -210,22 +505,53 @@ void App::RunWindowed() {
             log::Info("screenshot written to {}", options_.screenshot);
         }
         const auto presentStart = Clock::now();
-        window_->Present();
+        if (drawn) {
+            window_->Present();
+        }
         if (frameLog_) {
             LogFrame({.frame = frame,
                       .frameMs = MillisecondsSince(start),
                       .presentMs = MillisecondsSince(presentStart)});
         }
+        NextStage();
         // Never faster than the target rate (vsync usually holds it already); the game may change
         // the rate while it runs.
         const auto period = std::chrono::duration<double>(1.0 / engine_->targetFrameRate());
         const auto busy = Clock::now() - last;
-        if (busy < period) {
+        if (busy < period && drawn) {
             std::this_thread::sleep_for(period - busy);
+        } else if (!drawn && runs == 0) {
+            std::this_thread::sleep_for(period);
         }
         const auto now = Clock::now();
-        dt = std::chrono::duration<double>(now - last).count();
+        dt = WholeMicroseconds(std::chrono::duration<double>(now - last).count());
         last = now;
+    }
+}
+
+void App::NextStage() {
+    switch (stage_) {
+        case Stage::Playing:
+            // The try's file is written once its result has settled: a tap before that waits.
+            if (watchAgainAsked_ && recorder_ && !recorder_->tryInPlay()) {
+                WatchAgain();
+            }
+            break;
+        case Stage::Watching:
+            if (!player_->reported()) {
+                watchedUntil_.reset();
+            } else if (!watchedUntil_) {
+                watchedUntil_ = Clock::now() + kWatchedResultShown;
+            } else if (Clock::now() >= *watchedUntil_) {
+                watchedUntil_.reset();
+                ComeBack();
+            }
+            break;
+        case Stage::ComingBack:
+            if (player_->finished()) {
+                TakeOver();
+            }
+            break;
     }
 }
 

@@ -15,7 +15,7 @@
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Handle.h"
 #include "engine/math/Types.h"
-#include "game/data/WeaponType.h"
+#include "game/contracts/WeaponType.h"
 
 namespace rg {
 class Button;

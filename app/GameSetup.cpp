@@ -22,15 +22,16 @@
 #include "game/ai/AIRegistryLink.h"
 #include "game/ai/BattleAIController.h"
 #include "game/battle/BattleController.h"
+#include "game/battle/BattlePlayController.h"
+#include "game/battle/BattleValueController.h"
 #include "game/battle/EngineWorld.h"
+#include "game/battle/GamePlay.h"
 #include "game/battle/PlayerRig.h"
-#include "game/core/GamePlay.h"
 #include "game/data/EngineSaveStore.h"
 #include "game/data/GameSettings.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/level/LevelController.h"
 #include "game/level/PlayableContent.h"
-#include "game/player/RigLinks.h"
 #include "game/scene/GameSounds.h"
 #include "game/scene/RenderStyleTarget.h"
 #include "game/scene/SceneStyleController.h"
@@ -38,6 +39,7 @@
 #include "game/ui/PlayUI.h"
 #include "game/ui/UIController.h"
 #include "game/ui/UIWindows.h"
+#include "game/weapons/RigLinks.h"
 
 namespace rg::app {
 namespace {
@@ -46,13 +48,13 @@ namespace {
 // here (exit 2, with its position) rather than in the middle of a level. The check is a function
 // of the content and of the build alone: once passed, it is remembered under both, and a later
 // start on the same bytes by the same build skips it. Any change to either checks again.
-void CheckContent(Resources& resources, DiskCache& cache) {
+std::string CheckContent(Resources& resources, DiskCache& cache) {
     const std::string build = ProgramBuildId();
     const std::optional<std::string> content = ContentFingerprint(resources.root());
     const std::string key = "content check\n" + content.value_or("") + "\n" + build;
     const bool known = !build.empty() && content.has_value();
     if (known && cache.Read(key)) {
-        return;
+        return *content;
     }
     if (std::vector<ContentError> problems = game::CheckPlayableContent(resources);
         !problems.empty()) {
@@ -66,11 +68,12 @@ void CheckContent(Resources& resources, DiskCache& cache) {
     if (known) {
         cache.Write(key, "passed");
     }
+    return content.value_or("");
 }
 
 }  // namespace
 
-void InstallGame(Engine& engine, const GameStart& start) {
+std::string InstallGame(Engine& engine, const GameStart& start) {
     Resources& resources =
         engine.AddSystem(start.content.empty() ? std::make_unique<Resources>()
                                                : std::make_unique<Resources>(start.content));
@@ -84,6 +87,9 @@ void InstallGame(Engine& engine, const GameStart& start) {
         throw SaveFolderInUse("the save folder " + save.file().parent_path().string() +
                               " is in use by another copy of railguard; close it, or give this "
                               "one its own folder with --save-dir");
+    }
+    if (start.heldSave) {
+        save.HoldWrites(Json::parse(*start.heldSave, nullptr, false));
     }
     DiskCache& cache = engine.AddSystem(std::make_unique<DiskCache>(
         start.cacheDir.empty() ? SaveStore::DefaultCacheFolder() : start.cacheDir));
@@ -103,11 +109,13 @@ void InstallGame(Engine& engine, const GameStart& start) {
     links.windows = std::make_shared<game::UI::UIWindows>();
     links.ai = std::make_shared<game::AIRegistryLink>();
     links.world = std::make_shared<game::Battle::EngineWorld>(engine);
+    links.enterLevel = [](int id) { game::LevelController::Instance().EnterLevel(id); };
     game::BattleAIController::Instance().links = std::make_shared<WindowedAIBattle>();
 
-    CheckContent(resources, cache);
+    std::string fingerprint = CheckContent(resources, cache);
     InstantiateScene(*resources.LoadScene("Scenes/Start"));
     game::GamePlay::Instance().startLevel = start.level;
+    game::GamePlay::LinkGameUpdate(engine);
     game::Battle::InstallRigLinks(engine);
     game::RigLinks::Ensure(engine).onHurt = [] {
         using game::UI::WinName;
@@ -118,13 +126,27 @@ void InstallGame(Engine& engine, const GameStart& start) {
         }
     };
     game::SceneStyleController::Instance().SetTarget(
-        std::make_shared<game::RenderStyleTarget>(engine));
+        std::make_shared<game::RenderStyleTarget>(engine, [] {
+            const auto& rig = game::Battle::BattleController::Instance().links.player;
+            return rig ? rig->root() : nullptr;
+        }));
 
     auto& pause = engine.CreateObject("PauseControl").AddComponent<game::UI::PauseControl>();
     pause.Configure(start.settingsDir.empty()
                         ? std::make_unique<game::GameSettings>()
                         : std::make_unique<game::GameSettings>(start.settingsDir),
                     start.pauseOnFocusLoss, start.setFullscreen);
+    return fingerprint;
+}
+
+void UninstallGame() {
+    game::Battle::BattleController::ResetInstance();
+    game::Battle::BattlePlayController::ResetInstance();
+    game::Battle::BattleValueController::ResetInstance();
+    game::BattleAIController::ResetInstance();
+    game::LevelController::ResetInstance();
+    game::PlayerDataManager::ResetInstance();
+    game::UI::UIController::ResetInstance();
 }
 
 }  // namespace rg::app

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 namespace rg {
 class Engine;
@@ -22,7 +23,10 @@ struct GameStart {
     // The player's own settings folder; empty: defaults kept in memory (scripted, bot and
     // timed runs neither read nor write the player's settings).
     std::filesystem::path settingsDir;
-    bool pauseOnFocusLoss = false;            // only in a player's own window
+    bool pauseOnFocusLoss = false;  // only in a player's own window
+    // A run played again up to where the player left it: the save starts from these values
+    // (JSON) and keeps its writes in memory until the run is back (empty: a run of its own).
+    std::optional<std::string> heldSave;
     std::function<bool(bool)> setFullscreen;  // null without a window; returns the state taken
 };
 
@@ -36,7 +40,10 @@ class SaveFolderInUse : public std::runtime_error {
 /// loader to the content service, link the battle flow to the rig, units, windows and world, and
 /// build the start scene "Scenes/Start". The game starts in the next frame. Throws ContentError
 /// when the start scene is broken, SaveFolderInUse when another copy of the game holds the save
-/// folder.
-void InstallGame(Engine& engine, const GameStart& start);
+/// folder. Returns the content's fingerprint (empty when it could not be read).
+std::string InstallGame(Engine& engine, const GameStart& start);
+/// Forget the game's controllers, after the engine it was installed on is gone, so another
+/// engine can install it afresh in the same process.
+void UninstallGame();
 
 }  // namespace rg::app

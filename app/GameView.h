@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/math/Types.h"
-#include "game/ui/WinName.h"
+#include "game/contracts/WinName.h"
 
 namespace rg {
 class Button;

@@ -79,12 +79,23 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to this file");
     cli.add_option("--fps", o.fps, "Target frame rate")->check(kFrameRate);
     cli.add_option("--frame-log", o.frameLog, "Write a CSV line of timings per frame to this file");
+    cli.add_option("--replay", o.replay, "Play back a recorded try (a .rgreplay file)")
+        ->check(kNotEmpty);
+    cli.add_option("--try-snapshots", o.trySnapshots,
+                   "Write a snapshot of the game at each try's result to this file");
     cli.add_flag("--showcase", o.showcase, "Show the renderer's look-check scene, not the game");
     cli.add_flag("--show-fps", o.showFps, "Show the frame rate and frame times (F3 toggles it)");
     bool version = false;
     cli.add_flag("--version", version, "Print the version and exit");
     try {
         cli.parse(argc, argv);
+        if (!o.replay.empty() &&
+            (o.autoplay || !o.script.empty() || o.showcase || o.level || o.seed || o.frames)) {
+            throw CLI::ValidationError(
+                "--replay",
+                "plays the recorded try as it was: it takes no --autoplay, --script, "
+                "--showcase, --level, --seed or --frames");
+        }
         if (o.headless && !o.screenshot.empty()) {
             throw CLI::ValidationError("--screenshot",
                                        "needs a window; it cannot be used with --headless");
@@ -98,7 +109,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
                   << "Usage: railguard [--headless] [--autoplay [--levels N]] [--script FILE "
                      "[--snapshots OUT]] [--level ID] [--seed N] [--save-dir DIR] [--content DIR] "
                      "[--frames N] [--screenshot FILE] [--fps N] [--show-fps] [--frame-log FILE] "
-                     "[--showcase] [--version] [--help]\n";
+                     "[--showcase] [--replay FILE] [--try-snapshots OUT] [--version] "
+                     "[--help]\n";
         exitCode = 2;
         return std::nullopt;
     }

@@ -22,6 +22,8 @@ struct Options {
     bool showcase = false;         // show the renderer's look-check scene instead of the game
     bool showFps = false;          // show the frame-rate overlay from the start
     std::string frameLog;          // write one CSV line of timings per frame here
+    std::string replay;            // play this recorded try back instead of a new game
+    std::string trySnapshots;      // write a snapshot at each try's result here (JSON lines)
 };
 
 /// Parse the command line. Prints help or version and returns an exit code in `exitCode` when the

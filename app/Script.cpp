@@ -8,7 +8,7 @@
 #include "engine/content/ContentError.h"
 #include "engine/content/JsonNumbers.h"
 #include "engine/save/SaveStore.h"
-#include "game/data/WeaponType.h"
+#include "game/contracts/WeaponType.h"
 
 namespace rg::app {
 namespace {
@@ -119,9 +119,9 @@ class Reader {
             }
         } else if (text.rfind("marker:", 0) == 0) {
             const std::string kind = text.substr(7);
-            for (const auto k : {game::UI::HitKind::Body, game::UI::HitKind::Head,
-                                 game::UI::HitKind::Kill, game::UI::HitKind::HeadKill}) {
-                if (kind == game::UI::HitKindName(k)) {
+            for (const auto k : {game::HitKind::Body, game::HitKind::Head, game::HitKind::Kill,
+                                 game::HitKind::HeadKill}) {
+                if (kind == game::HitKindName(k)) {
                     c.kind = ScriptCondition::Kind::Marker;
                     c.marker = k;
                     return c;

@@ -12,8 +12,8 @@
 #include "engine/content/JsonDocument.h"
 #include "engine/math/Types.h"
 #include "engine/platform/Input.h"
-#include "game/ui/CrosshairHitMarker.h"
-#include "game/ui/WinName.h"
+#include "game/contracts/HitKind.h"
+#include "game/contracts/WinName.h"
 
 namespace rg::app {
 
@@ -26,8 +26,8 @@ struct ScriptCondition {
     std::string unitClass;  // UnitCount: live registered units of this class...
     int count = 0;          // ...number exactly this many
     int enemies = 0;        // Blast, Trap: a hazard in the open would take out this many enemies
-    game::UI::HitKind marker = game::UI::HitKind::None;  // Marker: the crosshair shows this mark
-    std::string text;                                    // as written in the script
+    game::HitKind marker = game::HitKind::None;  // Marker: the crosshair shows this mark
+    std::string text;                            // as written in the script
 };
 
 /// One step of a script.

@@ -17,11 +17,11 @@
 #include "game/ai/BattleAIController.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleValueController.h"
+#include "game/contracts/LevelNodeSpawner.h"
 #include "game/data/GunInfo.h"
 #include "game/data/PlayerData.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/data/PlayerGunData.h"
-#include "game/level/LevelNodeSpawner.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFire.h"
 #include "game/player/PlayerViewMove.h"
@@ -284,8 +284,7 @@ Json PlayWindow(const game::UI::PlayUI& hud) {
             {"weapons", weapons},
             {"loadingVisible", Shown(hud.loadingObj)},
             {"loadingFill", loading ? loading->fillAmount : 0.0f},
-            {"hitMarker",
-             game::UI::HitKindName(marker ? marker->shownKind() : game::UI::HitKind::None)},
+            {"hitMarker", game::HitKindName(marker ? marker->shownKind() : game::HitKind::None)},
             {"killTip",
              {{"countText", TextOf(tips.countText)},
               {"countText2", TextOf(tips.countText2)},

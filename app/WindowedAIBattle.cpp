@@ -3,7 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
+#include "game/ui/CrosshairHitMarker.h"
 #include "game/ui/PlayUI.h"
+#include "game/ui/ThreatHud.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WinUI.h"
 
@@ -24,6 +26,14 @@ void WindowedAIBattle::AddKillCount(game::HurtType hurtType) {
     if (auto* hud = Window<game::UI::PlayUI>(WinName::PlayUI)) {
         hud->killTipTools.AddKillCount(hurtType);
     }
+}
+
+void WindowedAIBattle::ReportAttack(const Component& attacker) {
+    game::UI::ThreatHud::ReportAttack(attacker);
+}
+
+void WindowedAIBattle::ReportHit(game::HitKind kind) {
+    game::UI::CrosshairHitMarker::ReportHit(kind);
 }
 
 game::CoinWindows WindowedAIBattle::coinWindows() const {

@@ -1,7 +1,8 @@
 #pragma once
 // The units' links to the whole game: the battle flow, player and sound side of GameAIBattle,
-// plus the windows' side: kill tips on the battle HUD and the coin counters coins fly to.
-#include "game/ai/GameAIBattle.h"
+// plus the windows' side: kill tips and threat marks on the battle HUD and the coin counters
+// coins fly to.
+#include "game/battle/GameAIBattle.h"
 
 namespace rg::app {
 
@@ -11,6 +12,9 @@ class WindowedAIBattle : public game::GameAIBattle {
     void AddKillCount(game::HurtType hurtType) override;
     /// The battle HUD and the win window with their coin counters, where they exist.
     game::CoinWindows coinWindows() const override;
+    /// Mark the attacker on the threat display (nothing before it exists).
+    void ReportAttack(const Component& attacker) override;
+    void ReportHit(game::HitKind kind) override;
     /// Project through the main camera onto the screen, then into the HUD's own space.
     Vec2 WorldToHudPoint(const Vec3& world) const override;
 };

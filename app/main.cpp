@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/GameSetup.h"
 #include "app/Options.h"
+#include "app/Replay.h"
 #include "engine/content/ContentError.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
@@ -17,6 +18,10 @@ int main(int argc, char** argv) {
         rg::app::App app(*options);
         return app.Run();
     } catch (const rg::app::SaveFolderInUse& e) {
+        rg::log::Error("{}", e.what());
+        return 2;
+    } catch (const rg::app::ReplayError& e) {
+        // A replay that is damaged, hostile, or of other content or another build: bad input.
         rg::log::Error("{}", e.what());
         return 2;
     } catch (const rg::ContentError& e) {

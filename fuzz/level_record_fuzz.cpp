@@ -1,7 +1,7 @@
 // Level records ("LevelData/<id>"), read with the game's own rules.
 #include "engine/content/JsonDocument.h"
 #include "fuzz/FuzzSupport.h"
-#include "game/level/GameData.h"
+#include "game/contracts/GameData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rg::fuzz::Quiet();

@@ -10,12 +10,12 @@
 
 #include "engine/save/SaveStore.h"
 #include "fuzz/FuzzSupport.h"
-#include "game/core/GamePlay.h"
+#include "game/battle/GamePlay.h"
+#include "game/contracts/SaveKeys.h"
+#include "game/contracts/WeaponType.h"
 #include "game/data/EngineSaveStore.h"
 #include "game/data/PlayerData.h"
 #include "game/data/PlayerWeaponSaveData.h"
-#include "game/data/SaveKeys.h"
-#include "game/data/WeaponType.h"
 
 namespace fs = std::filesystem;
 

@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-30}
 shift || true
 all=(json_document template scene level_record behavior_tree animation_controller gun_data script
-     save_store)
+     save_store replay)
 if [ "$#" -eq 0 ]; then
   targets=("${all[@]}")
 else
@@ -36,6 +36,7 @@ seeds_of() {
     gun_data) echo content/GunData.json ;;
     script) echo fuzz/seeds/script ;;
     save_store) echo fuzz/seeds/save_store ;;
+    replay) echo fuzz/seeds/replay ;;
   esac
 }
 
@@ -48,7 +49,7 @@ for t in "${targets[@]}"; do
   # libFuzzer reads seed folders, not single files: gather each target's seeds in one folder.
   for s in $(seeds_of "$t"); do
     if [ -d "$s" ]; then
-      find "$s" -name '*.json' -exec cp {} build/fuzz/seeds/"$t"/ \;
+      find "$s" \( -name '*.json' -o -name '*.rgreplay' \) -exec cp {} build/fuzz/seeds/"$t"/ \;
     else
       cp "$s" build/fuzz/seeds/"$t"/
     fi

@@ -4,10 +4,10 @@
 RG_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core libepoxy-dev
-  libbullet-dev librecast-dev nlohmann-json3-dev libglm-dev libspdlog-dev libcli11-dev libstb-dev
+  libbullet-dev librecast-dev nlohmann-json3-dev libglm-dev libspdlog-dev libcli11-dev libstb-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth x11-utils libgl1-mesa-dri
+  xvfb xauth x11-utils xdotool libgl1-mesa-dri
 )
 
 rg_missing_packages() {

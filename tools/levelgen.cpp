@@ -33,8 +33,8 @@
 #include "engine/content/JsonDocument.h"
 #include "engine/content/ResourcePath.h"
 #include "engine/content/Resources.h"
-#include "game/ai/AITypeName.h"
-#include "game/ai/VehicleKinds.h"
+#include "game/contracts/AITypeName.h"
+#include "game/contracts/VehicleKinds.h"
 
 namespace {
 

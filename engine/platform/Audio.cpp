@@ -230,7 +230,8 @@ void Audio::Retire() {
 
 void Audio::ApplyVolume(const Voice& v) const {
     if (device_ && v.channel >= 0) {
-        const float level = muted_ ? 0.0f : std::clamp(v.volume * master_, 0.0f, 1.0f);
+        const float level =
+            muted_ || suppressed_ ? 0.0f : std::clamp(v.volume * master_, 0.0f, 1.0f);
         Mix_Volume(v.channel, static_cast<int>(level * MIX_MAX_VOLUME));
     }
 }
@@ -252,6 +253,9 @@ uint64_t Audio::Start(const AudioClip& clip, float volume, float pitch, bool loo
     ++playCount_;
     ++playsByClip_[clip.name];
     Retire();
+    if (suppressed_ && !loop) {
+        return 0;  // unheard, and holding no channel when the run comes back into view
+    }
     if (clip.maxVoices > 0) {
         // Over the clip's limit the oldest copy fades out: a long burst stays one clean layer.
         int same = 0;
@@ -333,6 +337,13 @@ void Audio::SetLoopVolume(uint64_t voice, float volume) {
 
 void Audio::SetMasterVolume(float volume) {
     master_ = std::clamp(volume, 0.0f, 1.0f);
+    for (const Voice& v : voices_) {
+        ApplyVolume(v);
+    }
+}
+
+void Audio::SetSuppressed(bool suppressed) {
+    suppressed_ = suppressed;
     for (const Voice& v : voices_) {
         ApplyVolume(v);
     }

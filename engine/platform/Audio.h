@@ -64,6 +64,9 @@ class Audio : public FrameSystem {
     /// Silence every voice, playing or new (plays are still counted).
     void SetMuted(bool muted);
     bool muted() const { return muted_; }
+    /// Play no one-shot and keep every loop silent while `suppressed` (a replay running ahead to
+    /// its try); the game's own volume and mute stay as it set them.
+    void SetSuppressed(bool suppressed);
 
     /// Return the number of one-shots started since the output opened.
     uint64_t playCount() const { return playCount_; }
@@ -112,6 +115,7 @@ class Audio : public FrameSystem {
     bool paused_ = false;
     bool channelsBusy_ = false;  // the last start found no free channel
     bool muted_ = false;
+    bool suppressed_ = false;
     float master_ = 1;
     double clock_ = 0;  // real seconds the output has played (stands still while paused)
     uint64_t nextVoice_ = 1;

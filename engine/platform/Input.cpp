@@ -22,8 +22,8 @@ void Input::BeginFrame(const Time& /*time*/) {
     if (window_) {
         ReadSdlEvents();
     }
-    auto events = std::exchange(queued_, {});
-    for (const InputEvent& e : events) {
+    applied_ = std::exchange(queued_, {});
+    for (const InputEvent& e : applied_) {
         Apply(e);
     }
 }
@@ -117,6 +117,10 @@ void Input::ReadSdlEvents() {
     };
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
+        if (!windowDrivesGame_) {
+            ReadViewerEvent(ev);
+            continue;
+        }
         switch (ev.type) {
             case SDL_QUIT:
                 Engine::Current().RequestQuit();
@@ -176,6 +180,21 @@ void Input::ReadSdlEvents() {
             default:
                 break;
         }
+    }
+}
+
+void Input::PollViewerKeys() {
+    if (window_ && !windowDrivesGame_) {
+        ReadSdlEvents();
+    }
+}
+
+void Input::ReadViewerEvent(const SDL_Event& ev) {
+    if (ev.type == SDL_QUIT || (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_q &&
+                                (ev.key.keysym.mod & KMOD_CTRL))) {
+        Engine::Current().RequestQuit();
+    } else if (ev.type == SDL_KEYDOWN && !ev.key.repeat) {
+        viewerKeys_.push_back(static_cast<Key>(ev.key.keysym.sym));
     }
 }
 

@@ -2,9 +2,11 @@
 // Touches, the primary pointer and keys for the current frame. Events come from SDL (finger
 // events on touchscreens; the left mouse button as touch 0 on desktops) or from a scripted source
 // through Queue; both end up in the same structures at the start of the frame.
+#include <SDL_events.h>
 #include <SDL_keycode.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/core/FrameSystem.h"
@@ -67,6 +69,16 @@ class Input : public FrameSystem {
 
     /// Add an event to be applied at the start of the next frame.
     void Queue(const InputEvent& event) { queued_.push_back(event); }
+    /// Return the events applied at the start of this frame, in order (whatever their source).
+    const std::vector<InputEvent>& applied() const { return applied_; }
+    /// Keep the window's pointer and keys away from the game (a replay drives it through Queue);
+    /// the keys pressed are then only reported by viewerKeysDown().
+    void SetWindowDrivesGame(bool drives) { windowDrivesGame_ = drives; }
+    /// Return and forget the keys pressed in the window, while it does not drive the game, since
+    /// the last call.
+    std::vector<Key> TakeViewerKeys() { return std::exchange(viewerKeys_, {}); }
+    /// Read the window's keys between frames while it does not drive the game (a paused replay).
+    void PollViewerKeys();
 
     /// Return the number of touches this frame (ended ones included for the frame they end).
     int touchCount() const { return static_cast<int>(touches_.size()); }
@@ -91,12 +103,16 @@ class Input : public FrameSystem {
 
   private:
     void ReadSdlEvents();
+    void ReadViewerEvent(const SDL_Event& ev);
     void Apply(const InputEvent& e);
     Touch* FindTouch(int id);
     int FingerSlot(int64_t sdlFinger, bool create);
 
     Window* window_ = nullptr;
     std::vector<InputEvent> queued_;
+    std::vector<InputEvent> applied_;
+    std::vector<Key> viewerKeys_;
+    bool windowDrivesGame_ = true;
     std::vector<Touch> touches_;
     std::vector<Key> keysDown_;
     std::vector<int64_t> fingerSlots_;  // SDL finger id per touch id, -1 when free

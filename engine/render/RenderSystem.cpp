@@ -101,6 +101,10 @@ void RenderSystem::Render(const Time& /*time*/) {
         width = s->width();
         height = s->height();
     }
+    if (!drawing_) {
+        ++framesDrawn_;
+        return;
+    }
     device_->BeginFrame(width, height);
     if (device_->drawsPixels()) {
         const auto cameras = CamerasToDraw();

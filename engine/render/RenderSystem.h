@@ -36,6 +36,9 @@ class RenderSystem : public FrameSystem {
     RenderSettings& settings() { return settings_; }
     /// Return the number of frames drawn.
     uint64_t framesDrawn() const { return framesDrawn_; }
+    /// Draw nothing while `drawing` is false (a replay running ahead to its try); frames still
+    /// count as drawn, so nothing that waits on drawn frames changes.
+    void SetDrawing(bool drawing) { drawing_ = drawing; }
     /// Return the wall-clock milliseconds the last Render took.
     double lastRenderMs() const { return lastRenderMs_; }
     /// Write the frame drawn so far as a PNG; throws std::runtime_error naming the file when it
@@ -65,6 +68,7 @@ class RenderSystem : public FrameSystem {
     MaterialLibrary materials_;
     RenderSettings settings_;
     uint64_t framesDrawn_ = 0;
+    bool drawing_ = true;
     double lastRenderMs_ = 0;
     // Reused frame to frame.
     std::vector<Candidate> candidates_;

@@ -278,7 +278,21 @@ bool SaveStore::SaveValues(const Json& object) {
     return Write();
 }
 
+void SaveStore::HoldWrites(Json values) {
+    values_ = values.is_object() ? std::move(values) : Json::object();
+    writesHeld_ = true;
+}
+
+bool SaveStore::ReleaseWrites() {
+    writesHeld_ = false;
+    return Write();
+}
+
 bool SaveStore::Write() {
+    if (writesHeld_) {
+        lastWriteSucceeded_ = true;
+        return true;
+    }
     lastWriteSucceeded_ = false;
     if (!writable_) {
         log::Error("Save not written: {} {}", file_.string(),

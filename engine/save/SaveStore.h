@@ -66,6 +66,14 @@ class SaveStore : public FrameSystem {
 
     /// Return every stored key and value (a JSON object).
     const Json& values() const { return values_; }
+    /// Start from `values` in memory in place of the file's, and keep every write in memory
+    /// until ReleaseWrites (a run played again up to where the player left it: the file already
+    /// holds what it will have saved by then).
+    void HoldWrites(Json values);
+    /// Write to the file again; returns whether the held values were written.
+    bool ReleaseWrites();
+    /// Return whether writes are kept in memory.
+    bool writesHeld() const { return writesHeld_; }
 
     /// Return whether the last write reached the disk.
     bool lastWriteSucceeded() const { return lastWriteSucceeded_; }
@@ -87,6 +95,7 @@ class SaveStore : public FrameSystem {
     std::string fileName_;
     std::filesystem::path file_;
     Json values_ = Json::object();
+    bool writesHeld_ = false;
     int lockFd_ = -1;
     bool folderInUse_ = false;
     // False when a broken file could not be moved aside, the file could not be read, or another

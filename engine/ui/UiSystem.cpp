@@ -252,7 +252,7 @@ void UiSystem::Render(const Time& /*time*/) {
     const auto start = std::chrono::steady_clock::now();
     RenderDevice& d = device();
     spritesDrawn_ = 0;
-    if (d.drawsPixels()) {
+    if (d.drawsPixels() && drawing_) {
         d.DrawSprites(BuildDrawList());
         spritesDrawn_ = draws_.size();
     }

@@ -34,6 +34,8 @@ class UiSystem : public FrameSystem {
     void Render(const Time& time) override;
     void EndFrame(const Time& time) override;
 
+    /// Draw nothing while `drawing` is false (a replay running ahead to its try).
+    void SetDrawing(bool drawing) { drawing_ = drawing; }
     /// Fit the canvases and lay out every rect transform now.
     void Layout();
     /// Build and return the quads the interface draws this frame, in drawing order: every
@@ -88,6 +90,7 @@ class UiSystem : public FrameSystem {
     FontCache fonts_;
     std::map<int, PointerState> pointers_;
     std::vector<LabelRequest> labels_;
+    bool drawing_ = true;
     std::map<Sprite, TextureId> icons_;
     std::map<std::string, CachedTexture> labelTextures_;
     std::vector<SpriteDraw> draws_;

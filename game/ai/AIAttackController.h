@@ -2,7 +2,7 @@
 // The targets of one unit: whom it walks to and whom it attacks. The behaviour-tree tasks write
 // and read both; the unit's own attack reads the attack target.
 #include "engine/core/Handle.h"
-#include "game/world/IHurtObject.h"
+#include "game/contracts/IHurtObject.h"
 
 namespace rg::game {
 

@@ -12,12 +12,11 @@
 #include "game/ai/AIAttackController.h"
 #include "game/ai/AIMoveBase.h"
 #include "game/ai/BattleAIController.h"
-#include "game/ai/IAIBattle.h"
 #include "game/ai/VehicleBase.h"
 #include "game/ai/tasks/BehaviorCtrl.h"
+#include "game/contracts/IAIBattle.h"
+#include "game/contracts/IThrowable.h"
 #include "game/scene/GameSounds.h"
-#include "game/ui/CrosshairHitMarker.h"
-#include "game/world/IThrowable.h"
 
 namespace rg::game {
 
@@ -119,10 +118,11 @@ void AIBase::Hurt(float value, Collider* collider, Vec3 /*hitDir*/, HurtType hur
     hp -= value;
     if (aiCamp == AICamp::Enemy && value > 0) {
         const bool head = hurtType == HurtType::Head;
-        UI::CrosshairHitMarker::ReportHit(hp <= 0
-                                              ? (head ? UI::HitKind::HeadKill : UI::HitKind::Kill)
-                                          : head ? UI::HitKind::Head
-                                                 : UI::HitKind::Body);
+        if (IAIBattle* links = battle()) {
+            links->ReportHit(hp <= 0 ? (head ? HitKind::HeadKill : HitKind::Kill)
+                             : head  ? HitKind::Head
+                                     : HitKind::Body);
+        }
     }
     if (hp <= 0) {
         OnDie(hurtType);

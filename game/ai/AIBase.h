@@ -15,10 +15,10 @@
 #include "engine/math/Types.h"
 #include "game/ai/AICamp.h"
 #include "game/ai/AIState.h"
-#include "game/level/GameData.h"
-#include "game/world/HurtType.h"
-#include "game/world/IDirectorHurt.h"
-#include "game/world/IHurtObject.h"
+#include "game/contracts/GameData.h"
+#include "game/contracts/HurtType.h"
+#include "game/contracts/IDirectorHurt.h"
+#include "game/contracts/IHurtObject.h"
 
 namespace rg {
 class AnimationController;

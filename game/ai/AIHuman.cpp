@@ -13,9 +13,8 @@
 #include "game/ai/AIAttack.h"
 #include "game/ai/AIMoveBase.h"
 #include "game/ai/BattleAIController.h"
-#include "game/ai/IAIBattle.h"
-#include "game/ui/ThreatHud.h"
-#include "game/world/Limit.h"
+#include "game/ai/Limit.h"
+#include "game/contracts/IAIBattle.h"
 
 namespace rg::game {
 
@@ -64,7 +63,9 @@ void AIHuman::AttackHit(const Ref<IHurtObject>& obj) {
     IHurtObject* victim = obj.get();
     if (victim) {
         if (dynamic_cast<Limit*>(victim)) {
-            UI::ThreatHud::ReportAttack(*this);  // the player's display marks where it came from
+            if (IAIBattle* links = battle()) {  // the player's display marks where it came from
+                links->ReportAttack(*this);
+            }
         }
         victim->Hurt(damagePower, RaycastHit{});
     }

@@ -9,7 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/math/Types.h"
-#include "game/level/GameData.h"
+#include "game/contracts/GameData.h"
 
 namespace rg::game {
 

@@ -8,7 +8,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ai/AIMoveBase.h"
-#include "game/ai/IAIBattle.h"
+#include "game/contracts/IAIBattle.h"
 
 namespace rg::game {
 

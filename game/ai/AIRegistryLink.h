@@ -1,7 +1,7 @@
 #pragma once
 // The battle flow's view of the AI registry: the operations the battle and placement
 // controllers call, carried out on BattleAIController and its friendly units.
-#include "game/battle/BattleLinks.h"
+#include "game/contracts/BattleLinks.h"
 
 namespace rg::game {
 

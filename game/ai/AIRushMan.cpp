@@ -1,7 +1,7 @@
 #include "game/ai/AIRushMan.h"
 
 #include "engine/core/GameObject.h"
-#include "game/ai/IAIBattle.h"
+#include "game/contracts/IAIBattle.h"
 
 namespace rg::game {
 

@@ -11,8 +11,8 @@
 #include "game/ai/AIBase.h"
 #include "game/ai/AIMoveBase.h"
 #include "game/ai/AIPig.h"
-#include "game/ai/AITypeName.h"
 #include "game/ai/VehicleBase.h"
+#include "game/contracts/AITypeName.h"
 
 namespace rg::game {
 

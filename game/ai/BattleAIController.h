@@ -9,8 +9,8 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
-#include "game/ai/AIType.h"
-#include "game/ai/IAIBattle.h"
+#include "game/contracts/AIType.h"
+#include "game/contracts/IAIBattle.h"
 #include "game/core/IBattle.h"
 #include "game/core/Singleton.h"
 

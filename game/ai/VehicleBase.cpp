@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/ai/BattleAIController.h"
-#include "game/ai/IAIBattle.h"
+#include "game/contracts/IAIBattle.h"
 #include "game/scene/LoopingSound.h"
 
 namespace rg::game {

@@ -8,14 +8,13 @@
 #include "engine/core/Log.h"
 #include "game/battle/BattlePlayController.h"
 #include "game/battle/BattleValueController.h"
+#include "game/battle/GamePlay.h"
 #include "game/battle/PlayerLoseProgress.h"
 #include "game/battle/RunBoxProgress.h"
-#include "game/core/GamePlay.h"
+#include "game/contracts/LevelAISpawner.h"
+#include "game/contracts/LevelNodeSpawner.h"
+#include "game/contracts/SaveKeys.h"
 #include "game/data/PlayerDataManager.h"
-#include "game/data/SaveKeys.h"
-#include "game/level/LevelAISpawner.h"
-#include "game/level/LevelController.h"
-#include "game/level/LevelNodeSpawner.h"
 #include "game/scene/SceneStyleController.h"
 
 namespace rg::game::Battle {
@@ -113,13 +112,13 @@ void BattleController::OnExitBattle() {
 void BattleController::Restart() {
     OnExitBattle();
     rig().Reset();
-    LevelController::Instance().EnterLevel(currentLevel.id);
+    links.enterLevel(currentLevel.id);
 }
 
 void BattleController::EnterNextBattle() {
     OnExitBattle();
     rig().Reset();
-    LevelController::Instance().EnterLevel(NextLevelOf(currentLevel.id));
+    links.enterLevel(NextLevelOf(currentLevel.id));
 }
 
 void BattleController::Win() {

@@ -8,10 +8,10 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Multicast.h"
 #include "engine/core/Routine.h"
-#include "game/battle/BattleLinks.h"
+#include "game/contracts/BattleLinks.h"
+#include "game/contracts/GameData.h"
 #include "game/core/IBattle.h"
 #include "game/core/Singleton.h"
-#include "game/level/GameData.h"
 
 namespace rg::game {
 class LevelNodeSpawner;

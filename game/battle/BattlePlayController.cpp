@@ -8,8 +8,8 @@
 #include "engine/tween/WaitTween.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/CurveEase.h"
+#include "game/contracts/LevelNodeSpawner.h"
 #include "game/core/Config.h"
-#include "game/level/LevelNodeSpawner.h"
 #include "game/scene/GameSounds.h"
 
 namespace rg::game::Battle {

@@ -9,9 +9,9 @@
 #include "engine/core/Routine.h"
 #include "engine/math/Types.h"
 #include "engine/tween/Sequence.h"
+#include "game/ai/Limit.h"
 #include "game/core/IBattle.h"
 #include "game/core/Singleton.h"
-#include "game/world/Limit.h"
 
 namespace rg::game::Battle {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/battle/BattleLinks.h"
+#include "game/contracts/BattleLinks.h"
 
 namespace rg {
 class Engine;

@@ -6,9 +6,9 @@
 #include "engine/tween/Tween.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/CurveEase.h"
+#include "game/battle/GamePlay.h"
+#include "game/contracts/LevelNodeSpawner.h"
 #include "game/core/Config.h"
-#include "game/core/GamePlay.h"
-#include "game/level/LevelNodeSpawner.h"
 
 namespace rg::game::Battle {
 

@@ -6,15 +6,15 @@
 #include "engine/content/Resources.h"
 #include "engine/core/Engine.h"
 #include "game/battle/BattleController.h"
-#include "game/core/GamePlay.h"
+#include "game/battle/GamePlay.h"
+#include "game/contracts/LevelNodeSpawner.h"
 #include "game/data/PlayerDataManager.h"
-#include "game/level/LevelNodeSpawner.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFire.h"
 #include "game/player/PlayerViewMove.h"
 #include "game/player/PlayerWeapon.h"
-#include "game/player/RigLinks.h"
 #include "game/weapons/GunBase.h"
+#include "game/weapons/RigLinks.h"
 
 namespace rg::game::Battle {
 namespace {
@@ -114,6 +114,7 @@ void PlayerRig::HideGun() {
 void InstallRigLinks(Engine& engine) {
     RigLinks& links = RigLinks::Ensure(engine);
     links.gameUpdate = &GamePlay::Instance().OnGameUpdate;
+    links.rig = []() -> IGunRig* { return Player::Instance(); };
     links.gunSource = [](WeaponType type) {
         GunSource source;
         const PlayerGunData* guns = PlayerDataManager::Instance().playerGunData.get();

@@ -1,7 +1,7 @@
 #pragma once
 // The battle flow's hold on the player rig: Player.Instance with its view, fire control and
 // weapons, and the links through which the rig reaches back into the flow.
-#include "game/battle/BattleLinks.h"
+#include "game/contracts/BattleLinks.h"
 
 namespace rg {
 class Engine;

@@ -10,7 +10,7 @@
 #include "engine/tween/WaitTween.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleValueController.h"
-#include "game/core/GamePlay.h"
+#include "game/battle/GamePlay.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/scene/GameSounds.h"
 

@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "engine/core/Log.h"
-#include "game/data/SaveKeys.h"
+#include "game/contracts/SaveKeys.h"
 
 namespace rg::game {
 

@@ -4,7 +4,7 @@
 
 #include "engine/content/JsonDocument.h"
 #include "engine/content/ResourcePath.h"
-#include "game/data/WeaponType.h"
+#include "game/contracts/WeaponType.h"
 
 namespace rg::game {
 

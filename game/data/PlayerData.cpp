@@ -6,7 +6,7 @@
 
 #include "engine/content/JsonNumbers.h"
 #include "engine/core/Log.h"
-#include "game/data/SaveKeys.h"
+#include "game/contracts/SaveKeys.h"
 
 namespace rg::game {
 

@@ -2,7 +2,7 @@
 #include <optional>
 
 #include "engine/content/JsonDocument.h"
-#include "game/data/WeaponType.h"
+#include "game/contracts/WeaponType.h"
 
 namespace rg::game {
 

@@ -3,9 +3,9 @@
 
 #include "engine/content/ContentChecker.h"
 #include "engine/content/Resources.h"
+#include "game/contracts/GameData.h"
+#include "game/contracts/WeaponType.h"
 #include "game/data/GunData.h"
-#include "game/data/WeaponType.h"
-#include "game/level/GameData.h"
 #include "game/level/PlayableContent.h"
 #include "game/weapons/AimBase.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 #include <filesystem>
 
+#include "game/contracts/GameData.h"
 #include "game/core/ContentFiles.h"
 #include "game/core/Singleton.h"
-#include "game/level/GameData.h"
 
 namespace rg::game {
 

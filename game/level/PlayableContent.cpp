@@ -7,14 +7,14 @@
 #include "engine/content/ContentChecker.h"
 #include "engine/content/JsonNumbers.h"
 #include "engine/content/Resources.h"
-#include "game/ai/AITypeName.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/PlayerRig.h"
+#include "game/contracts/AITypeName.h"
+#include "game/contracts/GameData.h"
+#include "game/contracts/WeaponType.h"
+#include "game/contracts/WinName.h"
 #include "game/data/GunData.h"
-#include "game/data/WeaponType.h"
-#include "game/level/GameData.h"
 #include "game/ui/UIController.h"
-#include "game/ui/WinName.h"
 
 namespace rg::game {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "engine/content/ContentChecker.h"
 #include "engine/content/Resources.h"
-#include "game/ai/AITypeName.h"
-#include "game/ai/VehicleKinds.h"
+#include "game/contracts/AITypeName.h"
+#include "game/contracts/VehicleKinds.h"
 
 namespace rg::game {
 namespace {

@@ -5,8 +5,8 @@
 #include "game/player/PlayerFire.h"
 #include "game/player/PlayerViewMove.h"
 #include "game/player/PlayerWeapon.h"
-#include "game/player/RigLinks.h"
 #include "game/scene/GameSounds.h"
+#include "game/weapons/RigLinks.h"
 
 namespace rg::game {
 
@@ -19,6 +19,31 @@ RG_REGISTER_COMPONENT(Player, "Player") {
 
 void Player::OnCreate() {
     instance_ = Ref<Player>(this);
+}
+
+GunBase* Player::gunInHand() const {
+    const PlayerFire* fire = playerFire.get();
+    return fire ? fire->currentGun : nullptr;
+}
+
+void Player::SetReloadLimit(bool on) {
+    if (PlayerFire* fire = playerFire.get()) {
+        if (on) {
+            fire->AddLimit(PlayerFire::LimitReason::Load);
+        } else {
+            fire->RemoveLimit(PlayerFire::LimitReason::Load);
+        }
+    }
+}
+
+void Player::ShakeCamera(float strength) {
+    if (CameraShake* shake = cameraShake.get()) {
+        shake->Shake(strength);
+    }
+}
+
+IViewKick* Player::viewKick() const {
+    return playerViewMove.get();
 }
 
 void Player::ChangeHp(int value) {

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "game/core/IReset.h"
+#include "game/weapons/IGunRig.h"
 
 namespace rg::game {
 
@@ -13,7 +14,7 @@ class PlayerFire;
 class PlayerWeapon;
 class CameraShake;
 
-class Player : public Component, public IReset {
+class Player : public Component, public IReset, public IGunRig {
     RG_COMPONENT(Player)
 
   public:
@@ -44,6 +45,13 @@ class Player : public Component, public IReset {
     void ChangeHp(int value);
     /// Reset the guns and revive; health is left to ResetHp.
     void Reset() override;
+
+    // The rig as its guns see it.
+    Transform& gunHolder() override { return transform(); }
+    GunBase* gunInHand() const override;
+    void SetReloadLimit(bool on) override;
+    void ShakeCamera(float strength) override;
+    IViewKick* viewKick() const override;
 
   protected:
     void OnCreate() override;

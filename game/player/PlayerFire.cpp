@@ -1,8 +1,8 @@
 #include "game/player/PlayerFire.h"
 
 #include "engine/core/Engine.h"
-#include "game/player/RigLinks.h"
 #include "game/weapons/GunBase.h"
+#include "game/weapons/RigLinks.h"
 
 namespace rg::game {
 

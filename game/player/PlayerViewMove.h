@@ -6,10 +6,11 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/math/Types.h"
+#include "game/weapons/IGunRig.h"
 
 namespace rg::game {
 
-class PlayerViewMove : public Component {
+class PlayerViewMove : public Component, public IViewKick {
     RG_COMPONENT(PlayerViewMove)
 
   public:
@@ -30,7 +31,10 @@ class PlayerViewMove : public Component {
     /// Take the Player object's world rotation as the start rotation and clear the offset.
     void SetStartRotation();
     /// Clamp the offset and apply the rotation now, whatever limitMove says.
-    void RefreshRotate();
+    void RefreshRotate() override;
+    /// The aims' kicks move moveOffset.
+    Vec3 kickOffset() const override { return moveOffset; }
+    void SetKickOffset(const Vec3& offset) override { moveOffset = offset; }
     /// Return the drag factor for a field of view: 0.5 at 40 degrees, 1 at 60.
     static float FieldOfViewFactor(float fieldOfView);
 

@@ -7,8 +7,8 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Multicast.h"
+#include "game/contracts/WeaponType.h"
 #include "game/core/IReset.h"
-#include "game/data/WeaponType.h"
 #include "game/weapons/GunBase.h"
 
 namespace rg::game {

@@ -1,9 +1,10 @@
 #include "game/scene/RenderStyleTarget.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
-#include "game/battle/BattleController.h"
 
 namespace rg::game {
 
@@ -20,8 +21,7 @@ void RenderStyleTarget::SetFogColor(const Color& color) {
 }
 
 void RenderStyleTarget::SetRigCameraBackground(const Color& color) {
-    const auto& links = Battle::BattleController::Instance().links;
-    Transform* rig = links.player ? links.player->root() : nullptr;
+    Transform* rig = rigRoot_ ? rigRoot_() : nullptr;
     if (!rig) {
         return;
     }

@@ -1,6 +1,7 @@
 #include "game/statemachine/StateMatchine.h"
 
-#include "game/core/GamePlay.h"
+#include "engine/core/Engine.h"
+#include "game/core/GameUpdateLink.h"
 
 namespace rg::game::StateMatchine {
 
@@ -69,17 +70,23 @@ void StateMatchine::OnUpdate() {
 }
 
 void StateMatchine::Subscribe() {
-    GamePlay& host = GamePlay::Instance();
-    host.OnGameUpdate.Add(this, &StateMatchine::OnUpdate);
-    host_ = Ref<GamePlay>(&host);
+    const GameUpdateLink* link = GameUpdateLink::Of(Engine::Current());
+    if (!link || !link->source) {
+        return;
+    }
+    const GameUpdateSource host = link->source();
+    host.event->Add(this, &StateMatchine::OnUpdate);
+    host_ = host.owner;
+    event_ = host.event;
 }
 
 void StateMatchine::Unsubscribe() {
     // The host may already be gone (the start scene is torn down first at shutdown).
-    if (GamePlay* host = host_.get()) {
-        host->OnGameUpdate.Remove(this, &StateMatchine::OnUpdate);
+    if (host_.get()) {
+        event_->Remove(this, &StateMatchine::OnUpdate);
     }
     host_ = {};
+    event_ = nullptr;
 }
 
 }  // namespace rg::game::StateMatchine

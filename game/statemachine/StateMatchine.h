@@ -1,5 +1,6 @@
 #pragma once
-// A small state machine stepped by the game's shared per-frame event. It holds its states and a
+// A small state machine stepped by the game's shared per-frame event (reached through
+// GameUpdateLink). It holds its states and a
 // current one; it never picks a state by itself: whoever drives it sets `currentNode`.
 //
 // Start and Resume subscribe the machine to the frame event; Pause, Exit and Dispose end the
@@ -11,11 +12,12 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
+#include "engine/core/Multicast.h"
 #include "game/statemachine/StateNode.h"
 
-namespace rg::game {
-class GamePlay;
-}
+namespace rg {
+class Component;
+}  // namespace rg
 
 namespace rg::game::StateMatchine {
 
@@ -60,7 +62,8 @@ class StateMatchine {
     void Subscribe();
     void Unsubscribe();
 
-    Ref<GamePlay> host_;  // the frame event's owner while subscribed
+    Ref<Component> host_;           // the frame event's owner while subscribed
+    Multicast<>* event_ = nullptr;  // its frame event, alive while host_ is
 };
 
 }  // namespace rg::game::StateMatchine

@@ -35,22 +35,6 @@ Look LookOf(HitKind kind) {
 
 }  // namespace
 
-const char* HitKindName(HitKind kind) {
-    switch (kind) {
-        case HitKind::None:
-            return "None";
-        case HitKind::Body:
-            return "Body";
-        case HitKind::Head:
-            return "Head";
-        case HitKind::Kill:
-            return "Kill";
-        case HitKind::HeadKill:
-            return "HeadKill";
-    }
-    return "None";
-}
-
 double CrosshairHitMarker::SecondsOf(HitKind kind) {
     switch (kind) {
         case HitKind::None:

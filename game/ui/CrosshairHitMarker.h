@@ -8,14 +8,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/Image.h"
+#include "game/contracts/HitKind.h"
 
 namespace rg::game::UI {
-
-/// What a landed shot did, weakest first.
-enum class HitKind { None, Body, Head, Kill, HeadKill };
-
-/// Return the kind's name: "None", "Body", "Head", "Kill", "HeadKill".
-const char* HitKindName(HitKind kind);
 
 class CrosshairHitMarker : public Component {
     RG_COMPONENT(CrosshairHitMarker)

@@ -13,7 +13,7 @@
 #include "engine/ui/AlphaGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/world/HurtType.h"
+#include "game/contracts/HurtType.h"
 
 namespace rg::game::UI {
 

@@ -7,7 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
-#include "game/level/LevelNodeSpawner.h"
+#include "game/contracts/LevelNodeSpawner.h"
 
 namespace rg::game {
 

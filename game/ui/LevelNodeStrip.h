@@ -4,7 +4,7 @@
 
 #include "engine/content/ResourcePath.h"
 #include "engine/core/Handle.h"
-#include "game/level/LevelNodeSpawner.h"
+#include "game/contracts/LevelNodeSpawner.h"
 
 namespace rg {
 class Transform;

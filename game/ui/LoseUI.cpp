@@ -1,8 +1,8 @@
 #include "game/ui/LoseUI.h"
 
 #include "game/ai/AIBase.h"
-#include "game/ai/IAIBattle.h"
 #include "game/battle/BattleController.h"
+#include "game/contracts/IAIBattle.h"
 #include "game/scene/AudioManager.h"
 
 namespace rg::game::UI {

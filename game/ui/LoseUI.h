@@ -7,8 +7,8 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/ai/Limit.h"
 #include "game/ui/UIBase.h"
-#include "game/world/Limit.h"
 
 namespace rg::game::UI {
 

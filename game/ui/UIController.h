@@ -2,13 +2,14 @@
 // The window manager: creates each window from its template "UI/<name>" on first use, keeps it
 // for the rest of the run under the start scene's "UIRoot", shows one window at a time and hands
 // windows out to game code that reaches into them.
+#include <functional>
 #include <map>
 #include <string>
 
 #include "engine/core/Handle.h"
+#include "game/contracts/WinName.h"
 #include "game/core/Singleton.h"
 #include "game/ui/UIBase.h"
-#include "game/ui/WinName.h"
 
 namespace rg {
 class Transform;
@@ -25,6 +26,10 @@ class UIController : public WF::Singleton<UIController> {
     std::map<WinName, Ref<UIBase>> uiDic;
     /// The window opened last, or empty.
     Ref<UIBase> currentWin;
+    /// Plays the try just finished again and comes back to its result window; bound at start-up
+    /// where the run records its tries and a person watches (empty otherwise: the result windows'
+    /// "watch again" button then does nothing).
+    std::function<void()> watchAgain;
 
     /// Return the resource path of a window's template: "UI/" + the window's name.
     static std::string TemplatePathOf(WinName winName);

@@ -2,8 +2,8 @@
 // The windows as the battle flow drives them: opening through the window manager and the battle
 // HUD's start and end of the fight; and the HUD's hurt flash and kill count for the rig and the
 // units.
-#include "game/battle/BattleLinks.h"
-#include "game/world/HurtType.h"
+#include "game/contracts/BattleLinks.h"
+#include "game/contracts/HurtType.h"
 
 namespace rg::game::UI {
 

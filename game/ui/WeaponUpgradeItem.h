@@ -9,7 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/data/WeaponType.h"
+#include "game/contracts/WeaponType.h"
 
 namespace rg {
 class Transform;

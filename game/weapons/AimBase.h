@@ -7,7 +7,7 @@
 
 #include "engine/content/JsonDocument.h"
 #include "engine/core/Handle.h"
-#include "game/data/WeaponType.h"
+#include "game/contracts/WeaponType.h"
 #include "game/weapons/GunAimView.h"
 #include "game/weapons/IGun.h"
 #include "game/weapons/IGunAim.h"

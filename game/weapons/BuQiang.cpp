@@ -3,9 +3,9 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "game/contracts/IHurtObject.h"
 #include "game/core/Config.h"
 #include "game/weapons/BulletLaunch.h"
-#include "game/world/IHurtObject.h"
 
 namespace rg::game {
 

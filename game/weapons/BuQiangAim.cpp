@@ -3,11 +3,10 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
-#include "game/player/Player.h"
-#include "game/player/PlayerViewMove.h"
 #include "game/weapons/BuQiangAimView.h"
 #include "game/weapons/BuQiangGunView.h"
 #include "game/weapons/GunBase.h"
+#include "game/weapons/RigLinks.h"
 
 namespace rg::game {
 namespace {
@@ -65,25 +64,25 @@ void BuQiangAim::OnStartHold() {
 }
 
 void BuQiangAim::OnFire() {
-    Player* player = Player::Instance();
-    PlayerViewMove* viewMove = player ? player->playerViewMove.get() : nullptr;
+    IGunRig* rig = RigLinks::RigOf(Engine::Current());
+    IViewKick* viewMove = rig ? rig->viewKick() : nullptr;
     BuQiangAimView* crosshair = Crosshair();
     const Curve curve = crosshair ? crosshair->animationCurve : Curve();
     if (viewMove) {
         // Dragging during the kick is overwritten: the kick owns the offset until it ends.
-        const Vec3 startOffset = viewMove->moveOffset;
-        Ref<PlayerViewMove> ref(viewMove);
+        const Vec3 startOffset = viewMove->kickOffset();
+        Ref<IViewKick> ref(viewMove);
         offsetTween =
             Tween::Value(Engine::Current(), Vec3(0, 0, 0), Vec3(kRecoilPitch, 0, 0), kRecoilSeconds,
                          [ref, startOffset](const Vec3& offset) {
-                             if (PlayerViewMove* v = ref.get()) {
-                                 v->moveOffset = startOffset + offset;
+                             if (IViewKick* v = ref.get()) {
+                                 v->SetKickOffset(startOffset + offset);
                              }
                          })
                 .SetEase(curve)
                 .OnComplete([ref, startOffset] {
-                    if (PlayerViewMove* v = ref.get()) {
-                        v->moveOffset = startOffset;
+                    if (IViewKick* v = ref.get()) {
+                        v->SetKickOffset(startOffset);
                         v->RefreshRotate();
                     }
                 });

@@ -2,10 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/contracts/IExplore.h"
 #include "game/core/Config.h"
-#include "game/player/Player.h"
-#include "game/player/PlayerFire.h"
-#include "game/world/IExplore.h"
+#include "game/weapons/RigLinks.h"
 
 namespace rg::game {
 
@@ -61,9 +60,8 @@ void BulletBase::OnHit(const RaycastHit& hit) {
 }
 
 GunBase* BulletBase::GunInHand() {
-    Player* player = Player::Instance();
-    PlayerFire* fire = player ? player->playerFire.get() : nullptr;
-    return fire ? fire->currentGun : nullptr;
+    IGunRig* rig = RigLinks::RigOf(Engine::Current());
+    return rig ? rig->gunInHand() : nullptr;
 }
 
 }  // namespace rg::game

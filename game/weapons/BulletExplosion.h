@@ -4,7 +4,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ResourcePath.h"
 #include "engine/core/Component.h"
-#include "game/world/IExplore.h"
+#include "game/contracts/IExplore.h"
 
 namespace rg::game {
 

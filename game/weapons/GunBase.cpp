@@ -12,12 +12,10 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
 #include "game/core/Config.h"
-#include "game/effects/CombatFeedback.h"
-#include "game/player/Player.h"
-#include "game/player/PlayerFire.h"
-#include "game/player/RigLinks.h"
 #include "game/scene/GameSounds.h"
 #include "game/weapons/BulletLaunch.h"
+#include "game/weapons/CombatFeedback.h"
+#include "game/weapons/RigLinks.h"
 
 namespace rg::game {
 namespace {
@@ -27,9 +25,8 @@ constexpr float kLastBulletSpeed = 50.0f;        // units per second
 constexpr float kLastBulletTopTimeScale = 0.3f;  // the ramp's end
 constexpr double kLastBulletRampSeconds = 4.0;   // real time
 
-PlayerFire* RigFire() {
-    Player* player = Player::Instance();
-    return player ? player->playerFire.get() : nullptr;
+IGunRig* Rig() {
+    return RigLinks::RigOf(Engine::Current());
 }
 
 Resources& ResourcesOf(Engine& engine) {
@@ -101,8 +98,8 @@ void GunBase::Reload() {
     StopReloadTimer();
     lerpTools = Ref<LerpTools>(&LerpTools::Spawn(
         reloadTime(), [this](float elapsed, float dt) { OnLoadTimeUpdate(elapsed, dt); }));
-    if (PlayerFire* fire = RigFire()) {
-        fire->AddLimit(PlayerFire::LimitReason::Load);
+    if (IGunRig* rig = Rig()) {
+        rig->SetReloadLimit(true);
     }
 }
 
@@ -117,10 +114,10 @@ void GunBase::OnLoadTimeUpdate(float currentTimer, float /*deltaTime*/) {
 void GunBase::OnReloadComplete() {
     SetIsOnReload(false);
     currentBulletCount.Set(bulletCount());
-    PlayerFire* fire = RigFire();
-    if (fire && fire->currentGun == this) {
+    IGunRig* rig = Rig();
+    if (rig && rig->gunInHand() == this) {
         PlaySound("reload_end");  // a gun reloading out of sight stays quiet
-        fire->RemoveLimit(PlayerFire::LimitReason::Load);
+        rig->SetReloadLimit(false);
     }
 }
 
@@ -191,12 +188,12 @@ Multicast<>* GunBase::FrameEvent() {
 
 GunView& GunBase::LoadModel() {
     Engine& engine = Engine::Current();
-    Player* player = Player::Instance();
-    if (!player) {
+    IGunRig* rig = Rig();
+    if (!rig) {
         throw std::runtime_error("no player rig to hold the gun");
     }
     const std::string path = "Weapon/" + std::string(WeaponTypeName(Type()));
-    GameObject& model = Instantiate(*ResourcesOf(engine).LoadTemplate(path), &player->transform());
+    GameObject& model = Instantiate(*ResourcesOf(engine).LoadTemplate(path), &rig->gunHolder());
     auto* gunView = model.GetComponentInChildren<GunView>(true);
     if (!gunView) {
         engine.Destroy(model);

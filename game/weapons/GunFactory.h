@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "game/data/WeaponType.h"
+#include "game/contracts/WeaponType.h"
 #include "game/weapons/GunBase.h"
 
 namespace rg::game {

@@ -6,10 +6,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
-#include "game/player/Player.h"
-#include "game/player/PlayerViewMove.h"
 #include "game/weapons/FieldOfViewTween.h"
 #include "game/weapons/JiaTeLinAimView.h"
+#include "game/weapons/RigLinks.h"
 
 namespace rg::game {
 namespace {
@@ -70,10 +69,10 @@ void JiaTeLinAim::OnFire() {
         if (offsets.empty()) {
             return;
         }
-        Player* player = Player::Instance();
-        PlayerViewMove* viewMove = player ? player->playerViewMove.get() : nullptr;
-        if (viewMove) {
-            viewMove->moveOffset += offsets[static_cast<size_t>(index)] * (dt / kKickSeconds);
+        IGunRig* rig = RigLinks::RigOf(Engine::Current());
+        if (IViewKick* viewMove = rig ? rig->viewKick() : nullptr) {
+            viewMove->SetKickOffset(viewMove->kickOffset() +
+                                    offsets[static_cast<size_t>(index)] * (dt / kKickSeconds));
         }
     }));
     if (!offsets.empty()) {

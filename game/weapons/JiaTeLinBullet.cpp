@@ -2,11 +2,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
+#include "game/contracts/IDirectorHurt.h"
+#include "game/contracts/IHurtObject.h"
 #include "game/core/Layers.h"
-#include "game/effects/CombatFeedback.h"
+#include "game/weapons/CombatFeedback.h"
 #include "game/weapons/GunBase.h"
-#include "game/world/IDirectorHurt.h"
-#include "game/world/IHurtObject.h"
 #include "game/world/IgnoreBullet.h"
 
 namespace rg::game {

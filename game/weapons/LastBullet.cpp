@@ -2,11 +2,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
+#include "game/contracts/IDirectorHurt.h"
+#include "game/contracts/IHurtObject.h"
 #include "game/core/Layers.h"
-#include "game/player/RigLinks.h"
 #include "game/weapons/GunBase.h"
-#include "game/world/IDirectorHurt.h"
-#include "game/world/IHurtObject.h"
+#include "game/weapons/RigLinks.h"
 
 namespace rg::game {
 

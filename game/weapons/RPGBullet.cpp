@@ -8,12 +8,11 @@
 #include "engine/platform/Haptics.h"
 #include "game/ai/AIBase.h"
 #include "game/ai/BattleAIController.h"
+#include "game/contracts/IHurtObject.h"
 #include "game/core/Config.h"
 #include "game/core/Layers.h"
-#include "game/effects/CameraShake.h"
-#include "game/player/Player.h"
 #include "game/weapons/GunBase.h"
-#include "game/world/IHurtObject.h"
+#include "game/weapons/RigLinks.h"
 
 namespace rg::game {
 
@@ -62,10 +61,8 @@ void RPGBullet::OnHit(const RaycastHit& hit) {
             gun->OnHit();
         }
     }
-    if (Player* player = Player::Instance()) {
-        if (CameraShake* shake = player->cameraShake.get()) {
-            shake->Shake(kShakeStrength);
-        }
+    if (IGunRig* rig = RigLinks::RigOf(engine())) {
+        rig->ShakeCamera(kShakeStrength);
     }
     Haptics::Of(engine()).Vibrate();
 }

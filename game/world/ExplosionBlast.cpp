@@ -13,14 +13,10 @@
 #include "engine/physics/RaycastHit.h"
 #include "game/ai/AIBase.h"
 #include "game/ai/BattleAIController.h"
-#include "game/ai/IAIBattle.h"
+#include "game/contracts/IAIBattle.h"
+#include "game/contracts/IHurtObject.h"
 #include "game/core/Layers.h"
-#include "game/effects/CameraShake.h"
-#include "game/player/Player.h"
-#include "game/player/PlayerFire.h"
 #include "game/scene/GameSounds.h"
-#include "game/weapons/GunBase.h"
-#include "game/world/IHurtObject.h"
 
 namespace rg::game::ExplosionBlast {
 
@@ -85,10 +81,8 @@ GameObject* SpawnEffect(Engine& engine, const ResourcePath& effect, const Vec3& 
 }
 
 void ShakeCamera(float strength) {
-    if (Player* player = Player::Instance()) {
-        if (CameraShake* shake = player->cameraShake.get()) {
-            shake->Shake(strength);
-        }
+    if (IAIBattle* links = AIBase::battle()) {
+        links->ShakeCamera(strength);
     }
 }
 
@@ -97,10 +91,8 @@ void PlaySound(float volume) {
 }
 
 void GunHitFeedback() {
-    Player* player = Player::Instance();
-    PlayerFire* fire = player ? player->playerFire.get() : nullptr;
-    if (GunBase* gun = fire ? fire->currentGun : nullptr) {
-        gun->OnHit();
+    if (IAIBattle* links = AIBase::battle()) {
+        links->GunHitFeedback();
     }
 }
 

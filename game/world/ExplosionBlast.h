@@ -29,11 +29,13 @@ bool HitGoods(Engine& engine, const Vec3& at, int damage);
 /// Make the effect `effect` at `at`, its local scale times `scale`; null when there is none.
 GameObject* SpawnEffect(Engine& engine, const ResourcePath& effect, const Vec3& at,
                         float scale = 1);
-/// Shake the player's camera (with its medium haptic pulse), when there is a player.
+/// Shake the player's camera (with its medium haptic pulse) through the units' links, when there
+/// is a player.
 void ShakeCamera(float strength);
 /// Play the blast's sound ("explosion", loudness times `volume`; a few at most at once).
 void PlaySound(float volume);
-/// Show the gun in hand's hit feedback (its crosshair hit marks), when there is one.
+/// Show the gun in hand's hit feedback (its crosshair hit marks) through the units' links, when
+/// there is one.
 void GunHitFeedback();
 
 }  // namespace rg::game::ExplosionBlast

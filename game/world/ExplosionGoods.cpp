@@ -3,9 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/RaycastHit.h"
 #include "game/ai/AIBase.h"
-#include "game/ai/IAIBattle.h"
+#include "game/ai/Limit.h"
+#include "game/contracts/IAIBattle.h"
 #include "game/world/ExplosionBlast.h"
-#include "game/world/Limit.h"
 
 namespace rg::game {
 

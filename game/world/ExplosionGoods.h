@@ -6,8 +6,8 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ResourcePath.h"
 #include "engine/core/Component.h"
-#include "game/world/IExplore.h"
-#include "game/world/IHurtObject.h"
+#include "game/contracts/IExplore.h"
+#include "game/contracts/IHurtObject.h"
 
 namespace rg::game {
 

@@ -8,8 +8,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/ai/AIBase.h"
 #include "game/ai/AINavmeshMove.h"
+#include "game/contracts/Point.h"
 #include "game/core/Layers.h"
-#include "game/level/Point.h"
 
 namespace rg::game {
 

@@ -7,7 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/math/Types.h"
-#include "game/world/IHurtObject.h"
+#include "game/contracts/IHurtObject.h"
 
 namespace rg {
 class Rigidbody;

@@ -6,7 +6,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ResourcePath.h"
 #include "engine/core/Component.h"
-#include "game/world/IHurtObject.h"
+#include "game/contracts/IHurtObject.h"
 
 namespace rg::game {
 

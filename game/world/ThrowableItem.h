@@ -4,7 +4,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Subscription.h"
-#include "game/world/IThrowable.h"
+#include "game/contracts/IThrowable.h"
 
 namespace rg::game {
 

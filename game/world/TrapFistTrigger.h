@@ -4,7 +4,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
-#include "game/world/IHurtObject.h"
+#include "game/contracts/IHurtObject.h"
 
 namespace rg {
 class AnimationController;

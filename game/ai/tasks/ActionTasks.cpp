@@ -2,9 +2,10 @@
 
 #include "engine/bt/TaskRegistry.h"
 #include "engine/core/GameObject.h"
+#include "game/ai/AIBase.h"
 #include "game/ai/AIPig.h"
 #include "game/ai/VehicleBase.h"
-#include "game/world/ExplosionGoods.h"
+#include "game/contracts/IAIBattle.h"
 
 namespace rg::game {
 
@@ -23,8 +24,8 @@ RG_REGISTER_TASK(PlayAnim, "PlayAnim") {
 
 void BoomSelf::OnStart() {
     MAction::OnStart();
-    if (auto* explosive = owner().GetComponentInChildren<ExplosionGoods>()) {
-        explosive->Explore();
+    if (IAIBattle* links = AIBase::battle()) {
+        links->SetOffCarriedExplosive(owner());
     }
 }
 

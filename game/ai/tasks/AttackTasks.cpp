@@ -10,9 +10,9 @@
 #include "engine/render/LineRenderer.h"
 #include "game/ai/AIAttackController.h"
 #include "game/ai/AISniper.h"
+#include "game/ai/Limit.h"
+#include "game/contracts/IAIBattle.h"
 #include "game/scene/GameSounds.h"
-#include "game/ui/ThreatHud.h"
-#include "game/world/Limit.h"
 
 namespace rg::game {
 
@@ -134,7 +134,9 @@ TaskStatus SniperAttack::OnTick() {
     }
     IHurtObject* target = targets().attackTarget.get();
     if (auto* limit = dynamic_cast<Limit*>(target)) {
-        UI::ThreatHud::ReportAttack(*unit());
+        if (IAIBattle* links = AIBase::battle()) {
+            links->ReportAttack(*unit());
+        }
         limit->Hurt(kDamage, LimitHurtCause::Gunfire);
         return TaskStatus::Running;
     }

@@ -8,10 +8,10 @@
 #include "game/ai/AIAttackController.h"
 #include "game/ai/AIBase.h"
 #include "game/ai/BattleAIController.h"
-#include "game/ai/IAIBattle.h"
+#include "game/ai/Limit.h"
+#include "game/contracts/IAIBattle.h"
 #include "game/core/Config.h"
 #include "game/core/Layers.h"
-#include "game/world/Limit.h"
 
 namespace rg::game {
 

@@ -82,8 +82,11 @@ TEST_F(AIHumanTest, AttackHitsOncePerPeriodStartingOnePeriodLater) {
     EXPECT_EQ(battle().playerHpChange, 0);
     Frames(1);
     EXPECT_EQ(battle().playerHpChange, -1);
+    EXPECT_EQ(battle().attackers, std::vector<const Component*>{&soldier})
+        << "a hit on the defended target is marked on the threat display";
     Frames(120);
     EXPECT_EQ(battle().playerHpChange, -3);
+    EXPECT_EQ(battle().attackers.size(), 3u);
     soldier.StopAttack();
     EXPECT_EQ(StateOf(soldier), "Idle");
     Frames(120);

@@ -6,12 +6,12 @@
 #include "engine/physics/RaycastHit.h"
 #include "game/ai/AIPig.h"
 #include "game/ai/AIRegistryLink.h"
-#include "game/ai/GameAIBattle.h"
 #include "game/ai_support/AIFixture.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattlePlayController.h"
-#include "game/level/LevelAISpawner.h"
-#include "game/level/LevelNodeSpawner.h"
+#include "game/battle/GameAIBattle.h"
+#include "game/contracts/LevelAISpawner.h"
+#include "game/contracts/LevelNodeSpawner.h"
 #include "game/player/Player.h"
 
 namespace rg::test {
@@ -25,6 +25,8 @@ class FlowBattle : public game::GameAIBattle {
   public:
     void AddKillCount(game::HurtType) override {}
     game::CoinWindows coinWindows() const override { return {}; }
+    void ReportAttack(const Component&) override {}
+    void ReportHit(game::HitKind) override {}
     Vec2 WorldToHudPoint(const Vec3&) const override { return {}; }
 };
 

@@ -18,8 +18,13 @@
 #include "game/ai/AIBase.h"
 #include "game/ai/AIMoveBase.h"
 #include "game/ai/BattleAIController.h"
-#include "game/ai/IAIBattle.h"
-#include "game/world/Limit.h"
+#include "game/ai/Limit.h"
+#include "game/contracts/IAIBattle.h"
+#include "game/effects/CameraShake.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerFire.h"
+#include "game/weapons/GunBase.h"
+#include "game/world/ExplosionGoods.h"
 #include "support/EngineFixture.h"
 
 namespace rg::test {
@@ -45,6 +50,8 @@ class TestBattle : public game::IAIBattle {
     int coins = 0;
     int goldSounds = 0;
     std::vector<game::HurtType> kills;
+    std::vector<const Component*> attackers;  ///< units that struck the defended target
+    std::vector<game::HitKind> hits;          ///< the crosshair marks asked for, in order
 
     int nodeIndex() const override { return node; }
     Transform* currentNode() const override { return nodeTransform; }
@@ -58,12 +65,33 @@ class TestBattle : public game::IAIBattle {
     Component& routineHost() override { return *host; }
     void Win() override { ++wins; }
     game::Limit* limit() const override { return defended.get(); }
+    void SetOffCarriedExplosive(GameObject& unit) override {
+        if (auto* explosive = unit.GetComponentInChildren<game::ExplosionGoods>()) {
+            explosive->Explore();
+        }
+    }
     bool playerIsDie() const override { return playerDead; }
     std::optional<float> currentGunDieForce() const override { return gunDieForce; }
     void ChangePlayerHp(int delta) override { playerHpChange += delta; }
     std::optional<Vec3> playerPosition() const override { return player; }
+    // The rig's camera and gun, as in the game, for tests that build a real rig.
+    void ShakeCamera(float strength) override {
+        game::Player* rig = game::Player::Instance();
+        if (game::CameraShake* shake = rig ? rig->cameraShake.get() : nullptr) {
+            shake->Shake(strength);
+        }
+    }
+    void GunHitFeedback() override {
+        game::Player* rig = game::Player::Instance();
+        game::PlayerFire* fire = rig ? rig->playerFire.get() : nullptr;
+        if (game::GunBase* gun = fire ? fire->currentGun : nullptr) {
+            gun->OnHit();
+        }
+    }
     void AddKillCount(game::HurtType hurtType) override { kills.push_back(hurtType); }
     game::CoinWindows coinWindows() const override { return windows; }
+    void ReportAttack(const Component& attacker) override { attackers.push_back(&attacker); }
+    void ReportHit(game::HitKind kind) override { hits.push_back(kind); }
     Vec2 WorldToHudPoint(const Vec3& world) const override { return {world.x, world.y}; }
     void AddCoins(int added) override { coins += added; }
     void PlayGoldSound() override { ++goldSounds; }

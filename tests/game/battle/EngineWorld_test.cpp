@@ -75,7 +75,7 @@ TEST_F(EngineWorldTest, StyleColoursSharedMaterialsFogAndTheRigCamera) {
     Transform& rigRoot = rig->EnsureCreated(holder.transform());
     GameObject& head = engine().CreateObject("Head", &rigRoot);
     Camera& rigCamera = head.AddComponent<Camera>();
-    auto target = std::make_shared<RenderStyleTarget>(engine());
+    auto target = std::make_shared<RenderStyleTarget>(engine(), [this] { return rig->root(); });
     SceneStyleController& styles = SceneStyleController::Instance();
     styles.SetTarget(target);
     styles.Init();

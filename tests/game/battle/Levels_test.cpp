@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/data/SaveKeys.h"
+#include "game/contracts/SaveKeys.h"
 #include "game/standins/FlowFixture.h"
 
 namespace rg::game::test {

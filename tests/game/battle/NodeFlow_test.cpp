@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "game/battle/PlayerRig.h"
-#include "game/data/SaveKeys.h"
-#include "game/player/RigLinks.h"
+#include "game/contracts/SaveKeys.h"
 #include "game/standins/FlowFixture.h"
+#include "game/weapons/RigLinks.h"
 
 namespace rg::game::test {
 namespace {

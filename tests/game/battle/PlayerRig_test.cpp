@@ -8,9 +8,9 @@
 #include "game/player/PlayerFire.h"
 #include "game/player/PlayerViewMove.h"
 #include "game/player/PlayerWeapon.h"
-#include "game/player/RigLinks.h"
 #include "game/standins/FlowFixture.h"
 #include "game/weapons/GunBase.h"
+#include "game/weapons/RigLinks.h"
 
 namespace rg::game::test {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "engine/content/Instantiate.h"
 #include "engine/content/Resources.h"
+#include "game/battle/GamePlay.h"
 #include "game/core/Config.h"
-#include "game/core/GamePlay.h"
 #include "game/scene/AudioManager.h"
 #include "game/scene/SceneStyleController.h"
 #include "support/EngineFixture.h"

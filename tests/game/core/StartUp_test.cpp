@@ -2,8 +2,8 @@
 
 #include "engine/content/ContentError.h"
 #include "engine/platform/Input.h"
+#include "game/contracts/SaveKeys.h"
 #include "game/core/Extention.h"
-#include "game/data/SaveKeys.h"
 #include "game/standins/FlowFixture.h"
 
 namespace rg::game::test {

@@ -4,9 +4,9 @@
 #include <fstream>
 
 #include "engine/save/SaveStore.h"
+#include "game/contracts/SaveKeys.h"
 #include "game/data/EngineSaveStore.h"
 #include "game/data/PlayerDataManager.h"
-#include "game/data/SaveKeys.h"
 
 namespace rg::game {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "game/contracts/SaveKeys.h"
 #include "game/data/GunInfo.h"
-#include "game/data/SaveKeys.h"
 
 namespace rg::game {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "game/contracts/SaveKeys.h"
 #include "game/data/GunData.h"
 #include "game/data/PlayerDataManager.h"
-#include "game/data/SaveKeys.h"
 
 namespace rg::game {
 namespace {

@@ -5,10 +5,10 @@
 
 #include "engine/content/ContentChecker.h"
 #include "engine/core/Engine.h"
-#include "game/level/LevelAISpawner.h"
+#include "game/contracts/LevelAISpawner.h"
+#include "game/contracts/LevelNodeSpawner.h"
+#include "game/contracts/Point.h"
 #include "game/level/LevelController.h"
-#include "game/level/LevelNodeSpawner.h"
-#include "game/level/Point.h"
 #include "support/EngineFixture.h"
 
 namespace rg::game {

@@ -16,13 +16,13 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
+#include "game/contracts/IDirectorHurt.h"
+#include "game/contracts/IHurtObject.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFire.h"
 #include "game/player/PlayerViewMove.h"
 #include "game/player/PlayerWeapon.h"
-#include "game/player/RigLinks.h"
-#include "game/world/IDirectorHurt.h"
-#include "game/world/IHurtObject.h"
+#include "game/weapons/RigLinks.h"
 #include "support/EngineFixture.h"
 
 namespace rg::test {
@@ -79,6 +79,7 @@ class RigTest : public EngineTest {
         PhysicsWorld::Of(engine());
         links_ = &game::RigLinks::Ensure(engine());
         links_->gameUpdate = &gameUpdate_;
+        links_->rig = []() -> game::IGunRig* { return game::Player::Instance(); };
         links_->gunSource = [this](game::WeaponType t) { return Source(t); };
         links_->atStartedEndNode = [this] { return atStartedEndNode_; };
         links_->setTimeScale = [this](float s) {

@@ -17,11 +17,11 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/BattlePlayController.h"
 #include "game/battle/BattleValueController.h"
+#include "game/battle/GamePlay.h"
+#include "game/contracts/LevelNodeSpawner.h"
 #include "game/core/Config.h"
-#include "game/core/GamePlay.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/level/LevelController.h"
-#include "game/level/LevelNodeSpawner.h"
 #include "game/scene/SceneStyleController.h"
 #include "support/EngineFixture.h"
 
@@ -204,7 +204,8 @@ class FlowTest : public rg::test::EngineTest {
         PlayerDataManager::Instance().SetStore(store);
         PlayerDataManager::Instance().SetContentRoot(root_);
         LevelController::Instance().SetContentRoot(root_);
-        Battle::BattleController::Instance().links = {rig, windows, ai, world};
+        Battle::BattleController::Instance().links = {
+            rig, windows, ai, world, [](int id) { LevelController::Instance().EnterLevel(id); }};
         engine().scenes().SetLoader([this](Scene& scene) { BuildScene(scene); });
     }
     void TearDown() override {

@@ -7,7 +7,7 @@
 
 #include "game/ai/AIBase.h"
 #include "game/ai/BattleAIController.h"
-#include "game/core/GamePlay.h"
+#include "game/battle/GamePlay.h"
 #include "game/statemachine/AttackStateNode.h"
 #include "game/statemachine/EnemyHumanStateMachine.h"
 #include "game/statemachine/StateMatchineController.h"
@@ -45,6 +45,7 @@ class StateMatchineTest : public rg::test::EngineTest {
     void SetUp() override {
         EngineTest::SetUp();
         host = &GamePlay::Instance();
+        GamePlay::LinkGameUpdate(engine());
         auto node = std::make_unique<JournalNode>("A", journal);
         nodeA = node.get();
         machine.stateNodes.push_back(std::move(node));

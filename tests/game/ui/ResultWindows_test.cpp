@@ -149,6 +149,7 @@ class ResultButtonsTest : public WindowTest {
         battle.links.windows = std::make_shared<UI::UIWindows>();
         battle.links.ai = std::make_shared<AIStandIn>(journal);
         battle.links.world = std::make_shared<WorldStandIn>(journal);
+        battle.links.enterLevel = [](int id) { LevelController::Instance().EnterLevel(id); };
         // The host of the flow's routines, kept from starting the game on its own.
         engine().CreateObject(GamePlay::kObjectName).AddComponent<GamePlay>().SetEnabled(false);
         return battle;

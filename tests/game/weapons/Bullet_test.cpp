@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/math/Rotation.h"
+#include "game/contracts/IExplore.h"
 #include "game/player/RigFixture.h"
 #include "game/weapons/BuQiang.h"
 #include "game/weapons/BuQiangAimView.h"
 #include "game/weapons/BulletLaunch.h"
 #include "game/weapons/LastBullet.h"
 #include "game/weapons/StandInGun.h"
-#include "game/world/IExplore.h"
 #include "game/world/IgnoreBullet.h"
 
 namespace rg::test {

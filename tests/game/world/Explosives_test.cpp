@@ -5,13 +5,13 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RaycastHit.h"
+#include "game/ai/Limit.h"
 #include "game/effects/BlastEffect.h"
 #include "game/effects/CameraShake.h"
 #include "game/weapons/HeavyGunFixture.h"
 #include "game/weapons/JiaTeLin.h"
 #include "game/weapons/JiaTeLinAimView.h"
 #include "game/world/ExplosionGoods.h"
-#include "game/world/Limit.h"
 #include "game/world/ZhaYaoTong.h"
 
 namespace rg::test {

@@ -11,7 +11,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "game/ai/AINavmeshMove.h"
 #include "game/ai_support/AIFixture.h"
-#include "game/level/Point.h"
+#include "game/contracts/Point.h"
 #include "game/world/JiGuan.h"
 #include "game/world/ThrowableItem.h"
 #include "game/world/TrapFist.h"

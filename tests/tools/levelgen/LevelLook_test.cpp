@@ -17,9 +17,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderDevice.h"
 #include "engine/render/RenderSystem.h"
-#include "game/ai/AITypeName.h"
-#include "game/level/LevelAISpawner.h"
-#include "game/level/LevelNodeSpawner.h"
+#include "game/contracts/AITypeName.h"
+#include "game/contracts/LevelAISpawner.h"
+#include "game/contracts/LevelNodeSpawner.h"
 #include "game/scene/RenderStyleTarget.h"
 #include "game/scene/SceneStyleController.h"
 #include "support/EngineFixture.h"
@@ -114,7 +114,7 @@ class LevelLookTest : public rg::test::EngineTest, public ::testing::WithParamIn
         GameObject& host = engine().CreateObject("Style");
         auto& style = host.AddComponent<SceneStyleController>();
         style.Init();
-        style.SetTarget(std::make_shared<RenderStyleTarget>(engine()));
+        style.SetTarget(std::make_shared<RenderStyleTarget>(engine(), [] { return nullptr; }));
         const int index = ((GetParam().levelId - 100001) / 10) % 2;
         style.ChangeSceneStyle(index);
         sky = style.styleItems[static_cast<size_t>(index)].cameraColor;
