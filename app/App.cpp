@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/AutoplayBot.h"
+#include "app/BuildInfo.h"
 #include "app/FrameLog.h"
 #include "app/GameSetup.h"
 #include "app/Replay.h"
@@ -21,6 +22,8 @@
 #include "app/ShowcaseScene.h"
 #include "app/Snapshot.h"
 #include "engine/core/BuildId.h"
+#include "app/WindowIcon.h"
+#include "engine/content/ContentFolder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Audio.h"
@@ -66,7 +69,6 @@ App::App(const Options& options) : options_(options) {
     std::optional<Replay> replay;
     GameStart start;
     start.saveDir = options.saveDir;
-    start.content = options.content;
     start.level = options.level;
     if (!options.replay.empty()) {
         // A replay plays on a save of its own, made as the recorded run's was when it began: the
@@ -88,11 +90,28 @@ App::App(const Options& options) : options_(options) {
         start.settingsDir = SaveStore::DefaultConfigFolder();
         start.pauseOnFocusLoss = true;
     }
+    if (!options.settingsDir.empty()) {
+        start.settingsDir = options.settingsDir;
+    }
     if (!options.script.empty()) {
         script = LoadScript(options.script);
         if (script->level) {
             start.level = script->level;
         }
+    }
+    const std::optional<uint64_t> chosenSeed = replay                   ? replay->seed
+                                               : script && script->seed ? script->seed
+                                                                        : options.seed;
+    const uint64_t seed = chosenSeed.value_or(
+        static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+    if (!options.showcase) {
+        start.content = FindContentFolder(options.content);
+    }
+    // The first line of every run: what runs, on which content, with which seed.
+    rg::log::Info("railguard {} (commit {}) starting, content {}, seed {}", RG_VERSION,
+                  BuildCommit(), options.showcase ? "none (showcase)" : start.content.string(),
+                  seed);
+    if (script) {
         if (start.saveDir.empty()) {
             scriptSave_ = std::make_unique<ScratchFolder>("railguard-script-");
             start.saveDir = scriptSave_->path();
@@ -106,15 +125,9 @@ App::App(const Options& options) : options_(options) {
             snapshotFile_ = std::move(file);
         }
     }
-    const std::optional<uint64_t> chosenSeed = replay                   ? replay->seed
-                                               : script && script->seed ? script->seed
-                                                                        : options.seed;
-    const uint64_t seed = chosenSeed.value_or(
-        static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     if (!options.frameLog.empty()) {
         frameLog_ = std::make_unique<FrameLog>(options.frameLog);
     }
-    rg::log::Info("railguard {} starting, seed {}", RG_VERSION, seed);
     if (!options.trySnapshots.empty()) {
         auto file = std::make_unique<std::ofstream>(options.trySnapshots, std::ios::trunc);
         if (!*file) {
@@ -136,6 +149,8 @@ App::App(const Options& options) : options_(options) {
             settings.title = "railguard - replay";
         }
         window_ = std::make_unique<Window>(settings);
+        const PixelImage icon = WindowIcon();
+        window_->SetIcon(icon.width, icon.height, icon.rgba);
         start.setFullscreen = [window = window_.get()](bool on) {
             if (window->fullscreen() != on) {
                 window->ToggleFullscreen();
@@ -189,7 +204,9 @@ void App::MakeEngine(std::optional<glm::ivec2> fixedScreen, bool windowDrivesGam
             engine_->AddSystem(std::make_unique<Screen>(*window_));
         }
         engine_->AddSystem(std::make_unique<Input>(*window_)).SetWindowDrivesGame(windowDrivesGame);
-        engine_->AddSystem(std::make_unique<RenderSystem>(std::make_unique<GlRenderDevice>()));
+        auto device = std::make_unique<GlRenderDevice>();
+        device->SetRenderScale(options_.renderScale);
+        engine_->AddSystem(std::make_unique<RenderSystem>(std::move(device)));
         engine_->AddSystem(std::make_unique<Audio>(AudioSettings{}));
     } else {
         engine_->AddSystem(
@@ -316,7 +333,8 @@ void App::StartRecording(const GameStart& start, uint64_t seed, const std::strin
     begin.pauseOnFocusLoss = start.pauseOnFocusLoss;
     begin.fixedRate = options_.fps;
     recorder_ = &engine_->AddSystem(std::make_unique<ReplayRecorder>(
-        *engine_, std::move(begin), save->file().parent_path() / "replays", !window_));
+        *engine_, std::move(begin), save->file().parent_path() / "replays",
+        !window_ || !options_.script.empty()));
 }
 
 void App::SetDrawing(bool drawing) {
@@ -474,7 +492,8 @@ int App::ReplayFramesNow() {
 
 void App::RunWindowed() {
     auto last = Clock::now();
-    double dt = WholeMicroseconds(1.0 / engine_->targetFrameRate());
+    double dt =
+        script_ ? 1.0 / options_.fps : WholeMicroseconds(1.0 / engine_->targetFrameRate());
     for (long frame = 0; !Done(frame);) {
         if (!SDL_GL_GetCurrentContext()) {
             throw PlatformError("the OpenGL context was lost: " + std::string(SDL_GetError()));
@@ -524,7 +543,11 @@ void App::RunWindowed() {
             std::this_thread::sleep_for(period);
         }
         const auto now = Clock::now();
-        dt = WholeMicroseconds(std::chrono::duration<double>(now - last).count());
+        // A scripted run keeps the fixed clock in a window too, so its pictures and snapshots
+        // are the same on every run; a player's run and the bot's follow the wall clock, in
+        // whole microseconds (what a replay of them runs again).
+        dt = script_ ? 1.0 / options_.fps
+                     : WholeMicroseconds(std::chrono::duration<double>(now - last).count());
         last = now;
     }
 }

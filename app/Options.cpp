@@ -5,6 +5,9 @@
 #include <iostream>
 #include <string>
 
+#include "app/BuildInfo.h"
+#include "engine/core/LogLevel.h"
+
 namespace rg::app {
 namespace {
 
@@ -56,6 +59,29 @@ const CLI::Validator kFrameRate(
     },
     "1-1000");
 
+const CLI::Validator kLogLevel(
+    [](std::string& text) -> std::string {
+        return log::IsLevelName(text) ? std::string()
+                                      : "must be one of trace, debug, info, warn, error, "
+                                        "critical, off, not \"" +
+                                            text + "\"";
+    },
+    "LEVEL");
+
+const CLI::Validator kRenderScale(
+    [](std::string& text) -> std::string {
+        try {
+            size_t used = 0;
+            const double v = std::stod(text, &used);
+            if (used == text.size() && std::isfinite(v) && v >= 0.5 && v <= 1.0) {
+                return {};
+            }
+        } catch (const std::exception&) {
+        }
+        return "must be a share of the window from 0.5 to 1, not \"" + text + "\"";
+    },
+    "0.5-1");
+
 }  // namespace
 
 std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
@@ -72,6 +98,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     cli.add_option("--seed", o.seed, "Random seed (default: from the clock, printed in the log)")
         ->check(kNotNegative);
     cli.add_option("--save-dir", o.saveDir, "Folder of the save file")->check(kNotEmpty);
+    cli.add_option("--settings-dir", o.settingsDir,
+                   "Folder of settings.json (scripted and bot runs keep none unless given)")
+        ->check(kNotEmpty);
     cli.add_option("--content", o.content,
                    "Play from this content folder instead of the built-in one")
         ->check(kNotEmpty & CLI::ExistingDirectory);
@@ -83,10 +112,17 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
         ->check(kNotEmpty);
     cli.add_option("--try-snapshots", o.trySnapshots,
                    "Write a snapshot of the game at each try's result to this file");
+    cli.add_option("--render-scale", o.renderScale,
+                   "Draw the 3D scene at this share of the window and stretch it over the window")
+        ->check(kRenderScale);
     cli.add_flag("--showcase", o.showcase, "Show the renderer's look-check scene, not the game");
     cli.add_flag("--show-fps", o.showFps, "Show the frame rate and frame times (F3 toggles it)");
+    cli.add_option("--log-level", o.logLevel,
+                   "Show log lines at this level and above: trace, debug, info (the default), "
+                   "warn, error, critical or off (default: from SPDLOG_LEVEL)")
+        ->check(kLogLevel);
     bool version = false;
-    cli.add_flag("--version", version, "Print the version and exit");
+    cli.add_flag("--version", version, "Print the version and the commit it was built from");
     try {
         cli.parse(argc, argv);
         if (!o.replay.empty() &&
@@ -107,15 +143,16 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     } catch (const CLI::ParseError& e) {
         std::cerr << "railguard: " << e.what() << "\n"
                   << "Usage: railguard [--headless] [--autoplay [--levels N]] [--script FILE "
-                     "[--snapshots OUT]] [--level ID] [--seed N] [--save-dir DIR] [--content DIR] "
-                     "[--frames N] [--screenshot FILE] [--fps N] [--show-fps] [--frame-log FILE] "
-                     "[--showcase] [--replay FILE] [--try-snapshots OUT] [--version] "
+                     "[--snapshots OUT]] [--level ID] [--seed N] [--save-dir DIR] "
+                     "[--settings-dir DIR] [--content DIR] [--frames N] [--screenshot FILE] "
+                     "[--fps N] [--show-fps] [--frame-log FILE] [--showcase] [--replay FILE] "
+                     "[--try-snapshots OUT] [--log-level LEVEL] [--render-scale S] [--version] "
                      "[--help]\n";
         exitCode = 2;
         return std::nullopt;
     }
     if (version) {
-        std::cout << "railguard " << RG_VERSION << "\n";
+        std::cout << "railguard " << RG_VERSION << " (commit " << BuildCommit() << ")\n";
         exitCode = 0;
         return std::nullopt;
     }

@@ -6,6 +6,9 @@
 namespace rg::app {
 
 /// What the command line asked for.
+/// The 3D scene's share of the window's size unless --render-scale says otherwise.
+inline constexpr float kDefaultRenderScale = 1.0f;
+
 struct Options {
     bool headless = false;
     bool autoplay = false;
@@ -16,6 +19,8 @@ struct Options {
     std::optional<uint64_t> seed;  // random seed (default: from the clock)
     std::string content;           // content folder (default: the built-in one)
     std::string saveDir;           // save folder (default: XDG data folder)
+    std::string settingsDir;       // settings folder (default: XDG config folder in a player's
+                                   // own window, none otherwise)
     std::optional<long> frames;    // stop after this many frames
     std::string screenshot;        // write a PNG of the last frame here
     double fps = 60;               // target frame rate (headless: the fixed clock's rate)
@@ -24,6 +29,8 @@ struct Options {
     std::string frameLog;          // write one CSV line of timings per frame here
     std::string replay;            // play this recorded try back instead of a new game
     std::string trySnapshots;      // write a snapshot at each try's result here (JSON lines)
+    std::string logLevel;  // the lowest level of the lines shown (default: SPDLOG_LEVEL, info)
+    float renderScale = kDefaultRenderScale;  // the 3D scene's share of the window's size
 };
 
 /// Parse the command line. Prints help or version and returns an exit code in `exitCode` when the

@@ -150,7 +150,12 @@ class Reader {
 
     std::string ClickName(const Json& v, const std::string& pointer) const {
         const std::string name = String(v, pointer, "click");
-        static const char* const kFixed[] = {"MainUI.start", "WinUI.next", "LoseUI.restart"};
+        static const char* const kFixed[] = {"MainUI.start",           "WinUI.next",
+                                             "LoseUI.restart",         "PauseUI.resume",
+                                             "PauseUI.volume.down",    "PauseUI.volume.up",
+                                             "PauseUI.music.down",     "PauseUI.music.up",
+                                             "PauseUI.effects.down",   "PauseUI.effects.up",
+                                             "PauseUI.interface.down", "PauseUI.interface.up"};
         for (const char* fixed : kFixed) {
             if (name == fixed) {
                 return name;
@@ -165,7 +170,9 @@ class Reader {
         Fail(pointer, "click",
              "unknown button \"" + name +
                  "\" (MainUI.start, MainUI.upgrade.<Weapon>, PlayUI.weapon.<Weapon>, WinUI.next, "
-                 "LoseUI.restart; weapons BuQiang, JiaTeLin, RPG)");
+                 "LoseUI.restart, PauseUI.resume, "
+                 "PauseUI.<volume|music|effects|interface>.<down|up>; "
+                 "weapons BuQiang, JiaTeLin, RPG)");
     }
 
     ScriptStep Step(const Json& v, const std::string& pointer) const {

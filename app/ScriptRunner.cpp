@@ -22,6 +22,8 @@
 #include "game/ui/CrosshairHitMarker.h"
 #include "game/ui/LoseUI.h"
 #include "game/ui/MainUI.h"
+#include "game/ui/PauseControl.h"
+#include "game/ui/PauseUI.h"
 #include "game/ui/PlayUI.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WeaponUpgradeItem.h"
@@ -62,6 +64,29 @@ const Button* FindButton(const std::string& name) {
     if (name == "WinUI.next") {
         auto* win = Window<game::UI::WinUI>(WinName::WinUI);
         return win ? win->nextButton.get() : nullptr;
+    }
+    if (name.rfind("PauseUI.", 0) == 0) {
+        const game::UI::PauseControl* control = game::UI::PauseControl::Instance();
+        const game::UI::PauseUI* pause = control ? control->window() : nullptr;
+        if (!pause) {
+            return nullptr;
+        }
+        const std::pair<const char*, const Ref<Button>*> kButtons[] = {
+            {"PauseUI.resume", &pause->resumeButton},
+            {"PauseUI.volume.down", &pause->volumeDownButton},
+            {"PauseUI.volume.up", &pause->volumeUpButton},
+            {"PauseUI.music.down", &pause->musicDownButton},
+            {"PauseUI.music.up", &pause->musicUpButton},
+            {"PauseUI.effects.down", &pause->effectsDownButton},
+            {"PauseUI.effects.up", &pause->effectsUpButton},
+            {"PauseUI.interface.down", &pause->interfaceDownButton},
+            {"PauseUI.interface.up", &pause->interfaceUpButton}};
+        for (const auto& [key, button] : kButtons) {
+            if (name == key) {
+                return button->get();
+            }
+        }
+        return nullptr;
     }
     if (name == "LoseUI.restart") {
         auto* lose = Window<game::UI::LoseUI>(WinName::LoseUI);

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/Haptics.h"
+#include "engine/platform/Music.h"
 #include "engine/render/Camera.h"
 #include "engine/save/SaveStore.h"
 #include "engine/ui/Button.h"
@@ -325,6 +326,23 @@ Json Windows() {
     return ui;
 }
 
+Json AudioState(const Audio& audio) {
+    const Music& music = audio.music();
+    Json recent = Json::array();
+    for (const PlacedSound& s : audio.recentPlaced()) {
+        recent.push_back({{"name", s.name}, {"pan", s.pan}, {"gain", s.gain}});
+    }
+    return {{"music", music.current().empty() ? Json(nullptr) : Json(music.current())},
+            {"musicDuck", music.duck()},
+            {"volumes",
+             {{"master", audio.masterVolume()},
+              {"music", audio.busVolume(AudioBus::Music)},
+              {"effects", audio.busVolume(AudioBus::Effects)},
+              {"interface", audio.busVolume(AudioBus::Interface)}}},
+            {"muted", audio.muted()},
+            {"recent", recent}};
+}
+
 }  // namespace
 
 Json TakeSnapshot(Engine& engine, const std::string& label) {
@@ -339,10 +357,12 @@ Json TakeSnapshot(Engine& engine, const std::string& label) {
         haptics = {{"light", c.light}, {"medium", c.medium}, {"vibrate", c.vibrate}};
     }
     Json sounds = Json::object();
+    Json audioState = nullptr;
     if (const Audio* audio = engine.GetSystem<Audio>()) {
         for (const auto& [clip, plays] : audio->playsByClip()) {
             sounds[clip] = plays;
         }
+        audioState = AudioState(*audio);
     }
     return {{"label", label},
             {"frame", time.frameCount},
@@ -369,6 +389,7 @@ Json TakeSnapshot(Engine& engine, const std::string& label) {
             {"ui", Windows()},
             {"haptics", haptics},
             {"sounds", sounds},
+            {"audio", audioState},
             {"log", log::TakeJournal()}};
 }
 

@@ -5,7 +5,9 @@
 #include "app/Options.h"
 #include "app/Replay.h"
 #include "engine/content/ContentError.h"
+#include "engine/content/ContentFolder.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogLevel.h"
 #include "engine/platform/Window.h"
 
 int main(int argc, char** argv) {
@@ -13,6 +15,9 @@ int main(int argc, char** argv) {
     const auto options = rg::app::ParseOptions(argc, argv, exitCode);
     if (!options) {
         return exitCode;
+    }
+    if (!options->logLevel.empty()) {
+        rg::log::SetLevel(options->logLevel);
     }
     try {
         rg::app::App app(*options);
@@ -22,6 +27,9 @@ int main(int argc, char** argv) {
         return 2;
     } catch (const rg::app::ReplayError& e) {
         // A replay that is damaged, hostile, or of other content or another build: bad input.
+        rg::log::Error("{}", e.what());
+        return 2;
+    } catch (const rg::ContentFolderMissing& e) {
         rg::log::Error("{}", e.what());
         return 2;
     } catch (const rg::ContentError& e) {

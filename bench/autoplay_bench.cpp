@@ -1,8 +1,9 @@
 // Whole-game runs of the game executable, headless: the bot playing levels from the main menu to
-// their result windows (game seconds played per wall-clock second and peak resident memory), the
-// heaviest end node, and start-up to the main menu. With RG_BASELINE_EXE set to another build's
-// railguard, every run is measured for both executables side by side. Run with
-// --benchmark_repetitions=5 for medians.
+// their result windows (the first three in a row, each of them alone, and the whole campaign;
+// game seconds played per wall-clock second and peak resident memory), the heaviest end node,
+// and start-up to the main menu. With RG_BASELINE_EXE set to another build's railguard, every
+// run is measured for both executables side by side. Run with --benchmark_repetitions=5 for
+// medians.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -144,6 +145,13 @@ const bool kRegistered = [] {
         // Levels 1-3 in a row from a fresh save, as a player meets them.
         benchmark::RegisterBenchmark(("Autoplay_Levels1to3/" + name).c_str(), Autoplay, exe,
                                      std::vector<std::string>{"--autoplay", "--levels", "3"})
+            ->UseManualTime()
+            ->Unit(benchmark::kSecond)
+            ->Iterations(1);
+        // The whole campaign: its speed, and its peak memory against level 1's alone (what a
+        // level leaves behind adds up here).
+        benchmark::RegisterBenchmark(("Autoplay_Campaign/" + name).c_str(), Autoplay, exe,
+                                     std::vector<std::string>{"--autoplay", "--levels", "37"})
             ->UseManualTime()
             ->Unit(benchmark::kSecond)
             ->Iterations(1);

@@ -12,20 +12,20 @@
 #include <vector>
 
 #include "engine/content/ContentChecker.h"
-#include "engine/content/Resources.h"
+#include "engine/content/ContentFolder.h"
 #include "game/world/ExplosionBlast.h"
 #include "game/world/ExplosiveChains.h"
 
 namespace {
 
 // Print the explosive pairs of every level scene ("Level03: 1 explosive pair within 5 m") and
-// the number of levels with at least one.
-void ReportExplosiveChains(const std::filesystem::path& content) {
+// the number of levels with at least one; `name` is the name the checker runs by.
+void ReportExplosiveChains(const std::filesystem::path& content, const std::string& name) {
     std::vector<std::filesystem::path> scenes;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(content / "Scenes", ec)) {
-        const std::string name = entry.path().filename().string();
-        if (entry.path().extension() == ".json" && name.rfind("Level", 0) == 0) {
+        const std::string file = entry.path().filename().string();
+        if (entry.path().extension() == ".json" && file.rfind("Level", 0) == 0) {
             scenes.push_back(entry.path());
         }
     }
@@ -46,36 +46,43 @@ void ReportExplosiveChains(const std::filesystem::path& content) {
                       << rg::game::ExplosionBlast::kGoodsRadius << " m\n";
         }
     }
-    std::cout << "levelcheck: " << chained << " of " << scenes.size()
+    std::cout << name << ": " << chained << " of " << scenes.size()
               << " levels have explosives within reach of each other\n";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Check every content resource of railguard", "levelcheck"};
-    std::string content = rg::Resources::DefaultRoot().string();
-    app.add_option("--content", content, "Content folder to check")->capture_default_str();
+    // Installed beside the game as railguard-levelcheck: its messages use the name it runs by.
+    const std::string name = std::filesystem::path(argv[0]).filename().string();
+    const std::string usage = "usage: " + name + " [--content DIR]\n";
+    CLI::App app{"Check every content resource of railguard", name};
+    std::string content;
+    app.add_option("--content", content,
+                   "Content folder to check (default: the one the game would play)");
     try {
         app.parse(argc, argv);
+        content = rg::FindContentFolder(content).string();
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        std::cerr << e.what() << "\nusage: levelcheck [--content DIR]\n";
+        std::cerr << e.what() << "\n" << usage;
+        return 2;
+    } catch (const rg::ContentFolderMissing& e) {
+        std::cerr << name << ": " << e.what() << "\n" << usage;
         return 2;
     }
     std::error_code ec;
     if (!std::filesystem::is_directory(content, ec)) {
-        std::cerr << "levelcheck: no content folder at " << content
-                  << "\nusage: levelcheck [--content DIR]\n";
+        std::cerr << name << ": no content folder at " << content << "\n" << usage;
         return 2;
     }
     rg::ContentReport report = rg::CheckContent(content);
     for (const rg::ContentError& problem : report.problems) {
         std::cout << problem.what() << "\n";
     }
-    std::cout << "levelcheck: " << report.resourcesChecked << " resources checked, "
+    std::cout << name << ": " << report.resourcesChecked << " resources checked, "
               << report.problems.size() << " problems\n";
-    ReportExplosiveChains(content);
+    ReportExplosiveChains(content, name);
     return report.problems.empty() ? 0 : 1;
 }

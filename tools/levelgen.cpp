@@ -19,9 +19,12 @@
 // Exit codes: 0 done, 1 a broken blueprint or (with --check) a stale file, 2 bad arguments.
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -33,6 +36,8 @@
 #include "engine/content/JsonDocument.h"
 #include "engine/content/ResourcePath.h"
 #include "engine/content/Resources.h"
+#include "engine/math/Rotation.h"
+#include "engine/render/CoplanarSurfaceCheck.h"
 #include "game/contracts/AITypeName.h"
 #include "game/contracts/VehicleKinds.h"
 
@@ -217,8 +222,13 @@ struct Block {
 // A material the blueprints define: written as "Materials/<name>" beside the hand-made ones.
 struct MaterialColor {
     int r = 255, g = 255, b = 255;
+    int pattern = 0;  // surface detail drawn in (see kPatterns), 0 for none
+    float patternScale = 1;
     std::string definedIn;
 };
+
+// Surface details a material may draw in, by the name a blueprint gives them.
+constexpr std::array<const char*, 5> kPatterns = {"", "noise", "planks", "bricks", "tiles"};
 
 struct Prop {
     std::string templatePath;
@@ -256,6 +266,8 @@ struct Blueprint {
     int id = 0;
     std::string scene;
     float fogStart = 30, fogEnd = 170;
+    Out sky;  // the sky and sun, handed to the scene as written (null: the default day)
+    std::string posts = "zhuZi";  // the material of the node posts and of unmarked blocks
     float floorMinX = 0, floorMinZ = 0, floorMaxX = 0, floorMaxZ = 0;
     std::vector<Block> blocks;  // pillars and blocks alike, in blueprint order
     std::vector<Block> decor;   // drawn only: no collider, so nothing walks on or stops at it
@@ -340,14 +352,55 @@ class Library {
         if (!SafeName(name)) {
             r.Fail(pointer, name, "a material name is letters, digits and '_'");
         }
-        const std::vector<float> c = r.Numbers(pointer, name, 3);
+        // [r, g, b] or [r, g, b, "pattern"] or [r, g, b, "pattern", tile metres]
+        const Json& v = r.At(pointer);
+        const bool patterned = v.is_array() && v.size() >= 4 && v.size() <= 5;
+        const std::vector<float> c = patterned ? std::vector<float>{} : r.Numbers(pointer, name, 3);
+        MaterialColor m;
+        m.definedIn = file;
+        if (patterned) {
+            std::vector<float> rgb;
+            for (size_t i = 0; i < 3; ++i) {
+                if (!v[i].is_number()) {
+                    r.Fail(pointer, name, "expected [r, g, b] or [r, g, b, \"pattern\", metres]");
+                }
+                rgb.push_back(v[i].get<float>());
+            }
+            const auto known = std::find_if(kPatterns.begin() + 1, kPatterns.end(), [&](auto k) {
+                return v[3].is_string() && v[3].get<std::string>() == k;
+            });
+            if (known == kPatterns.end()) {
+                r.Fail(pointer, name, "a pattern is noise, planks, bricks or tiles");
+            }
+            m.pattern = int(known - kPatterns.begin());
+            if (v.size() == 5) {
+                if (!v[4].is_number() || v[4].get<float>() <= 0) {
+                    r.Fail(pointer, name, "a pattern's tile size is metres above 0");
+                }
+                m.patternScale = v[4].get<float>();
+            }
+            return Remember(r, pointer, name, rgb, m);
+        }
+        Remember(r, pointer, name, c, m);
+    }
+
+    void Remember(const Reader& r, const std::string& pointer, const std::string& name,
+                  const std::vector<float>& c, MaterialColor m) {
         if (std::any_of(c.begin(), c.end(), [](float v) { return v < 0 || v > 255; })) {
             r.Fail(pointer, name, "a colour channel lies from 0 to 255");
         }
-        MaterialColor m{int(std::lround(c[0])), int(std::lround(c[1])), int(std::lround(c[2])),
-                        file};
+        m.r = int(std::lround(c[0]));
+        m.g = int(std::lround(c[1]));
+        m.b = int(std::lround(c[2]));
         auto [it, fresh] = materials_.emplace(name, m);
-        if (!fresh && (it->second.r != m.r || it->second.g != m.g || it->second.b != m.b)) {
+        // A pattern given in one place holds wherever the material is named without one.
+        if (!fresh && it->second.pattern == 0) {
+            it->second.pattern = m.pattern;
+            it->second.patternScale = m.patternScale;
+        }
+        const bool otherPattern = m.pattern != 0 && it->second.pattern != m.pattern;
+        if (!fresh &&
+            (it->second.r != m.r || it->second.g != m.g || it->second.b != m.b || otherPattern)) {
             r.Fail(pointer, name,
                    "material \"" + name + "\" has another colour in " + it->second.definedIn);
         }
@@ -475,6 +528,20 @@ void ReadFog(const Reader& r, Blueprint& bp) {
         }
         bp.fogStart = fog[0];
         bp.fogEnd = fog[1];
+    }
+}
+
+// The sky over a level and the material its posts take; a level's own win over its arena's.
+void ReadLook(const Reader& r, Blueprint& bp) {
+    if (r.Has("", "sky")) {
+        r.OnlyKeys("/sky", {"zenith", "horizon", "ground", "sun", "sunColor", "ambient"});
+        bp.sky = Out::parse(r.At("/sky").dump());
+    }
+    if (r.Has("", "posts")) {
+        bp.posts = r.String("", "posts");
+        if (!SafeName(bp.posts)) {
+            r.Fail("/posts", "posts", "a material name is letters, digits and '_'");
+        }
     }
 }
 
@@ -646,12 +713,13 @@ void ReadArena(const Reader& level, const std::string& name, Library& library, B
     const std::string fileName = file->string();
     JsonDocument doc = JsonDocument::Parse(ReadText(*file), fileName);
     Reader r(doc, fileName);
-    r.OnlyKeys(
-        "", {"arena", "fog", "floor", "materials", "pillars", "blocks", "decor", "props", "place"});
+    r.OnlyKeys("", {"arena", "fog", "sky", "posts", "floor", "materials", "pillars", "blocks",
+                    "decor", "props", "place"});
     if (r.String("", "arena") != name) {
         r.Fail("/arena", "arena", "an arena file names the arena it holds: \"" + name + "\"");
     }
     ReadFog(r, bp);
+    ReadLook(r, bp);
     ReadFloor(r, bp);
     ReadPieces(r, fileName, library, bp);
 }
@@ -662,8 +730,8 @@ Blueprint ReadBlueprint(const fs::path& file, Library& library) {
     const std::string name = file.string();
     JsonDocument doc = JsonDocument::Parse(ReadText(file), name);
     Reader r(doc, name);
-    r.OnlyKeys("", {"id", "scene", "arena", "fog", "floor", "materials", "pillars", "blocks",
-                    "decor", "props", "place", "hazards", "nodes", "spawners"});
+    r.OnlyKeys("", {"id", "scene", "arena", "fog", "sky", "posts", "floor", "materials", "pillars",
+                    "blocks", "decor", "props", "place", "hazards", "nodes", "spawners"});
 
     Blueprint bp;
     bp.id = r.Int("", "id");
@@ -683,6 +751,7 @@ Blueprint ReadBlueprint(const fs::path& file, Library& library) {
         ReadFloor(r, bp);
     }
     ReadFog(r, bp);  // a level's own fog wins over its arena's
+    ReadLook(r, bp);
     ReadPieces(r, name, library, bp);
     ReadNodes(r, bp);
     ReadHazards(r, bp);
@@ -827,15 +896,30 @@ Out SpawnerObject(size_t index, const Spawner& s) {
             {"children", std::move(children)}};
 }
 
+// The ground slab under the whole level.
+Block FloorOf(const Blueprint& bp) {
+    return {{(bp.floorMinX + bp.floorMaxX) / 2, -1, (bp.floorMinZ + bp.floorMaxZ) / 2},
+            {bp.floorMaxX - bp.floorMinX, 1, bp.floorMaxZ - bp.floorMinZ},
+            0,
+            "dimian",
+            "Box"};
+}
+
+// A clear day, for a level whose blueprint names no sky.
+const Out& DefaultSky() {
+    static const Out sky = {{"zenith", Out::array({84, 150, 228, 255})},
+                            {"horizon", Out::array({214, 230, 242, 255})},
+                            {"ground", Out::array({150, 140, 120, 255})},
+                            {"sun", Out::array({0.75, -1, 0.3})},
+                            {"sunColor", Out::array({255, 246, 228, 255})},
+                            {"ambient", 0.32}};
+    return sky;
+}
+
 Out SceneOf(const Blueprint& bp) {
     Out roots = Out::array();
 
-    Block floor{{(bp.floorMinX + bp.floorMaxX) / 2, -1, (bp.floorMinZ + bp.floorMaxZ) / 2},
-                {bp.floorMaxX - bp.floorMinX, 1, bp.floorMaxZ - bp.floorMinZ},
-                0,
-                "dimian",
-                "Box"};
-    roots.push_back(Solid("Floor", floor));
+    roots.push_back(Solid("Floor", FloorOf(bp)));
     roots.push_back(
         {{"name", "Navigation"},
          {"components",
@@ -843,14 +927,18 @@ Out SceneOf(const Blueprint& bp) {
 
     Out solids = Out::array();
     for (size_t i = 0; i < bp.blocks.size(); ++i) {
-        solids.push_back(Solid("Block" + std::to_string(i), bp.blocks[i]));
+        Block b = bp.blocks[i];
+        if (b.material == "zhuZi") {
+            b.material = bp.posts;  // an unmarked block is built like the posts
+        }
+        solids.push_back(Solid("Block" + std::to_string(i), b));
     }
     // The player stands on a post at every node where the fight stops the travel.
     for (size_t i = 0; i < bp.nodes.size(); ++i) {
         const Node& n = bp.nodes[i];
         if (n.kind != NodeKind::Path && n.at.y - kEyeHeight > 0.1f) {
             Block post{
-                {n.at.x, 0, n.at.z}, {2.4f, n.at.y - kEyeHeight, 2.4f}, n.yaw, "zhuZi", "Box"};
+                {n.at.x, 0, n.at.z}, {2.4f, n.at.y - kEyeHeight, 2.4f}, n.yaw, bp.posts, "Box"};
             solids.push_back(Solid("Post" + std::to_string(i), post));
         }
     }
@@ -912,12 +1000,18 @@ Out SceneOf(const Blueprint& bp) {
          {"position", Array(end.at.x + f.x * kEndBoxDistance, 0, end.at.z + f.z * kEndBoxDistance)},
          {"rotation", Array(0, std::fmod(end.yaw + 180.0f, 360.0f), 0)}});
 
+    // The fog is the horizon's colour, so the far end melts into the sky.
+    const Out& lookSky = bp.sky.is_null() ? DefaultSky() : bp.sky;
+    Out fogColor = lookSky.contains("horizon") ? lookSky["horizon"] : Out::array({255, 255, 255});
     Out settings = {{"ambient", Out::array({96, 96, 110, 255})},
                     {"fog",
                      {{"enabled", true},
-                      {"color", Out::array({255, 255, 255, 255})},
+                      {"color", fogColor},
                       {"start", Round(bp.fogStart)},
                       {"end", Round(bp.fogEnd)}}}};
+    Out sky = {{"enabled", true}};
+    sky.update(bp.sky.is_null() ? DefaultSky() : bp.sky);
+    settings["sky"] = std::move(sky);
     return {{"kind", "scene"}, {"settings", std::move(settings)}, {"roots", std::move(roots)}};
 }
 
@@ -926,8 +1020,14 @@ Out RecordOf(const Blueprint& bp) {
 }
 
 std::string MaterialText(const MaterialColor& m) {
-    return "{ \"kind\": \"material\", \"shader\": \"Lit\", \"color\": [" + std::to_string(m.r) +
-           ", " + std::to_string(m.g) + ", " + std::to_string(m.b) + ", 255] }\n";
+    std::string text = "{ \"kind\": \"material\", \"shader\": \"Lit\", \"color\": [" +
+                       std::to_string(m.r) + ", " + std::to_string(m.g) + ", " +
+                       std::to_string(m.b) + ", 255]";
+    if (m.pattern) {
+        text += ", \"floats\": { \"_pattern\": " + std::to_string(m.pattern) +
+                ", \"_patternScale\": " + Out(Round(m.patternScale)).dump() + " }";
+    }
+    return text + " }\n";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -959,6 +1059,57 @@ void WriteAtomically(const OutputFile& out) {
     fs::rename(temp, out.path);
 }
 
+// Pieces of two materials laid flush (a road marking on the road, a gate in its wall, two
+// slabs ending at one line) would flicker where their faces meet in one plane. The later piece
+// grows by a centimetre each way across such a face, so it shows cleanly in front.
+void SeparateFlushFaces(Blueprint& bp) {
+    constexpr float kLift = 0.02f;  // metres added across a flush face (1 cm each way)
+    // The floor is laid first and never moves.
+    Block floor = FloorOf(bp);
+    std::vector<Block*> pieces = {&floor};
+    for (auto* list : {&bp.blocks, &bp.decor}) {
+        for (Block& b : *list) {
+            if (b.mesh == "Box") {
+                pieces.push_back(&b);
+            }
+        }
+    }
+    const auto model = [](const Block& b) {
+        rg::Mat4 m = glm::translate(rg::Mat4(1), rg::Vec3(b.at.x, b.at.y + b.size.y / 2, b.at.z));
+        m *= glm::mat4_cast(rg::QuatFromEuler({0, b.yaw, 0}));
+        return glm::scale(m, rg::Vec3(b.size.x, b.size.y, b.size.z));
+    };
+    for (int pass = 0; pass < 4; ++pass) {
+        bool moved = false;
+        for (size_t j = 0; j < pieces.size(); ++j) {
+            for (size_t i = 0; i < j; ++i) {
+                if (pieces[i]->material == pieces[j]->material) {
+                    continue;
+                }
+                const auto a = rg::FacesOf(model(*pieces[i]), false, "", "");
+                const auto b = rg::FacesOf(model(*pieces[j]), false, "", "");
+                for (size_t fb = 0; fb < b.size(); ++fb) {
+                    const bool flush = std::any_of(a.begin(), a.end(), [&](const auto& fa) {
+                        return rg::Coplanar(fa, b[fb]);
+                    });
+                    if (flush) {
+                        Vec3& size = pieces[j]->size;  // faces come in pairs per axis
+                        (fb / 2 == 0 ? size.x : fb / 2 == 1 ? size.y : size.z) += kLift;
+                        if (fb / 2 == 1) {
+                            pieces[j]->at.y -= kLift / 2;  // its bottom is where its size starts
+                        }
+                        moved = true;
+                        break;
+                    }
+                }
+            }
+        }
+        if (!moved) {
+            return;
+        }
+    }
+}
+
 // Every piece names a material that exists: one the style recolours, one of the content folder's
 // files, or one a blueprint defines. A misspelt name would draw plain white.
 void CheckMaterials(const Blueprint& bp, const std::string& file, const Library& library,
@@ -973,6 +1124,7 @@ void CheckMaterials(const Blueprint& bp, const std::string& file, const Library&
     };
     std::for_each(bp.blocks.begin(), bp.blocks.end(), check);
     std::for_each(bp.decor.begin(), bp.decor.end(), check);
+    check(Block{{}, {}, 0, bp.posts, "Box"});
 }
 
 constexpr const char* kUsage = "usage: levelgen [--blueprints DIR] [--content DIR] [--check]";
@@ -1031,6 +1183,7 @@ int main(int argc, char** argv) {
                                    "scene \"" + bp.scene + "\" is made by another blueprint");
             }
             CheckMaterials(bp, file.string(), library, fs::path(content));
+            SeparateFlushFaces(bp);
             outputs.push_back(
                 {fs::path(content) / "Scenes" / (bp.scene + ".json"), SceneOf(bp).dump(1) + "\n"});
             outputs.push_back({fs::path(content) / "LevelData" / (std::to_string(bp.id) + ".json"),

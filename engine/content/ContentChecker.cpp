@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "engine/content/MidiScore.h"
 #include "engine/content/ResourcePath.h"
 #include "engine/content/Resources.h"
 #include "engine/content/SceneFile.h"
@@ -149,7 +150,7 @@ ContentReport CheckContent(const fs::path& root) {
             }
         }
         std::string ext = file.extension().string();
-        if (ext != ".json" && ext != ".txt") {
+        if (ext != ".json" && ext != ".txt" && ext != ".score") {
             continue;  // images, sounds and fonts are read by their own services
         }
         fs::path rel = fs::relative(file, root, ec);
@@ -165,12 +166,16 @@ ContentReport CheckContent(const fs::path& root) {
         if (files.size() > 1) {
             report.problems.emplace_back(
                 path, SourcePos{}, "",
-                "resource path \"" + path + "\" names more than one file (.json and .txt)");
+                "resource path \"" + path + "\" names more than one file (.json, .txt, .score)");
             continue;
         }
         try {
             if (files.front().extension() == ".txt") {
                 resources.LoadText(path);
+                continue;
+            }
+            if (files.front().extension() == ".score") {
+                ScoreToMidi(resources.LoadText(path), path + ".score");  // a music score
                 continue;
             }
             const JsonDocument& doc = resources.LoadJson(path);
@@ -181,6 +186,8 @@ ContentReport CheckContent(const fs::path& root) {
             }
         } catch (const ContentError& e) {
             report.problems.push_back(e);
+        } catch (const ScoreError& e) {
+            report.problems.emplace_back(path, SourcePos{}, "", e.what());
         }
     }
     return report;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/content/ContentFolder.h"
 #include "engine/content/SceneFile.h"
 #include "engine/content/Template.h"
 
@@ -29,7 +30,12 @@ Resources::Resources(fs::path root) {
 }
 
 fs::path Resources::DefaultRoot() {
-    return RG_DEFAULT_CONTENT_DIR;
+    try {
+        return FindContentFolder();
+    } catch (const ContentFolderMissing&) {
+        // Nothing to load from; the first load names the configured folder in its error.
+        return RG_DEFAULT_CONTENT_DIR;
+    }
 }
 
 void Resources::SetRoot(fs::path root) {
@@ -61,7 +67,7 @@ fs::path Resources::Locate(const std::string& path, const std::string& extension
 
 bool Resources::Exists(const std::string& path) const {
     try {
-        for (const char* ext : {".json", ".txt"}) {
+        for (const char* ext : {".json", ".txt", ".score"}) {
             if (fs::is_regular_file(Locate(path, ext))) {
                 return true;
             }
@@ -75,7 +81,7 @@ const std::string& Resources::LoadText(const std::string& path) {
     if (auto it = texts_.find(path); it != texts_.end()) {
         return it->second;
     }
-    for (const char* ext : {".json", ".txt"}) {
+    for (const char* ext : {".json", ".txt", ".score"}) {
         fs::path file = Locate(path, ext);
         if (!fs::is_regular_file(file)) {
             continue;

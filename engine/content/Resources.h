@@ -31,7 +31,7 @@ class Resources : public FrameSystem {
     /// Use `root` as the content root (default: the one the build was configured with).
     explicit Resources(std::filesystem::path root = DefaultRoot());
 
-    /// Return the content root the build was configured with.
+    /// Return the content root beside the executable, else the configured one (ContentFolder.h).
     static std::filesystem::path DefaultRoot();
     /// Return the content root in use.
     const std::filesystem::path& root() const { return root_; }
@@ -43,7 +43,7 @@ class Resources : public FrameSystem {
     /// Return whether a resource exists at `path` (a refused path does not exist).
     bool Exists(const std::string& path) const;
 
-    /// Return the text of the resource (a .json or .txt file).
+    /// Return the text of the resource (a .json, .txt or .score file).
     const std::string& LoadText(const std::string& path);
     /// Return the parsed JSON of the resource (a .json file).
     const JsonDocument& LoadJson(const std::string& path);

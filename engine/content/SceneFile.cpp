@@ -20,10 +20,22 @@ void FogSettings::Describe(RecordBuilder<FogSettings>& r) {
     r.Field("end", &FogSettings::end);
 }
 
+void SkyLookSettings::Describe(RecordBuilder<SkyLookSettings>& r) {
+    r.Field("enabled", &SkyLookSettings::enabled);
+    r.Field("zenith", &SkyLookSettings::zenith);
+    r.Field("horizon", &SkyLookSettings::horizon);
+    r.Field("ground", &SkyLookSettings::ground);
+    r.Field("sun", &SkyLookSettings::sun);
+    r.Field("sunColor", &SkyLookSettings::sunColor);
+    r.Field("ambient", &SkyLookSettings::ambient);
+    r.Field("shadows", &SkyLookSettings::shadows);
+}
+
 void SceneSettings::Describe(RecordBuilder<SceneSettings>& r) {
     r.Field("navMesh", &SceneSettings::navMesh);
     r.Field("ambient", &SceneSettings::ambient);
     r.Field("fog", &SceneSettings::fog);
+    r.Field("sky", &SceneSettings::sky);
 }
 
 std::shared_ptr<const SceneFile> SceneFile::Parse(std::shared_ptr<const JsonDocument> doc,

@@ -5,6 +5,8 @@
 //       "settings": { "ambient": [80, 80, 90, 255],
 //                     "fog": { "enabled": true, "color": [150, 160, 170, 255],
 //                              "start": 40, "end": 250 },
+//                     "sky": { "enabled": true, "zenith": [80, 140, 220, 255],
+//                              "horizon": [200, 220, 235, 255], "sun": [0.4, -1, 0.6] },
 //                     "navMesh": { "cellSize": 0.3, "agentRadius": 0.5 } },
 //       "roots": [ { "name": "Ground" }, { "template": "Units/Soldier", "position": [4, 0, 9] } ] }
 //
@@ -39,11 +41,27 @@ struct FogSettings {
     static void Describe(RecordBuilder<FogSettings>& r);
 };
 
+/// The sky dome and the sun of a scene. `sun` is the way the sunlight travels; `ambient` the
+/// share of a colour lit where the sun does not reach. While the sky is on the fog takes the
+/// horizon's colour.
+struct SkyLookSettings {
+    bool enabled = false;
+    Color zenith{0.32f, 0.55f, 0.86f, 1};
+    Color horizon{0.78f, 0.86f, 0.93f, 1};
+    Color ground{0.45f, 0.42f, 0.38f, 1};
+    Vec3 sun{0.3f, -1.0f, 0.5f};
+    Color sunColor{1, 1, 1, 1};
+    float ambient = 0.45f;
+    bool shadows = true;
+    static void Describe(RecordBuilder<SkyLookSettings>& r);
+};
+
 /// The settings of a scene file, attached to the loaded scene.
 struct SceneSettings : SceneData {
     NavMeshSettings navMesh;
     Color ambient{0.3f, 0.3f, 0.3f, 1};
     FogSettings fog;
+    SkyLookSettings sky;
     static void Describe(RecordBuilder<SceneSettings>& r);
 };
 

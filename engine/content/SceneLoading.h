@@ -1,6 +1,7 @@
 #pragma once
 // Connects scene files to the engine's scene manager, so LoadAdditiveAsync("Level1") fills the
 // new scene from the scene file <folder>/Level1 and attaches its SceneSettings.
+#include <cstddef>
 #include <string>
 
 namespace rg {
@@ -13,8 +14,12 @@ class Resources;
 /// path guard when it is loaded.
 std::string SceneResourcePath(const std::string& folder, const std::string& sceneName);
 
+/// Scene files the loader keeps cached after loading them, the most recently loaded.
+inline constexpr size_t kCachedScenes = 1;
+
 /// Make `engine`'s scene manager load scenes from scene files under `folder` through `resources`
-/// (which must outlive the engine's use of it; as an engine system it does).
+/// (which must outlive the engine's use of it; as an engine system it does). Only the last
+/// kCachedScenes scene files stay cached.
 void InstallSceneLoader(Engine& engine, Resources& resources, std::string folder = "Scenes");
 
 }  // namespace rg

@@ -466,6 +466,7 @@ void Engine::RunPhysicsSteps() {
 }
 
 void Engine::Frame(double realSeconds) {
+    time_.wallDeltaTime = std::min(std::max(0.0, realSeconds), Time::kMaxFrameTime);
     realSeconds = paused_ ? 0.0 : std::max(0.0, realSeconds);
     time_.paused = paused_;
     time_.unscaledDeltaTime = realSeconds;

@@ -2,11 +2,27 @@
 
 #include <algorithm>
 #include <exception>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 namespace rg {
+
+namespace {
+
+/// Hand the pages a whole scene's objects held back to the system. The allocator keeps freed
+/// memory for reuse, and each level is laid out differently from the last, so over a campaign
+/// the holes between what stays (caches, the menu) add up to tens of megabytes never used again.
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+}  // namespace
 
 SceneManager::SceneManager(Engine& engine) : engine_(engine) {}
 
@@ -78,6 +94,7 @@ void SceneManager::Unload(Scene& scene) {
 }
 
 void SceneManager::FinishUnloads() {
+    bool unloaded = false;
     for (size_t i = 0; i < scenes_.size();) {
         Scene& scene = *scenes_[i];
         if (!scene.isUnloading()) {
@@ -91,9 +108,13 @@ void SceneManager::FinishUnloads() {
             active_ = nullptr;
         }
         scenes_.erase(scenes_.begin() + static_cast<std::ptrdiff_t>(i));
+        unloaded = true;
     }
     if (!active_ && !scenes_.empty()) {
         active_ = scenes_.front().get();
+    }
+    if (unloaded) {
+        ReturnFreedMemory();
     }
 }
 

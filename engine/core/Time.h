@@ -8,8 +8,10 @@ struct Time {
     /// Scaled frame time: min(real frame time, maxFrameTime) * timeScale. Inside physics-step
     /// hooks it reads the step length instead.
     double deltaTime = 0;
-    /// Real frame time.
+    /// Real frame time (0 while paused).
     double unscaledDeltaTime = 0;
+    /// Real frame time, also while paused: for what goes on under the pause window (the music).
+    double wallDeltaTime = 0;
     /// Sum of scaled frame times since start.
     double time = 0;
     /// Sum of real frame times since start.

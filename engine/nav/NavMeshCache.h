@@ -27,7 +27,7 @@ class Engine;
 class NavMeshCache : public FrameSystem {
   public:
     /// Most bytes of layer data kept for meshes not in use; the least recently used go first.
-    static constexpr size_t kDefaultBudget = size_t{4} << 20;
+    static constexpr size_t kDefaultBudget = size_t{2} << 20;
 
     /// What a mesh is built from: world-space triangles (x, y, z per vertex) and the parameters.
     struct Input {

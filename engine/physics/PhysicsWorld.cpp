@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
@@ -287,8 +288,8 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     const int mask = collider.isTrigger() ? btBroadphaseProxy::AllFilter : kTriggerGroup;
     bullet_->query.addCollisionObject(&entry->queryObject, group, mask);
     colliderOrder_.push_back(entry.get());
+    MarkDirty(*entry);
     colliders_.emplace(&collider, std::move(entry));
-    structureDirty_ = true;
 }
 
 void PhysicsWorld::RemoveCollider(Collider& collider) {
@@ -317,8 +318,9 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
         }
     }
     std::erase(colliderOrder_, &entry);
+    std::erase(dirtyEntries_, &entry);
     colliders_.erase(it);
-    structureDirty_ = true;
+    structureDirty_ = true;  // the body it was part of is rebuilt
 }
 
 void PhysicsWorld::RebuildCollider(Collider& collider) {
@@ -345,7 +347,7 @@ void PhysicsWorld::AddBody(Rigidbody& rigidbody) {
     bodies_.emplace(&rigidbody, std::move(entry));
     ++bodyObjects_[&rigidbody.gameObject()];
     UpdateBodySettings(rigidbody);
-    structureDirty_ = true;
+    MarkBranchDirty(rigidbody.transform());
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& rigidbody) {
@@ -371,6 +373,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rigidbody) {
     for (ColliderEntry* ce : colliderOrder_) {
         if (ce->body == &rigidbody) {
             ce->body = nullptr;
+            MarkDirty(*ce);
         }
     }
     rigidbody.body_ = nullptr;
@@ -381,7 +384,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rigidbody) {
             bodyObjects_.erase(o);
         }
     }
-    structureDirty_ = true;
+    MarkBranchDirty(rigidbody.transform());
 }
 
 void PhysicsWorld::UpdateBodySettings(Rigidbody& rigidbody) {
@@ -471,9 +474,33 @@ Rigidbody* PhysicsWorld::ResolveBody(const Collider& collider) const {
 
 // --- Keeping Bullet in step with the transforms -------------------------------------------------
 
+void PhysicsWorld::MarkDirty(ColliderEntry& entry) {
+    dirtyEntries_.push_back(&entry);
+    structureDirty_ = true;
+}
+
+void PhysicsWorld::MarkBranchDirty(const Transform& root) {
+    if (auto o = byObject_.find(&root.gameObject()); o != byObject_.end()) {
+        for (ColliderEntry* entry : o->second) {
+            MarkDirty(*entry);
+        }
+    }
+    for (const Transform* child : root.children()) {
+        MarkBranchDirty(*child);
+    }
+    structureDirty_ = true;
+}
+
 void PhysicsWorld::SyncStructure() {
     structureDirty_ = false;
-    for (ColliderEntry* entryPtr : colliderOrder_) {
+    // Only the colliders marked since the last pass can have changed body or kind; they are
+    // handed to Bullet in the order they went live, as a walk over all of them would.
+    std::vector<ColliderEntry*> dirty = std::exchange(dirtyEntries_, {});
+    std::sort(dirty.begin(), dirty.end(), [](const ColliderEntry* a, const ColliderEntry* b) {
+        return a->sequence < b->sequence;
+    });
+    dirty.erase(std::unique(dirty.begin(), dirty.end()), dirty.end());
+    for (ColliderEntry* entryPtr : dirty) {
         ColliderEntry& entry = *entryPtr;
         Rigidbody* body = ResolveBody(*entry.collider);
         const bool solid = !entry.collider->isTrigger();
@@ -546,7 +573,7 @@ void PhysicsWorld::SyncCollider(ColliderEntry& entry, bool reparented) {
     }
     entry.syncedVersion = version;  // a rescaled collider was rebuilt by the caller instead
     if (reparented && ResolveBody(c) != entry.body) {
-        structureDirty_ = true;  // re-parented onto or off a body
+        MarkDirty(entry);  // re-parented onto or off a body
     }
     const btTransform pose = ShapePose(c);
     entry.queryObject.setWorldTransform(pose);

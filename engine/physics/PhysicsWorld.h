@@ -26,6 +26,7 @@ class Engine;
 class GameObject;
 class Collider;
 class Rigidbody;
+class Transform;
 
 class PhysicsWorld : public FrameSystem {
   public:
@@ -96,6 +97,10 @@ class PhysicsWorld : public FrameSystem {
     /// Bring the query world up to date with the scene before a query or step.
     void Sync();
     void SyncStructure();
+    /// Have the next structure pass look at `entry` again (its body or kind may have changed).
+    void MarkDirty(ColliderEntry& entry);
+    /// Mark every live collider on `root` and below it.
+    void MarkBranchDirty(const Transform& root);
     void SyncCollider(ColliderEntry& entry, bool reparented);
     void BuildBodyShape(BodyEntry& body);
     void PushBodies();
@@ -127,6 +132,8 @@ class PhysicsWorld : public FrameSystem {
     uint64_t nextSequence_ = 0;
     uint64_t syncedReparents_ = 0;
     bool structureDirty_ = false;
+    // Colliders the next structure pass looks at; the rest keep the body and kind they have.
+    std::vector<ColliderEntry*> dirtyEntries_;
     double lastStep_ = 0.02;
     std::vector<btTypedConstraint*> constraints_;  // owned by their callers
     // Pairs (lower id first) of colliders touching at the last step, one of them a trigger.

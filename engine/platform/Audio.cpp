@@ -6,9 +6,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <numbers>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Music.h"
 
 namespace rg {
 
@@ -29,6 +33,8 @@ struct Audio::Loaded {
 };
 
 namespace {
+
+constexpr size_t kRecentPlaced = 8;  // placed sounds kept for a look at the state
 
 void PutLe(std::vector<uint8_t>& out, uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) {
@@ -87,7 +93,8 @@ AudioClip Resampled(const AudioClip& clip, int step) {
 
 }  // namespace
 
-Audio::Audio(const AudioSettings& settings) {
+Audio::Audio(const AudioSettings& settings)
+    : silent_(settings.silent), music_(std::make_unique<Music>(*this)) {
     if (settings.silent) {
         log::Info("audio: silent (headless)");
         return;
@@ -98,15 +105,65 @@ Audio::Audio(const AudioSettings& settings) {
     opening_ = std::async(std::launch::async, Open, settings);
 }
 
+std::string Audio::FindSoundFont(const AudioSettings& settings, std::string& problem) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!settings.soundFont.empty()) {
+        if (fs::is_regular_file(settings.soundFont, ec)) {
+            return settings.soundFont;
+        }
+        problem = "the sound font " + settings.soundFont + " is missing";
+        return {};
+    }
+    if (const char* env = std::getenv("SDL_SOUNDFONTS"); env && *env) {
+        // SDL's own variable may list several fonts; the first that exists is taken.
+        std::string list = env;
+        for (size_t at = 0; at <= list.size();) {
+            const size_t end = std::min(list.find(':', at), list.size());
+            const std::string one = list.substr(at, end - at);
+            if (!one.empty() && fs::is_regular_file(one, ec)) {
+                return one;
+            }
+            at = end + 1;
+        }
+        problem = std::string("no sound font of SDL_SOUNDFONTS (") + env + ") exists";
+        return {};
+    }
+    for (const char* path : kSoundFontPaths) {
+        if (fs::is_regular_file(path, ec)) {
+            return path;
+        }
+    }
+    problem =
+        "no General MIDI sound font in /usr/share/sounds/sf2 (the package "
+        "timgm6mb-soundfont installs one)";
+    return {};
+}
+
 Audio::Opening Audio::Open(const AudioSettings& settings) {
-    Opening outcome{true, {}};
+    Opening outcome{true, {}, {}, {}};
+    // The synthesiser reads its font when the device opens, so the font is settled first.
+    outcome.font = FindSoundFont(settings, outcome.fontProblem);
+    if (!outcome.font.empty()) {
+        Mix_SetSoundFonts(outcome.font.c_str());
+        Mix_Init(MIX_INIT_MID);
+    }
+    const bool midi = !outcome.font.empty();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        outcome = {false, std::string("no sound device (") + SDL_GetError() + ")"};
+        outcome = {false, std::string("no sound device (") + SDL_GetError() + ")", {}, {}};
     } else if (Mix_OpenAudio(kAudioSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
-        outcome = {false, std::string("cannot open the sound device (") + Mix_GetError() + ")"};
+        outcome = {
+            false, std::string("cannot open the sound device (") + Mix_GetError() + ")", {}, {}};
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     } else {
         Mix_AllocateChannels(std::max(1, settings.channels));
+        if (!outcome.font.empty() && !Mix_HasMusicDecoder("FLUIDSYNTH")) {
+            outcome.fontProblem = "the synthesiser cannot read the sound font " + outcome.font;
+            outcome.font.clear();
+        }
+    }
+    if (!outcome.open && midi) {
+        Mix_Quit();
     }
     // SDL keeps per-thread state (its error text) that it frees by itself only on its own threads.
     SDL_TLSCleanup();
@@ -123,9 +180,17 @@ bool Audio::DeviceOpen(bool wait) const {
     const Opening outcome = opening_.get();
     if (!outcome.open) {
         log::Warn("audio: {}; playing silently", outcome.error);
+        TakeRecipes();
         return false;
     }
     device_ = true;
+    font_ = outcome.font;
+    if (font_.empty()) {
+        log::Warn("audio: {}; playing without music", outcome.fontProblem);
+    } else {
+        log::Info("audio: music through FluidSynth with {}", font_);
+    }
+    TakeRecipes();
     for (const auto& loaded : clips_) {
         loaded->chunk = LoadChunk(loaded->clip);
         if (!loaded->chunk) {
@@ -139,11 +204,51 @@ bool Audio::hasDevice() const {
     return DeviceOpen(true);
 }
 
+std::string Audio::soundFont(bool wait) const {
+    return DeviceOpen(wait) ? font_ : std::string();
+}
+
+bool Audio::deviceSettled() const {
+    return !opening_.valid() ||
+           opening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+void Audio::AddRecipe(ClipRecipe recipe) {
+    std::erase_if(recipes_, [&](const ClipRecipe& r) { return r.name == recipe.name; });
+    recipes_.push_back(std::move(recipe));
+    if (silent_ || !opening_.valid()) {
+        TakeRecipes();
+    }
+}
+
+void Audio::TakeRecipes() const {
+    for (ClipRecipe& r : recipes_) {
+        std::erase_if(making_, [&](const auto& m) { return m.first == r.name; });
+        std::erase_if(clips_, [&](const auto& l) { return l->clip.name == r.name; });
+        if (device_) {
+            making_.emplace_back(r.name, std::async(std::launch::async, [make = std::move(r.make),
+                                                                         limit = r.maxVoices] {
+                                     AudioClip clip = make();
+                                     clip.maxVoices = limit;
+                                     return clip;
+                                 }));
+        } else {
+            // No device hears it: keep what voice tracking needs and make no samples.
+            auto loaded = std::make_unique<Loaded>();
+            loaded->clip = AudioClip{r.name, {}, r.maxVoices, r.seconds};
+            clips_.push_back(std::move(loaded));
+        }
+    }
+    recipes_.clear();
+}
+
 Audio::~Audio() {
+    music_.reset();
     if (DeviceOpen(true)) {
         Mix_HaltChannel(-1);
         clips_.clear();  // chunks go before the device
         Mix_CloseAudio();
+        Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 }
@@ -164,10 +269,10 @@ void Audio::AddClip(AudioClip clip) {
 
 void Audio::AddGameClips() {
     // Made in the background as the fight's sounds are, so start-up does not wait for them.
-    AddClip("Win", std::async(std::launch::async, clips::WinFanfare));
-    AddClip("Gold", std::async(std::launch::async, clips::CoinChime));
-    AddClip("NormalBtn", std::async(std::launch::async, clips::ButtonClick));
-    AddClip("LevelUpBtn", std::async(std::launch::async, clips::LevelUpSweep));
+    AddRecipe({"Win", clips::kWinFanfareSeconds, 0, clips::WinFanfare});
+    AddRecipe({"Gold", clips::kCoinChimeSeconds, 0, clips::CoinChime});
+    AddRecipe({"NormalBtn", clips::kButtonClickSeconds, 0, clips::ButtonClick});
+    AddRecipe({"LevelUpBtn", clips::kLevelUpSweepSeconds, 0, clips::LevelUpSweep});
 }
 
 void Audio::AddClip(std::string name, std::future<AudioClip> making) {
@@ -192,6 +297,9 @@ void Audio::TakeMadeClips(std::string_view waitFor) {
 }
 
 const AudioClip* Audio::FindClip(std::string_view name) {
+    if (!recipes_.empty()) {
+        DeviceOpen(true);  // a recipe is made, or kept as a length, once the device is known
+    }
     TakeMadeClips(name);
     for (const auto& l : clips_) {
         if (l->clip.name == name) {
@@ -228,12 +336,28 @@ void Audio::Retire() {
     });
 }
 
+float Audio::Loudness(AudioBus bus, float volume) const {
+    return muted_ ? 0.0f : std::clamp(volume * busVolume(bus) * master_, 0.0f, 1.0f);
+}
+
 void Audio::ApplyVolume(const Voice& v) const {
     if (device_ && v.channel >= 0) {
-        const float level =
-            muted_ || suppressed_ ? 0.0f : std::clamp(v.volume * master_, 0.0f, 1.0f);
-        Mix_Volume(v.channel, static_cast<int>(level * MIX_MAX_VOLUME));
+        const float level = suppressed_ ? 0.0f : Loudness(v.bus, v.volume * v.gain);
+        Mix_Volume(v.channel, static_cast<int>(std::lround(level * MIX_MAX_VOLUME)));
     }
+}
+
+void Audio::ApplyPan(const Voice& v) const {
+    if (!device_ || v.channel < 0) {
+        return;
+    }
+    // The far side drops while the near side stays whole, so the centre is as loud as before;
+    // both at full unregisters the channel's panning (the channel may have been panned before).
+    const double angle = (std::clamp(double(v.pan), -1.0, 1.0) + 1.0) * 0.25 * std::numbers::pi;
+    const auto side = [](double f) {
+        return static_cast<Uint8>(std::lround(std::clamp(f * std::numbers::sqrt2, 0.0, 1.0) * 255));
+    };
+    Mix_SetPanning(v.channel, side(std::cos(angle)), side(std::sin(angle)));
 }
 
 void Audio::StopVoice(Voice& v, int fadeMs) {
@@ -249,9 +373,19 @@ void Audio::StopVoice(Voice& v, int fadeMs) {
     v.loop = false;
 }
 
-uint64_t Audio::Start(const AudioClip& clip, float volume, float pitch, bool loop) {
+uint64_t Audio::Start(const AudioClip& clip, const PlayOptions& given, bool loop) {
+    PlayOptions options = given;
+    options.pan = std::clamp(options.pan, -1.0f, 1.0f);
+    options.gain = std::clamp(options.gain, 0.0f, 1.0f);
     ++playCount_;
     ++playsByClip_[clip.name];
+    if (options.placed) {
+        recent_.push_back({clip.name, options.pan, options.gain});
+        while (recent_.size() > kRecentPlaced) {
+            recent_.pop_front();
+        }
+    }
+    const float pitch = options.pitch;
     Retire();
     if (suppressed_ && !loop) {
         return 0;  // unheard, and holding no channel when the run comes back into view
@@ -273,7 +407,8 @@ uint64_t Audio::Start(const AudioClip& clip, float volume, float pitch, bool loo
         }
         Retire();
     }
-    Voice voice{nextVoice_++, clip.name, -1, 0, volume, loop};
+    Voice voice{nextVoice_++, clip.name,   -1,          0,           options.volume,
+                loop,         options.bus, options.pan, options.gain};
     const int step = PitchStep(pitch);
     voice.endsAt = clock_ + clip.length() * 100.0 / step;
     if (DeviceOpen(false)) {
@@ -289,8 +424,8 @@ uint64_t Audio::Start(const AudioClip& clip, float volume, float pitch, bool loo
         if (!chunk) {
             return 0;  // could not be loaded; already reported
         }
-        if (paused_) {
-            return 0;  // nothing starts while the game stands still
+        if (paused_ && options.bus != AudioBus::Interface) {
+            return 0;  // nothing starts while the game stands still but the pause window's own
         }
         voice.channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
         if (voice.channel < 0) {
@@ -300,6 +435,7 @@ uint64_t Audio::Start(const AudioClip& clip, float volume, float pitch, bool loo
         }
         // A channel that finished is reused: forget whatever it played before.
         std::erase_if(voices_, [&](const Voice& v) { return v.channel == voice.channel; });
+        ApplyPan(voice);
         ApplyVolume(voice);
     }
     voices_.push_back(voice);
@@ -308,13 +444,28 @@ uint64_t Audio::Start(const AudioClip& clip, float volume, float pitch, bool loo
 }
 
 bool Audio::PlayOneShot(const AudioClip& clip, float volume, float pitch) {
+    return PlayOneShot(clip, PlayOptions{.volume = volume, .pitch = pitch});
+}
+
+bool Audio::PlayOneShot(const AudioClip& clip, const PlayOptions& options) {
     channelsBusy_ = false;
-    Start(clip, volume, pitch, false);
+    Start(clip, options, false);
     return !channelsBusy_;
 }
 
 uint64_t Audio::PlayLoop(const AudioClip& clip, float volume) {
-    return Start(clip, volume, 1.0f, true);
+    return Start(clip, PlayOptions{.volume = volume}, true);
+}
+
+void Audio::PlaceLoop(uint64_t voice, float pan, float gain) {
+    for (Voice& v : voices_) {
+        if (v.id == voice) {
+            v.pan = pan;
+            v.gain = gain;
+            ApplyPan(v);
+            ApplyVolume(v);
+        }
+    }
 }
 
 void Audio::StopLoop(uint64_t voice) {
@@ -356,6 +507,13 @@ void Audio::SetMuted(bool muted) {
     }
 }
 
+void Audio::SetBusVolume(AudioBus bus, float volume) {
+    buses_[static_cast<int>(bus)] = std::clamp(volume, 0.0f, 1.0f);
+    for (const Voice& v : voices_) {
+        ApplyVolume(v);
+    }
+}
+
 void Audio::Advance(const Time& time) {
     DeviceOpen(false);
     TakeMadeClips({});
@@ -369,6 +527,7 @@ void Audio::Advance(const Time& time) {
         clock_ += time.unscaledDeltaTime;
     }
     Retire();
+    music_->Advance(time);
 }
 
 int Audio::voiceCount(std::string_view clip) const {

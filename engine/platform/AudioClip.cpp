@@ -39,8 +39,8 @@ AudioClip Finish(std::string name, const std::vector<float>& mix) {
 
 AudioClip WinFanfare() {
     std::vector<float> mix;
-    AddTone(mix, 0.00, 0.18, 523.25, 0.30, 4);   // C5
-    AddTone(mix, 0.15, 0.18, 659.25, 0.30, 4);   // E5
+    AddTone(mix, 0.00, 0.18, 523.25, 0.30, 4);    // C5
+    AddTone(mix, 0.15, 0.18, 659.25, 0.30, 4);    // E5
     AddTone(mix, 0.30, 0.60, 783.99, 0.32, 2.5);  // G5, held
     AddTone(mix, 0.30, 0.60, 1046.5, 0.12, 3);    // C6 above it
     return Finish("Win", mix);

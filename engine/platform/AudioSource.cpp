@@ -13,7 +13,7 @@ RG_REGISTER_COMPONENT(AudioSource, "AudioSource") {
 void AudioSource::PlayOneShot(const AudioClip& clip) {
     ++playCount_;
     if (Audio* audio = engine().GetSystem<Audio>()) {
-        audio->PlayOneShot(clip, volume);
+        audio->PlayOneShot(clip, PlayOptions{.volume = volume, .bus = bus});
     }
 }
 

@@ -32,7 +32,9 @@ class Screen : public FrameSystem {
     /// Height of the drawable area in pixels.
     int height() const { return height_; }
     /// Return the area not covered by cut-outs; the whole screen on a desktop.
-    PixelRect safeArea() const { return safeArea_.width > 0 ? safeArea_ : PixelRect{0, 0, float(width_), float(height_)}; }
+    PixelRect safeArea() const {
+        return safeArea_.width > 0 ? safeArea_ : PixelRect{0, 0, float(width_), float(height_)};
+    }
     /// Set the size in pixels (headless runs and tests).
     void SetSize(int width, int height);
     /// Set a safe area smaller than the screen (tests of cut-out handling).

@@ -152,4 +152,19 @@ void Window::SetSize(int width, int height) {
     SDL_SetWindowSize(window_, width, height);
 }
 
+void Window::SetIcon(int width, int height, const std::vector<uint8_t>& rgba) {
+    if (width <= 0 || height <= 0 || rgba.size() != size_t(width) * size_t(height) * 4) {
+        return;
+    }
+    // SDL copies the pixels into the window manager's property; the surface only lends them.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(rgba.data()), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        log::Warn("cannot set the window icon: {}", SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+}
+
 }  // namespace rg

@@ -1,10 +1,12 @@
 #pragma once
 // The game window and its OpenGL 3.3 core context.
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 
@@ -49,6 +51,9 @@ class Window {
     glm::vec2 pixelScale() const;
     /// Resize the window, in pixels.
     void SetSize(int width, int height);
+    /// Show `rgba` (width x height pixels, rows from the top) as the window's icon; an empty
+    /// image or one whose size does not match is ignored.
+    void SetIcon(int width, int height, const std::vector<uint8_t>& rgba);
     /// Return whether vsync could be turned on (the loop then needs no sleep of its own).
     bool vsync() const { return vsync_; }
 

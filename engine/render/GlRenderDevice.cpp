@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <glm/gtc/type_ptr.hpp>
 #include <stdexcept>
@@ -10,89 +11,11 @@
 #include <vector>
 
 #include "engine/render/Camera.h"
+#include "engine/render/SceneShaders.h"
 
 namespace rg {
 
 namespace {
-
-// Per-instance attributes (locations 2-10): the world matrix, its normal matrix, the colour and
-// whether the material is lit.
-constexpr const char* kSceneVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in mat4 iModel;
-layout(location = 6) in mat3 iNormalMat;
-layout(location = 9) in vec4 iColor;
-layout(location = 10) in float iLit;
-uniform mat4 uViewProj;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform float uAmbient;
-out vec3 vWorld;
-flat out vec4 vColor;
-void main() {
-    vec4 w = iModel * vec4(aPos, 1.0);
-    vWorld = w.xyz;
-    // Faces are flat, so the light is worked out once per corner, not per pixel.
-    vec3 c = iColor.rgb;
-    if (iLit > 0.5) {
-        float d = max(dot(normalize(iNormalMat * aNormal), -uLightDir), 0.0);
-        c *= uAmbient + (1.0 - uAmbient) * d * uLightColor;
-    }
-    vColor = vec4(c, iColor.a);
-    gl_Position = uViewProj * w;
-})";
-
-constexpr const char* kSceneFragment = R"(#version 330 core
-in vec3 vWorld;
-flat in vec4 vColor;
-uniform int uFog;
-uniform vec3 uFogColor;
-uniform float uFogStart;
-uniform float uFogEnd;
-uniform vec3 uCameraPos;
-out vec4 frag;
-void main() {
-    vec3 c = vColor.rgb;
-    if (uFog == 1) {
-        float dist = length(vWorld - uCameraPos);
-        float f = clamp((uFogEnd - dist) / max(uFogEnd - uFogStart, 1e-4), 0.0, 1.0);
-        c = mix(uFogColor, c, f);
-    }
-    frag = vec4(c, vColor.a);
-})";
-
-// Lines: world-space bands with a colour per vertex, unlit and fogged.
-constexpr const char* kLineVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec4 aColor;
-uniform mat4 uViewProj;
-out vec3 vWorld;
-out vec4 vColor;
-void main() {
-    vWorld = aPos;
-    vColor = aColor;
-    gl_Position = uViewProj * vec4(aPos, 1.0);
-})";
-
-constexpr const char* kLineFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec4 vColor;
-uniform int uFog;
-uniform vec3 uFogColor;
-uniform float uFogStart;
-uniform float uFogEnd;
-uniform vec3 uCameraPos;
-out vec4 frag;
-void main() {
-    vec3 c = vColor.rgb;
-    if (uFog == 1) {
-        float dist = length(vWorld - uCameraPos);
-        float f = clamp((uFogEnd - dist) / max(uFogEnd - uFogStart, 1e-4), 0.0, 1.0);
-        c = mix(uFogColor, c, f);
-    }
-    frag = vec4(c, vColor.a);
-})";
 
 // Every quad of a frame sits in one buffer; its look travels with its vertices.
 constexpr const char* kSpriteVertex = R"(#version 330 core
@@ -212,9 +135,9 @@ struct Instance {
     Mat4 model;
     glm::mat3 normal;
     Vec4 color;
-    float lit;
+    Vec4 look;  // lit, rim strength, surface pattern, pattern tile size
 };
-static_assert(sizeof(Instance) == 30 * sizeof(float), "instances are packed floats");
+static_assert(sizeof(Instance) == 33 * sizeof(float), "instances are packed floats");
 
 /// One quad corner as the sprite shader reads it.
 struct SpriteVertex {
@@ -229,6 +152,13 @@ static_assert(sizeof(SpriteVertex) == 13 * sizeof(float), "sprite vertices are p
 struct LineVertex {
     Vec3 position;
     Vec4 color;
+};
+
+struct ParticleVertex {
+    Vec3 position;
+    Vec2 uv;
+    Vec4 color;
+    Vec2 style;  // shape, share of life
 };
 
 constexpr GLuint kInstanceLocation = 2;
@@ -254,20 +184,38 @@ void PointInstances(size_t first) {
                        base + offsetof(Instance, normal) + col * sizeof(Vec3));
     }
     FloatAttribute(kInstanceLocation + 7, 4, stride, base + offsetof(Instance, color));
-    FloatAttribute(kInstanceLocation + 8, 1, stride, base + offsetof(Instance, lit));
+    FloatAttribute(kInstanceLocation + 8, 4, stride, base + offsetof(Instance, look));
 }
 
 Instance MakeInstance(const MeshDraw& m) {
     const glm::mat3 linear(m.model);
     return {m.model, glm::transpose(glm::inverse(linear)),
             Vec4(m.color.r, m.color.g, m.color.b, m.color.a),
-            m.shader == MaterialShader::Lit ? 1.0f : 0.0f};
+            Vec4(m.shader == MaterialShader::Lit ? 1.0f : 0.0f, m.rim,
+                 float(static_cast<int>(m.pattern)), m.patternScale)};
+}
+
+/// A colour as linear light (the shaders' space).
+Vec3 Linear(const Color& c) {
+    return glm::pow(Vec3(c.r, c.g, c.b), Vec3(2.2f));
+}
+
+/// A tint of `c` at unit brightness, `amount` of the way from white.
+Vec3 Tint(const Color& c, float amount) {
+    const Vec3 l = Linear(c);
+    const float luma = std::max(glm::dot(l, Vec3(0.2126f, 0.7152f, 0.0722f)), 0.02f);
+    return glm::mix(Vec3(1), glm::min(l / luma, Vec3(2.5f)), amount);
 }
 
 }  // namespace
 
 struct GlRenderDevice::Gl {
-    GLuint scene = 0, line = 0, sprite = 0, post = 0;
+    GLuint scene = 0, line = 0, sprite = 0, post = 0, shadow = 0, sky = 0, particle = 0;
+    GLuint particleVao = 0, particleVbo = 0;  // every particle of a camera, refilled per camera
+    std::vector<ParticleVertex> particleVertices;
+    struct ParticleUniforms {
+        GLint viewProj, fog, fogColor, fogStart, fogEnd, cameraPos, additive;
+    } particleU{};
     struct MeshBuffers {
         GLuint vao = 0, vbo = 0;
         GLsizei vertices = 0;
@@ -278,13 +226,30 @@ struct GlRenderDevice::Gl {
     GLuint spriteVao = 0, spriteVbo = 0;  // every interface quad, refilled when they change
     GLuint quadVao = 0, quadVbo = 0;      // full-screen quad of the post-process pass
     GLuint white = 0;                     // 1 x 1 white texture for untextured sprites
-    GLuint offscreenFbo = 0, offscreenColor = 0, offscreenDepth = 0;
-    int offscreenWidth = 0, offscreenHeight = 0;
+    // The frame's scene image (multisampled when the driver can), its resolved copy (read by
+    // post-process passes and put on screen), and the sun's depth map.
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    GLuint resolvedFbo = 0, resolvedColor = 0;
+    int sceneWidth = 0, sceneHeight = 0, sceneSamples = 0;
+    int maxSamples = 1;
+    bool sceneOpen = false;  // the scene image of this frame holds drawing not yet on screen
+    GLuint shadowFbo = 0, shadowMap = 0;
+    int shadowSize = 0;
+    bool shadowReady = false;  // this frame's map is drawn
+    Mat4 sunViewProj{1};
+    std::vector<Instance> casterInstances;
+    GLuint casterVbo = 0;
 
     // Uniform locations, looked up once.
     struct SceneUniforms {
-        GLint viewProj, lightDir, lightColor, ambient, fog, fogColor, fogStart, fogEnd, cameraPos;
+        GLint viewProj, lightDir, lightColor, ambient, skyAmbient, groundAmbient, fog, fogColor,
+            fogStart, fogEnd, cameraPos, shadows, shadowMap, sunViewProj, shadowTexel, shadowOffset,
+            shadowStrength, shadowDistance;
     } sceneU{};
+    GLint shadowViewProj = -1;
+    struct SkyUniforms {
+        GLint invViewProj, cameraPos, zenith, horizon, sunDir, sunColor, sunCos;
+    } skyU{};
     struct LineUniforms {
         GLint viewProj, fog, fogColor, fogStart, fogEnd, cameraPos;
     } lineU{};
@@ -327,15 +292,32 @@ size_t BatchKey(const MeshDraw& m, bool mirrored) {
 }  // namespace
 
 GlRenderDevice::GlRenderDevice() : gl_(std::make_unique<Gl>()) {
-    gl_->scene = Link(kSceneVertex, kSceneFragment);
-    gl_->line = Link(kLineVertex, kLineFragment);
+    gl_->scene = Link(gl::kSceneVertex, gl::kSceneFragment);
+    gl_->line = Link(gl::kLineVertex, gl::kLineFragment);
+    gl_->shadow = Link(gl::kShadowVertex, gl::kShadowFragment);
+    gl_->sky = Link(gl::kSkyVertex, gl::kSkyFragment);
+    gl_->particle = Link(gl::kParticleVertex, gl::kParticleFragment);
     gl_->sprite = Link(kSpriteVertex, kSpriteFragment);
     gl_->post = Link(kPostVertex, kPostFragment);
     const auto at = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
     const GLuint sp = gl_->scene;
-    gl_->sceneU = {at(sp, "uViewProj"), at(sp, "uLightDir"), at(sp, "uLightColor"),
-                   at(sp, "uAmbient"),  at(sp, "uFog"),      at(sp, "uFogColor"),
-                   at(sp, "uFogStart"), at(sp, "uFogEnd"),   at(sp, "uCameraPos")};
+    gl_->sceneU = {at(sp, "uViewProj"),     at(sp, "uLightDir"),       at(sp, "uLightColor"),
+                   at(sp, "uAmbient"),      at(sp, "uSkyAmbient"),     at(sp, "uGroundAmbient"),
+                   at(sp, "uFog"),          at(sp, "uFogColor"),       at(sp, "uFogStart"),
+                   at(sp, "uFogEnd"),       at(sp, "uCameraPos"),      at(sp, "uShadows"),
+                   at(sp, "uShadowMap"),    at(sp, "uSunViewProj"),    at(sp, "uShadowTexel"),
+                   at(sp, "uShadowOffset"), at(sp, "uShadowStrength"), at(sp, "uShadowDistance")};
+    gl_->shadowViewProj = at(gl_->shadow, "uViewProj");
+    const GLuint kp = gl_->sky;
+    gl_->skyU = {at(kp, "uInvViewProj"), at(kp, "uCameraPos"), at(kp, "uZenith"),
+                 at(kp, "uHorizon"),     at(kp, "uSunDir"),    at(kp, "uSunColor"),
+                 at(kp, "uSunCos")};
+    const GLuint pp = gl_->particle;
+    gl_->particleU = {at(pp, "uViewProj"), at(pp, "uFog"),    at(pp, "uFogColor"),
+                      at(pp, "uFogStart"), at(pp, "uFogEnd"), at(pp, "uCameraPos"),
+                      at(pp, "uAdditive")};
+    glGetIntegerv(GL_MAX_SAMPLES, &gl_->maxSamples);
+    glGenBuffers(1, &gl_->casterVbo);
     const GLuint lp = gl_->line;
     gl_->lineU = {at(lp, "uViewProj"), at(lp, "uFog"),    at(lp, "uFogColor"),
                   at(lp, "uFogStart"), at(lp, "uFogEnd"), at(lp, "uCameraPos")};
@@ -363,7 +345,7 @@ GlRenderDevice::GlRenderDevice() : gl_(std::make_unique<Gl>()) {
         FloatAttribute(1, 3, 6 * sizeof(float), 3 * sizeof(float));
         glBindBuffer(GL_ARRAY_BUFFER, gl_->instanceVbo);
         PointInstances(0);
-        for (GLuint l = kInstanceLocation; l < kInstanceLocation + 9; ++l) {
+        for (GLuint l = kInstanceLocation; l < kInstanceLocation + 9; ++l) {  // through iLook
             glVertexAttribDivisor(l, 1);
         }
         b.vertices = static_cast<GLsizei>(mesh.positions.size());
@@ -375,6 +357,15 @@ GlRenderDevice::GlRenderDevice() : gl_(std::make_unique<Gl>()) {
     glBindBuffer(GL_ARRAY_BUFFER, gl_->lineVbo);
     FloatAttribute(0, 3, sizeof(LineVertex), offsetof(LineVertex, position));
     FloatAttribute(1, 4, sizeof(LineVertex), offsetof(LineVertex, color));
+
+    glGenVertexArrays(1, &gl_->particleVao);
+    glGenBuffers(1, &gl_->particleVbo);
+    glBindVertexArray(gl_->particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, gl_->particleVbo);
+    FloatAttribute(0, 3, sizeof(ParticleVertex), offsetof(ParticleVertex, position));
+    FloatAttribute(1, 2, sizeof(ParticleVertex), offsetof(ParticleVertex, uv));
+    FloatAttribute(2, 4, sizeof(ParticleVertex), offsetof(ParticleVertex, color));
+    FloatAttribute(3, 2, sizeof(ParticleVertex), offsetof(ParticleVertex, style));
 
     glGenVertexArrays(1, &gl_->spriteVao);
     glGenBuffers(1, &gl_->spriteVbo);
@@ -404,17 +395,23 @@ GlRenderDevice::~GlRenderDevice() {
         glDeleteBuffers(1, &b.vbo);
         glDeleteVertexArrays(1, &b.vao);
     }
-    for (GLuint* vbo : {&gl_->instanceVbo, &gl_->lineVbo, &gl_->spriteVbo, &gl_->quadVbo}) {
+    for (GLuint* vbo : {&gl_->instanceVbo, &gl_->casterVbo, &gl_->lineVbo, &gl_->spriteVbo,
+                        &gl_->quadVbo, &gl_->particleVbo}) {
         glDeleteBuffers(1, vbo);
     }
-    for (GLuint* vao : {&gl_->lineVao, &gl_->spriteVao, &gl_->quadVao}) {
+    for (GLuint* vao : {&gl_->lineVao, &gl_->spriteVao, &gl_->quadVao, &gl_->particleVao}) {
         glDeleteVertexArrays(1, vao);
     }
     glDeleteTextures(1, &gl_->white);
-    glDeleteTextures(1, &gl_->offscreenColor);
-    glDeleteRenderbuffers(1, &gl_->offscreenDepth);
-    glDeleteFramebuffers(1, &gl_->offscreenFbo);
-    for (GLuint program : {gl_->scene, gl_->line, gl_->sprite, gl_->post}) {
+    glDeleteRenderbuffers(1, &gl_->sceneColor);
+    glDeleteRenderbuffers(1, &gl_->sceneDepth);
+    glDeleteFramebuffers(1, &gl_->sceneFbo);
+    glDeleteTextures(1, &gl_->resolvedColor);
+    glDeleteFramebuffers(1, &gl_->resolvedFbo);
+    glDeleteTextures(1, &gl_->shadowMap);
+    glDeleteFramebuffers(1, &gl_->shadowFbo);
+    for (GLuint program :
+         {gl_->scene, gl_->line, gl_->sprite, gl_->post, gl_->shadow, gl_->sky, gl_->particle}) {
         glDeleteProgram(program);
     }
 }
@@ -426,59 +423,181 @@ void GlRenderDevice::BeginFrame(int width, int height) {
     width_ = width;
     height_ = height;
     stats_ = {};
+    gl_->sceneOpen = false;
+    gl_->shadowReady = false;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
 }
 
-void GlRenderDevice::EnsureOffscreen() {
-    if (gl_->offscreenFbo && gl_->offscreenWidth == width_ && gl_->offscreenHeight == height_) {
+void GlRenderDevice::SetRenderScale(float scale) {
+    renderScale_ = std::clamp(scale, 0.5f, 1.0f);
+}
+
+void GlRenderDevice::EnsureSceneTarget(int samples) {
+    const int width = SceneWidth(), height = SceneHeight();
+    samples = std::clamp(samples, 1, std::max(gl_->maxSamples, 1));
+    if (gl_->sceneFbo && gl_->sceneWidth == width && gl_->sceneHeight == height &&
+        gl_->sceneSamples == samples) {
         return;
     }
-    if (!gl_->offscreenFbo) {
-        glGenFramebuffers(1, &gl_->offscreenFbo);
-        glGenTextures(1, &gl_->offscreenColor);
-        glGenRenderbuffers(1, &gl_->offscreenDepth);
+    if (!gl_->sceneFbo) {
+        glGenFramebuffers(1, &gl_->sceneFbo);
+        glGenRenderbuffers(1, &gl_->sceneColor);
+        glGenRenderbuffers(1, &gl_->sceneDepth);
+        glGenFramebuffers(1, &gl_->resolvedFbo);
+        glGenTextures(1, &gl_->resolvedColor);
     }
-    glBindTexture(GL_TEXTURE_2D, gl_->offscreenColor);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+    glBindRenderbuffer(GL_RENDERBUFFER, gl_->sceneColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_RGBA8, width,
+                                     height);
+    glBindRenderbuffer(GL_RENDERBUFFER, gl_->sceneDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0,
+                                     GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, gl_->sceneFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                              gl_->sceneColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                              gl_->sceneDepth);
+
+    glBindTexture(GL_TEXTURE_2D, gl_->resolvedColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glBindRenderbuffer(GL_RENDERBUFFER, gl_->offscreenDepth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
-    glBindFramebuffer(GL_FRAMEBUFFER, gl_->offscreenFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gl_->offscreenColor,
+    glBindFramebuffer(GL_FRAMEBUFFER, gl_->resolvedFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gl_->resolvedColor,
                            0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                              gl_->offscreenDepth);
-    gl_->offscreenWidth = width_;
-    gl_->offscreenHeight = height_;
+    gl_->sceneWidth = width;
+    gl_->sceneHeight = height;
+    gl_->sceneSamples = samples;
+}
+
+void GlRenderDevice::OpenScene(const RenderSettings& settings) {
+    if (!gl_->sceneOpen) {
+        EnsureSceneTarget(settings.msaaSamples);
+        gl_->sceneOpen = true;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, gl_->sceneFbo);
+    glViewport(0, 0, SceneWidth(), SceneHeight());
+}
+
+void GlRenderDevice::ResolveScene() {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, gl_->sceneFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, gl_->resolvedFbo);
+    glBlitFramebuffer(0, 0, SceneWidth(), SceneHeight(), 0, 0, SceneWidth(), SceneHeight(),
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
+void GlRenderDevice::FinishScene() {
+    if (!gl_->sceneOpen) {
+        return;
+    }
+    gl_->sceneOpen = false;
+    // Multisampled pixels resolve into one image first; that image goes on screen as it is, or
+    // stretched over it when the scene is drawn at a share of the window's size.
+    ResolveScene();
+    const bool scaled = SceneWidth() != width_ || SceneHeight() != height_;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, gl_->resolvedFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, SceneWidth(), SceneHeight(), 0, 0, width_, height_,
+                      GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderDevice::DrawShadowMap(const CameraView& view, const RenderSettings& settings) {
+    const int size = std::clamp(settings.shadows.mapSize, 256, 4096);
+    if (gl_->shadowSize != size) {
+        if (!gl_->shadowFbo) {
+            glGenFramebuffers(1, &gl_->shadowFbo);
+            glGenTextures(1, &gl_->shadowMap);
+        }
+        glBindTexture(GL_TEXTURE_2D, gl_->shadowMap);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        // Comparing lookups with linear filtering: each tap is already a 2 x 2 blend.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindFramebuffer(GL_FRAMEBUFFER, gl_->shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, gl_->shadowMap,
+                               0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        gl_->shadowSize = size;
+    }
+    // Casters by mesh, one draw each; both faces, since planes and open shapes cast too.
+    std::array<size_t, kMeshKinds> counts{};
+    for (const MeshDraw& m : view.shadowCasters) {
+        ++counts[static_cast<size_t>(m.mesh)];
+    }
+    std::array<size_t, kMeshKinds> next{};
+    for (size_t k = 1; k < kMeshKinds; ++k) {
+        next[k] = next[k - 1] + counts[k - 1];
+    }
+    const std::array<size_t, kMeshKinds> first = next;
+    auto& instances = gl_->casterInstances;
+    instances.resize(view.shadowCasters.size());
+    for (const MeshDraw& m : view.shadowCasters) {
+        instances[next[static_cast<size_t>(m.mesh)]++] = MakeInstance(m);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, gl_->shadowFbo);
+    glViewport(0, 0, size, size);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    // Slope-scaled offset keeps lit faces from shadowing themselves (acne) without the shadow
+    // coming loose from its caster.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glUseProgram(gl_->shadow);
+    glUniformMatrix4fv(gl_->shadowViewProj, 1, GL_FALSE, glm::value_ptr(view.sunViewProjection));
+    glBindBuffer(GL_ARRAY_BUFFER, gl_->casterVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data(),
+                 GL_STREAM_DRAW);
+    for (size_t k = 0; k < kMeshKinds; ++k) {
+        if (!counts[k]) {
+            continue;
+        }
+        const auto& mesh = gl_->meshes[k];
+        glBindVertexArray(mesh.vao);
+        PointInstances(first[k]);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.vertices, static_cast<GLsizei>(counts[k]));
+        ++stats_.drawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindVertexArray(0);
+    stats_.shadowCasters += static_cast<int>(instances.size());
+    gl_->sunViewProj = view.sunViewProjection;
+    gl_->shadowReady = true;
 }
 
 void GlRenderDevice::DrawCamera(const CameraView& view, std::span<const MeshDraw> meshes,
                                 std::span<const LineDraw> lines, const RenderSettings& settings) {
     ++stats_.cameras;
+    if (!view.shadowCasters.empty() && settings.shadows.enabled) {
+        DrawShadowMap(view, settings);
+    }
+    OpenScene(settings);
+    DrawScene(view, meshes, lines, settings);
     if (!view.post) {
-        DrawScene(view, meshes, lines, settings);
         return;
     }
-    // Draw into an image of the screen's size (starting from what is on screen, so a camera that
-    // clears only depth still draws over earlier ones), then draw that image through the material.
+    // The image so far (earlier cameras included) drawn back over itself through the material.
     ++stats_.postPasses;
-    EnsureOffscreen();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, gl_->offscreenFbo);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, gl_->offscreenFbo);
-    DrawScene(view, meshes, lines, settings);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    ResolveScene();
+    glBindFramebuffer(GL_FRAMEBUFFER, gl_->sceneFbo);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glUseProgram(gl_->post);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, gl_->offscreenColor);
+    glBindTexture(GL_TEXTURE_2D, gl_->resolvedColor);
     glUniform1i(gl_->postU.mainTex, 0);
     glUniform2f(gl_->postU.offset, view.post->GetFloat("_offsetX"),
                 view.post->GetFloat("_offsetY"));
@@ -486,12 +605,34 @@ void GlRenderDevice::DrawCamera(const CameraView& view, std::span<const MeshDraw
     glUniform4f(gl_->postU.color, c.r, c.g, c.b, c.a);
     glBindVertexArray(gl_->quadVao);
     glDrawArrays(GL_TRIANGLES, 0, 6);
+    glBindVertexArray(0);
     ++stats_.drawCalls;
+}
+
+void GlRenderDevice::DrawSky(const CameraView& view, const RenderSettings& settings) {
+    const SkySettings& sky = settings.sky;
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(gl_->sky);
+    const auto& u = gl_->skyU;
+    const Mat4 inv = glm::inverse(view.projection * view.view);
+    glUniformMatrix4fv(u.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform3fv(u.cameraPos, 1, glm::value_ptr(view.position));
+    glUniform3fv(u.zenith, 1, glm::value_ptr(Linear(sky.zenith)));
+    glUniform3fv(u.horizon, 1, glm::value_ptr(Linear(sky.horizon)));
+    glUniform3fv(u.sunDir, 1, glm::value_ptr(-glm::normalize(settings.lightDirection)));
+    glUniform3fv(u.sunColor, 1, glm::value_ptr(Linear(settings.lightColor)));
+    glUniform1f(u.sunCos, std::cos(sky.sunSize));
+    glBindVertexArray(gl_->quadVao);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    ++stats_.drawCalls;
+    glDepthMask(GL_TRUE);
 }
 
 void GlRenderDevice::DrawScene(const CameraView& view, std::span<const MeshDraw> meshes,
                                std::span<const LineDraw> lines, const RenderSettings& settings) {
-    glViewport(0, 0, width_, height_);
     GLbitfield clear = 0;
     if (view.clear == ClearFlags::SolidColor) {
         glClearColor(view.background.r, view.background.g, view.background.b, 1.0f);
@@ -502,6 +643,9 @@ void GlRenderDevice::DrawScene(const CameraView& view, std::span<const MeshDraw>
     glDepthMask(GL_TRUE);
     if (clear) {
         glClear(clear);
+    }
+    if (view.clear == ClearFlags::SolidColor && settings.sky.enabled) {
+        DrawSky(view, settings);
     }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -515,8 +659,82 @@ void GlRenderDevice::DrawScene(const CameraView& view, std::span<const MeshDraw>
     if (!lines.empty()) {
         DrawLines(view, viewProj, lines, settings);
     }
+    if (!view.particles.empty()) {
+        DrawParticles(view, viewProj, settings);
+    }
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
+}
+
+void GlRenderDevice::DrawParticles(const CameraView& view, const Mat4& viewProj,
+                                   const RenderSettings& settings) {
+    // Quads turned to the camera; a spark is stretched along its flight as seen on screen.
+    const Mat4 toWorld = glm::inverse(view.view);
+    const Vec3 right = glm::normalize(Vec3(toWorld[0]));
+    const Vec3 up = glm::normalize(Vec3(toWorld[1]));
+    const Vec3 forward = -glm::normalize(Vec3(toWorld[2]));
+    auto& v = gl_->particleVertices;
+    v.clear();
+    size_t firstAdditive = view.particles.size();
+    for (size_t i = 0; i < view.particles.size(); ++i) {
+        const ParticleDraw& p = view.particles[i];
+        if (p.blend == ParticleBlend::Additive && firstAdditive == view.particles.size()) {
+            firstAdditive = i;
+        }
+        const float half = 0.5f * p.size;
+        Vec3 ax = right * half, ay = up * half;
+        const Vec3 flight = p.velocity - forward * glm::dot(p.velocity, forward);
+        if (p.shape == ParticleShape::Spark && glm::length(flight) > 1e-3f) {
+            const Vec3 along = glm::normalize(flight);
+            ax = along * (half + 0.04f * glm::length(p.velocity));
+            ay = glm::normalize(glm::cross(forward, along)) * half * 0.25f;
+        } else {
+            const float c = std::cos(p.spin), s = std::sin(p.spin);
+            const Vec3 rx = ax * c + ay * s;
+            ay = ay * c - ax * s;
+            ax = rx;
+        }
+        const Vec4 color(p.color.r, p.color.g, p.color.b, p.color.a);
+        const Vec2 style(float(static_cast<int>(p.shape)), p.age);
+        const Vec3 corner[4] = {p.position - ax - ay, p.position + ax - ay, p.position + ax + ay,
+                                p.position - ax + ay};
+        const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int k : {0, 1, 2, 0, 2, 3}) {
+            v.push_back({corner[k], uv[k], color, style});
+        }
+    }
+    const GLuint prog = gl_->particle;
+    const auto& u = gl_->particleU;
+    glUseProgram(prog);
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform1i(u.fog, settings.fog ? 1 : 0);
+    glUniform3fv(u.fogColor, 1, glm::value_ptr(Linear(settings.effectiveFogColor())));
+    glUniform1f(u.fogStart, settings.fogStart);
+    glUniform1f(u.fogEnd, settings.fogEnd);
+    glUniform3fv(u.cameraPos, 1, glm::value_ptr(view.position));
+    glBindVertexArray(gl_->particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, gl_->particleVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(ParticleVertex)), v.data(),
+                 GL_STREAM_DRAW);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);  // particles never hide one another or what comes after
+    if (firstAdditive > 0) {
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glUniform1i(u.additive, 0);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(firstAdditive * 6));
+        ++stats_.drawCalls;
+    }
+    if (firstAdditive < view.particles.size()) {
+        glBlendFunc(GL_ONE, GL_ONE);
+        glUniform1i(u.additive, 1);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(firstAdditive * 6),
+                     static_cast<GLsizei>((view.particles.size() - firstAdditive) * 6));
+        ++stats_.drawCalls;
+    }
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_TRUE);
+    stats_.particles += static_cast<int>(view.particles.size());
 }
 
 void GlRenderDevice::DrawMeshes(const CameraView& view, const Mat4& viewProj,
@@ -594,11 +812,35 @@ void GlRenderDevice::DrawMeshes(const CameraView& view, const Mat4& viewProj,
     glUniform3fv(u.lightDir, 1, glm::value_ptr(glm::normalize(settings.lightDirection)));
     glUniform3f(u.lightColor, settings.lightColor.r, settings.lightColor.g, settings.lightColor.b);
     glUniform1f(u.ambient, settings.ambient);
+    // Light from the sky above and bounced off the ground below; plain white without a sky.
+    const bool sky = settings.sky.enabled;
+    glUniform3fv(u.skyAmbient, 1, glm::value_ptr(sky ? Tint(settings.sky.zenith, 0.3f) : Vec3(1)));
+    glUniform3fv(u.groundAmbient, 1,
+                 glm::value_ptr(sky ? 0.6f * Tint(settings.sky.ground, 0.3f) : Vec3(1)));
     glUniform1i(u.fog, settings.fog ? 1 : 0);
-    glUniform3f(u.fogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
+    glUniform3fv(u.fogColor, 1, glm::value_ptr(Linear(settings.effectiveFogColor())));
     glUniform1f(u.fogStart, settings.fogStart);
     glUniform1f(u.fogEnd, settings.fogEnd);
     glUniform3fv(u.cameraPos, 1, glm::value_ptr(view.position));
+    const bool shadows = gl_->shadowReady && settings.shadows.enabled;
+    glUniform1i(u.shadows, shadows ? 1 : 0);
+    glUniform1i(u.shadowMap, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadows ? gl_->shadowMap : 0);
+    glActiveTexture(GL_TEXTURE0);
+    if (shadows) {
+        glUniformMatrix4fv(u.sunViewProj, 1, GL_FALSE, glm::value_ptr(gl_->sunViewProj));
+        const float texel = 1.0f / float(gl_->shadowSize);
+        // The map spans 2 / |first row| metres (the sun's view only turns, its projection
+        // scales); a lookup leaves the surface by a texel and a half.
+        const Mat4& m = gl_->sunViewProj;
+        const float across = 2.0f / glm::length(Vec3(m[0][0], m[1][0], m[2][0]));
+        const float metresPerTexel = across * texel;
+        glUniform1f(u.shadowTexel, texel);
+        glUniform1f(u.shadowOffset, 1.5f * metresPerTexel);
+        glUniform1f(u.shadowStrength, settings.shadows.strength);
+        glUniform1f(u.shadowDistance, settings.shadows.distance);
+    }
 
     // The primitives wind outward faces clockwise on screen once the view has flipped z to
     // OpenGL's convention; a mirroring transform turns that over.
@@ -637,7 +879,7 @@ void GlRenderDevice::DrawLines(const CameraView& view, const Mat4& viewProj,
     glUseProgram(p);
     glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform1i(u.fog, settings.fog ? 1 : 0);
-    glUniform3f(u.fogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
+    glUniform3fv(u.fogColor, 1, glm::value_ptr(Linear(settings.effectiveFogColor())));
     glUniform1f(u.fogStart, settings.fogStart);
     glUniform1f(u.fogEnd, settings.fogEnd);
     glUniform3fv(u.cameraPos, 1, glm::value_ptr(view.position));
@@ -678,6 +920,7 @@ void GlRenderDevice::UploadSprites(std::span<const SpriteDraw> sprites) {
 }
 
 void GlRenderDevice::DrawSprites(std::span<const SpriteDraw> sprites) {
+    FinishScene();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width_, height_);
     glDisable(GL_DEPTH_TEST);
@@ -737,6 +980,7 @@ void GlRenderDevice::DestroyTexture(TextureId id) {
 PixelImage GlRenderDevice::ReadPixels() {
     PixelImage image{width_, height_, std::vector<uint8_t>(size_t(width_) * size_t(height_) * 4)};
     std::vector<uint8_t> rows(image.rgba.size());
+    FinishScene();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

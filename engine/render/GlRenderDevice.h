@@ -1,8 +1,14 @@
 #pragma once
 // The OpenGL 3.3 core backend. Needs a current context (the window's) for its whole life.
+// Cameras draw into one scene image per frame (multisampled, up to the settings' samples and
+// what the driver offers); it goes on screen when the interface draws, when pixels are read or
+// when the frame ends, and the interface draws over it unsampled. A camera handed shadow casters
+// first draws them into the sun's depth map, which every later camera of the frame reads.
 // Meshes are drawn instanced, one draw per primitive and winding; lines and interface quads go
 // through one streamed buffer each, the quads in one draw per run of one texture.
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 
 #include "engine/render/RenderDevice.h"
@@ -25,7 +31,14 @@ class GlRenderDevice : public RenderDevice {
     void DrawSprites(std::span<const SpriteDraw> sprites) override;
     TextureId CreateTexture(int width, int height, const uint8_t* rgba) override;
     void DestroyTexture(TextureId id) override;
+    void FinishScene() override;
     PixelImage ReadPixels() override;
+
+    /// Draw the 3D scene at `scale` of the window's size (clamped to 0.5-1.0) and stretch it
+    /// over the window; the interface is drawn at the window's own size over it. Fewer pixels
+    /// to shade is what a software rasteriser on few cores needs most.
+    void SetRenderScale(float scale);
+    float renderScale() const { return renderScale_; }
 
   private:
     struct Gl;
@@ -35,11 +48,21 @@ class GlRenderDevice : public RenderDevice {
                     const RenderSettings& settings);
     void DrawLines(const CameraView& view, const Mat4& viewProj, std::span<const LineDraw> lines,
                    const RenderSettings& settings);
+    void DrawShadowMap(const CameraView& view, const RenderSettings& settings);
+    void DrawSky(const CameraView& view, const RenderSettings& settings);
+    void DrawParticles(const CameraView& view, const Mat4& viewProj,
+                       const RenderSettings& settings);
     void UploadSprites(std::span<const SpriteDraw> sprites);
-    void EnsureOffscreen();
+    void EnsureSceneTarget(int samples);
+    void OpenScene(const RenderSettings& settings);
+    void ResolveScene();
     std::unique_ptr<Gl> gl_;
     int width_ = 0;
     int height_ = 0;
+    float renderScale_ = 1.0f;
+    /// Return the size in pixels the 3D scene is drawn at: the window's, times the render scale.
+    int SceneWidth() const { return std::max(1, int(std::lround(float(width_) * renderScale_))); }
+    int SceneHeight() const { return std::max(1, int(std::lround(float(height_) * renderScale_))); }
 };
 
 }  // namespace rg

@@ -12,10 +12,14 @@ namespace rg {
 
 /// How a material is drawn.
 enum class MaterialShader {
-    Lit,          // flat-shaded by the directional light, fogged
+    Lit,          // shaded by the sun and the sky, shadowed, fogged
     Unlit,        // its colour only, fogged
     ScreenJitter  // post-process: the camera image shifted by the floats "_offsetX", "_offsetY"
 };
+
+/// Detail a lit material draws into its surface from the world position, so a floor or a wall is
+/// not one flat colour (material float "_pattern", tile size "_patternScale" in metres).
+enum class SurfacePattern : int { None = 0, Noise = 1, Planks = 2, Bricks = 3, Tiles = 4 };
 
 class Material {
   public:

@@ -1,5 +1,6 @@
 #include "engine/render/Mesh.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -18,6 +19,15 @@ void AddTriangle(Mesh& m, Vec3 a, Vec3 b, Vec3 c) {
     n /= len;
     m.positions.insert(m.positions.end(), {a, b, c});
     m.normals.insert(m.normals.end(), {n, n, n});
+}
+
+/// A triangle with a normal per corner (a smooth surface); skipped when degenerate.
+void AddSmoothTriangle(Mesh& m, std::array<Vec3, 3> p, std::array<Vec3, 3> n) {
+    if (glm::length(glm::cross(p[1] - p[0], p[2] - p[0])) < 1e-9f) {
+        return;
+    }
+    m.positions.insert(m.positions.end(), p.begin(), p.end());
+    m.normals.insert(m.normals.end(), n.begin(), n.end());
 }
 
 void AddQuad(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
@@ -44,17 +54,53 @@ Mesh Box() {
     return m;
 }
 
-/// A surface of revolution around y: `profile` lists (radius, height) from bottom to top.
+/// The outward normal (radial, up) of a profile at each of its points: the mean of the normals
+/// of the edges that meet there; a pole looks straight along the axis.
+std::vector<Vec2> ProfileNormals(const std::vector<Vec2>& profile) {
+    std::vector<Vec2> edge;
+    for (size_t r = 0; r + 1 < profile.size(); ++r) {
+        const Vec2 d = profile[r + 1] - profile[r];
+        edge.push_back(glm::normalize(Vec2(d.y, -d.x)));
+    }
+    std::vector<Vec2> out(profile.size());
+    for (size_t r = 0; r < profile.size(); ++r) {
+        const bool end = r == 0 || r + 1 == profile.size();
+        if (end && profile[r].x == 0.0f && std::abs(edge[r == 0 ? 0 : r - 1].y) > 0.7f) {
+            out[r] = Vec2(0, r == 0 ? -1.0f : 1.0f);  // a pole; a cone's tip keeps its slope
+            continue;
+        }
+        Vec2 n(0);
+        if (r > 0)
+            n += edge[r - 1];
+        if (r < edge.size())
+            n += edge[r];
+        out[r] = glm::normalize(n);
+    }
+    return out;
+}
+
+/// A surface of revolution around y: `profile` lists (radius, height) from bottom to top. The
+/// side is smooth (round things read round); the caps are flat.
 Mesh Revolve(const std::vector<Vec2>& profile, int segments, bool capBottom, bool capTop) {
     Mesh m;
+    auto angle = [&](int i) { return 2 * kPi * float(i % segments) / float(segments); };
     auto at = [&](const Vec2& p, int i) {
-        const float a = 2 * kPi * float(i % segments) / float(segments);
+        const float a = angle(i);
         return Vec3(p.x * std::cos(a), p.y, p.x * std::sin(a));
+    };
+    const std::vector<Vec2> normals = ProfileNormals(profile);
+    auto normalAt = [&](size_t r, int i) {
+        const float a = angle(i);
+        return Vec3(normals[r].x * std::cos(a), normals[r].y, normals[r].x * std::sin(a));
     };
     for (size_t r = 0; r + 1 < profile.size(); ++r) {
         for (int i = 0; i < segments; ++i) {
-            AddQuad(m, at(profile[r], i), at(profile[r + 1], i), at(profile[r + 1], i + 1),
-                    at(profile[r], i + 1));
+            const std::array<Vec3, 4> p = {at(profile[r], i), at(profile[r + 1], i),
+                                           at(profile[r + 1], i + 1), at(profile[r], i + 1)};
+            const std::array<Vec3, 4> n = {normalAt(r, i), normalAt(r + 1, i),
+                                           normalAt(r + 1, i + 1), normalAt(r, i + 1)};
+            AddSmoothTriangle(m, {p[0], p[1], p[2]}, {n[0], n[1], n[2]});
+            AddSmoothTriangle(m, {p[0], p[2], p[3]}, {n[0], n[2], n[3]});
         }
     }
     if (capBottom) {

@@ -1,7 +1,9 @@
 #pragma once
-// Primitive meshes for the low-poly look. Every triangle carries its own face normal, so shading
-// is flat. Sizes: box 1 x 1 x 1, sphere, cylinder and cone 1 across (cylinder and cone 1 tall),
-// capsule 1 across and 2 tall, plane 1 x 1 in x-z facing up; all centred on the origin.
+// Primitive meshes for the low-poly look. Flat faces (the box, the plane, the caps) carry their
+// face normal; round sides (sphere, capsule, the sides of cylinder and cone) carry the surface's
+// own normal at each corner, so they shade smooth. Sizes: box 1 x 1 x 1, sphere, cylinder and cone
+// 1 across (cylinder and cone 1 tall), capsule 1 across and 2 tall, plane 1 x 1 in x-z facing up;
+// all centred on the origin.
 #include <vector>
 
 #include "engine/math/Types.h"
@@ -11,7 +13,7 @@ namespace rg {
 /// The built-in shapes a mesh renderer can draw.
 enum class PrimitiveType { Box, Sphere, Capsule, Cylinder, Cone, Plane };
 
-/// A triangle list with one normal per vertex (equal across each face).
+/// A triangle list with one normal per vertex.
 struct Mesh {
     std::vector<Vec3> positions;
     std::vector<Vec3> normals;

@@ -23,6 +23,9 @@ struct MeshDraw {
     PrimitiveType mesh = PrimitiveType::Box;
     Color color{};
     MaterialShader shader = MaterialShader::Lit;
+    float rim = 0;  // strength of the outline light (material "_rim")
+    SurfacePattern pattern = SurfacePattern::None;  // drawn-in surface detail ("_pattern")
+    float patternScale = 1;                         // metres one tile of the pattern covers
 };
 
 /// One camera-facing band, already expanded to a quad in world space.
@@ -31,14 +34,37 @@ struct LineDraw {
     Color color{};
 };
 
+/// How a particle's sprite is drawn (in the fragment stage, so any size stays soft).
+enum class ParticleShape : int { Glow = 0, Smoke = 1, Flame = 2, Spark = 3, Chunk = 4 };
+/// How a particle mixes with what is behind it: light adds up, smoke and debris cover.
+enum class ParticleBlend : int { Additive = 0, Alpha = 1 };
+
+/// One camera-facing particle sprite.
+struct ParticleDraw {
+    Vec3 position{0};
+    Vec3 velocity{0};  // sparks stretch along it
+    float size = 1;    // metres across
+    float spin = 0;    // radians
+    float age = 0;     // share of its life gone, 0 to 1
+    Color color{};
+    ParticleShape shape = ParticleShape::Glow;
+    ParticleBlend blend = ParticleBlend::Additive;
+};
+
 /// A camera's view of the frame.
 struct CameraView {
     Mat4 view{1};
     Mat4 projection{1};
     Vec3 position{0};
     Color background{};
-    ClearFlags clear;
+    ClearFlags clear{};
     const Material* post = nullptr;  // post-process material, or null
+    /// The sun's clip matrix and the meshes that cast its shadow into this view; without casters
+    /// the camera draws the shadow map of an earlier camera of the frame, if any.
+    Mat4 sunViewProjection{1};
+    std::span<const MeshDraw> shadowCasters;
+    /// Particles drawn after the meshes: the covering ones far to near, then the glowing ones.
+    std::span<const ParticleDraw> particles;
 };
 
 /// How an interface quad is shaped (drawn in the fragment stage so any size stays crisp).
@@ -76,7 +102,9 @@ struct RenderStats {
     int lines = 0;
     int sprites = 0;
     int postPasses = 0;
-    int drawCalls = 0;  // draw calls issued to the driver
+    int drawCalls = 0;      // draw calls issued to the driver
+    int shadowCasters = 0;  // mesh instances drawn into the shadow map
+    int particles = 0;
 };
 
 class RenderDevice {
@@ -95,6 +123,9 @@ class RenderDevice {
     /// Make an RGBA texture (rows from the top); returns its id.
     virtual TextureId CreateTexture(int width, int height, const uint8_t* rgba) = 0;
     virtual void DestroyTexture(TextureId id) = 0;
+    /// Put the scene image drawn so far on screen (interface quads go over it). DrawSprites and
+    /// ReadPixels do this themselves when it has not been done.
+    virtual void FinishScene() {}
     /// Read the frame drawn so far.
     virtual PixelImage ReadPixels() = 0;
     /// Return what this frame drew so far.

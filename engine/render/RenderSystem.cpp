@@ -6,13 +6,16 @@
 #include <stdexcept>
 
 #include "engine/content/Resources.h"
+#include "engine/content/SceneFile.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MaterialAsset.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEmitter.h"
 #include "engine/render/PostProcessPass.h"
+#include "engine/render/SunShadow.h"
 
 namespace rg {
 
@@ -93,7 +96,7 @@ std::vector<const Camera*> RenderSystem::CamerasToDraw() const {
     return cameras;
 }
 
-void RenderSystem::Render(const Time& /*time*/) {
+void RenderSystem::Render(const Time& time) {
     const auto start = std::chrono::steady_clock::now();
     Engine& engine = Engine::Current();
     int width = 540, height = 960;
@@ -106,7 +109,10 @@ void RenderSystem::Render(const Time& /*time*/) {
         return;
     }
     device_->BeginFrame(width, height);
+    shadowDrawn_ = false;
     if (device_->drawsPixels()) {
+        FollowActiveSceneLook();
+        AdvanceParticles(static_cast<float>(time.deltaTime));
         const auto cameras = CamerasToDraw();
         if (!cameras.empty()) {
             GatherRenderers();
@@ -114,6 +120,7 @@ void RenderSystem::Render(const Time& /*time*/) {
         for (const Camera* c : cameras) {
             DrawCamera(*c, float(width) / float(height));
         }
+        device_->FinishScene();
     }
     ++framesDrawn_;
     lastRenderMs_ =
@@ -133,6 +140,13 @@ void RenderSystem::GatherRenderers() {
         Candidate c;
         c.draw = {r->transform().localToWorld(), r->mesh, m ? m->color() : Color{},
                   m ? m->shader() : MaterialShader::Lit};
+        if (m) {
+            c.draw.rim = m->GetFloat("_rim");
+            c.draw.pattern =
+                static_cast<SurfacePattern>(std::clamp(static_cast<int>(m->GetFloat("_pattern")), 0,
+                                                       static_cast<int>(SurfacePattern::Tiles)));
+            c.draw.patternScale = m->GetFloat("_patternScale", 1.0f);
+        }
         const Mat4& w = c.draw.model;
         const float scale =
             std::max({glm::length(Vec3(w[0])), glm::length(Vec3(w[1])), glm::length(Vec3(w[2]))});
@@ -180,12 +194,108 @@ void RenderSystem::GatherLines(const Vec3& eye) {
     }
 }
 
+void RenderSystem::FollowActiveSceneLook() {
+    Scene& scene = Engine::Current().scenes().activeScene();
+    if (scene.handle() == lookSceneHandle_) {
+        return;
+    }
+    lookSceneHandle_ = scene.handle();
+    const SceneSettings* file = scene.FindData<SceneSettings>();
+    if (!file) {
+        return;  // a scene built in code sets the look itself
+    }
+    settings_.fog = file->fog.enabled;
+    settings_.fogColor = file->fog.color;
+    settings_.fogStart = file->fog.start;
+    settings_.fogEnd = file->fog.end;
+    const SkyLookSettings& sky = file->sky;
+    settings_.sky.enabled = sky.enabled;
+    if (!sky.enabled) {
+        return;
+    }
+    settings_.sky.zenith = sky.zenith;
+    settings_.sky.horizon = sky.horizon;
+    settings_.sky.ground = sky.ground;
+    if (glm::length(sky.sun) > 1e-4f) {
+        settings_.lightDirection = glm::normalize(sky.sun);
+    }
+    settings_.lightColor = sky.sunColor;
+    settings_.ambient = sky.ambient;
+    settings_.shadows.enabled = sky.shadows;
+}
+
+void RenderSystem::GatherShadowCasters(const Camera& camera, float aspect) {
+    casters_.clear();
+    const ShadowSettings& shadows = settings_.shadows;
+    const ShadowViewSlice slice{camera.viewMatrix(), camera.fieldOfView, aspect,
+                                camera.nearClipPlane,
+                                std::min(shadows.distance, camera.farClipPlane)};
+    sunViewProjection_ = FitSunToView(slice, settings_.lightDirection, shadows.mapSize);
+    const auto planes = FrustumPlanes(sunViewProjection_);
+    for (const Candidate& c : candidates_) {
+        // Only solid lit surfaces cast: glows, flashes and see-through things do not.
+        if (c.draw.shader != MaterialShader::Lit || c.draw.color.a < 1.0f) {
+            continue;
+        }
+        const bool inside = std::all_of(planes.begin(), planes.end(), [&](const Vec4& p) {
+            return glm::dot(Vec3(p), c.centre) + p.w >= -c.radius;
+        });
+        if (inside) {
+            casters_.push_back(c.draw);
+        }
+    }
+    shadowDrawn_ = true;
+}
+
+void RenderSystem::AdvanceParticles(float dt) {
+    for (ParticleEmitter* e : Engine::Current().FindAll<ParticleEmitter>()) {
+        if (e->enabled()) {
+            e->Advance(dt);
+        }
+    }
+}
+
+void RenderSystem::GatherParticles(const Vec3& eye) {
+    particles_.clear();
+    for (const ParticleEmitter* e : Engine::Current().FindAll<ParticleEmitter>()) {
+        if (!e->enabled()) {
+            continue;
+        }
+        for (const ParticleEmitter::Particle& p : e->particles()) {
+            const float t = std::clamp(p.age / p.life, 0.0f, 1.0f);
+            const Color& a = e->startColor;
+            const Color& b = e->endColor;
+            const Color c{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+                          a.a + (b.a - a.a) * t};
+            if (c.a <= 0.0f) {
+                continue;
+            }
+            const float size = (e->size.x + (e->size.y - e->size.x) * t) * p.sizeJitter;
+            particles_.push_back({p.position, p.velocity, size, p.spin, t, c, e->shape, e->blend});
+        }
+    }
+    // Covering ones far to near, then the glowing ones (their order does not matter).
+    const auto far = [&](const ParticleDraw& x, const ParticleDraw& y) {
+        if (x.blend != y.blend) {
+            return x.blend == ParticleBlend::Alpha;
+        }
+        return glm::length(x.position - eye) > glm::length(y.position - eye);
+    };
+    std::sort(particles_.begin(), particles_.end(), far);
+}
+
 void RenderSystem::DrawCamera(const Camera& camera, float aspect) {
     const Mat4 view = camera.viewMatrix();
     const Mat4 projection = camera.projectionMatrix(aspect);
+    const bool castsNow =
+        settings_.shadows.enabled && !shadowDrawn_ && camera.clearFlags == ClearFlags::SolidColor;
+    if (castsNow) {
+        GatherShadowCasters(camera, aspect);
+    }
     Cull(projection * view);
     const Vec3 eye = camera.transform().position();
     GatherLines(eye);
+    GatherParticles(eye);
     const Material* post = nullptr;
     if (auto* pass = camera.gameObject().GetComponent<PostProcessPass>(); pass && pass->enabled()) {
         if (!pass->material && !pass->materialName.empty()) {
@@ -193,8 +303,18 @@ void RenderSystem::DrawCamera(const Camera& camera, float aspect) {
         }
         post = pass->material.get();
     }
-    const CameraView cameraView{view, projection, eye, camera.backgroundColor, camera.clearFlags,
-                                post};
+    CameraView cameraView;
+    cameraView.view = view;
+    cameraView.projection = projection;
+    cameraView.position = eye;
+    cameraView.background = camera.backgroundColor;
+    cameraView.clear = camera.clearFlags;
+    cameraView.post = post;
+    if (castsNow) {
+        cameraView.sunViewProjection = sunViewProjection_;
+        cameraView.shadowCasters = casters_;
+    }
+    cameraView.particles = particles_;
     device_->DrawCamera(cameraView, meshes_, lines_, settings_);
 }
 

@@ -3,8 +3,12 @@
 // last one that clears the whole screen (everything before it would be painted over). The
 // enabled mesh renderers of loaded scenes are gathered once per frame; each camera draws those
 // inside its view frustum and the enabled line renderers, then its post-process pass if it has
-// one enabled. The interface system draws after it. Headless (a device that makes no pixels)
-// nothing is gathered at all. Owns the device, the shared materials and the scene look.
+// one enabled. The first camera that clears to a solid colour also draws the sun's shadow map,
+// from the lit opaque meshes inside the sun's view of its first metres; later cameras reuse it.
+// Particle emitters advance and draw as billboards here too. The interface system draws after
+// it. Headless (a device that makes no pixels) nothing is
+// gathered at all, shadow casters included. Owns the device, the shared materials and the scene
+// look, which follows the sky and fog of the active scene's file whenever that scene changes.
 #include <memory>
 #include <span>
 #include <string>
@@ -32,8 +36,10 @@ class RenderSystem : public FrameSystem {
     /// Return the shared material `name`; on first use it starts from the file
     /// "Materials/<name>" when the content has one, else lit white.
     std::shared_ptr<Material> GetMaterial(const std::string& name);
-    /// Fog and light, shared by every camera.
+    /// Fog, sun, sky and anti-aliasing, shared by every camera.
     RenderSettings& settings() { return settings_; }
+    /// Return the sun's clip matrix the first shadowed camera of the last frame used.
+    const Mat4& sunViewProjection() const { return sunViewProjection_; }
     /// Return the number of frames drawn.
     uint64_t framesDrawn() const { return framesDrawn_; }
     /// Draw nothing while `drawing` is false (a replay running ahead to its try); frames still
@@ -63,6 +69,10 @@ class RenderSystem : public FrameSystem {
     void Cull(const Mat4& viewProjection);
     void GatherLines(const Vec3& eye);
     void DrawCamera(const Camera& camera, float aspect);
+    void GatherShadowCasters(const Camera& camera, float aspect);
+    void AdvanceParticles(float dt);
+    void GatherParticles(const Vec3& eye);
+    void FollowActiveSceneLook();
 
     std::unique_ptr<RenderDevice> device_;
     MaterialLibrary materials_;
@@ -73,7 +83,12 @@ class RenderSystem : public FrameSystem {
     // Reused frame to frame.
     std::vector<Candidate> candidates_;
     std::vector<MeshDraw> meshes_;
+    std::vector<MeshDraw> casters_;
     std::vector<LineDraw> lines_;
+    std::vector<ParticleDraw> particles_;
+    Mat4 sunViewProjection_{1};
+    bool shadowDrawn_ = false;  // this frame
+    int lookSceneHandle_ = 0;   // the scene whose look the settings follow
 };
 
 /// Write an RGBA image as a PNG; returns false when the file cannot be written.

@@ -45,13 +45,22 @@ fs::path DiskCache::FileOf(std::string_view key) const {
 
 std::optional<std::string> DiskCache::Read(std::string_view key) const {
     const fs::path file = FileOf(key);
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) {
         return std::nullopt;
     }
-    std::stringstream all;
-    all << in.rdbuf();
-    const std::string text = std::move(all).str();
+    // Read straight into one string of the file's size: an entry is a navigation mesh of a
+    // megabyte or more, and a growing stream buffer and a copy of its tail would hold it three
+    // times over at the moment a level is entered.
+    const std::streamoff size = in.tellg();
+    if (size < 0) {
+        return std::nullopt;
+    }
+    std::string text(static_cast<size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(text.data(), size)) {
+        return std::nullopt;
+    }
     if (text.compare(0, kMagic.size(), kMagic) != 0) {
         return std::nullopt;
     }
@@ -67,7 +76,8 @@ std::optional<std::string> DiskCache::Read(std::string_view key) const {
         text.compare(lineEnd + 1, keyBytes, key) != 0) {
         return std::nullopt;
     }
-    std::string bytes = text.substr(lineEnd + 1 + keyBytes);
+    text.erase(0, lineEnd + 1 + keyBytes);
+    std::string bytes = std::move(text);
     if (Hex(HashText(bytes)) != hash) {
         log::Warn("cache entry {} is damaged; it is made again", file.string());
         return std::nullopt;

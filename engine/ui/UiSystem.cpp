@@ -159,9 +159,16 @@ void UiSystem::DeliverPointer() {
     for (const Touch& touch : input->touches()) {
         PointerState& state = pointers_[touch.fingerId];
         const PointerEventData e{touch.fingerId, touch.position};
-        PointerArea* under = PointerTargetAt(touch.position);
+        // A finger held still keeps what it was over: the hit test runs when a press starts,
+        // moves or ends, not on every frame of a long press.
+        if (touch.phase != TouchPhase::Stationary || !state.tested) {
+            state.under = PointerTargetAt(touch.position);
+            state.tested = true;
+        }
+        PointerArea* under = state.under.get();
         if (touch.phase == TouchPhase::Began) {
-            state = {};
+            state.pressed.Reset();
+            state.hovered.Reset();
             if (under) {
                 state.pressed = under;
                 state.hovered = under;

@@ -68,6 +68,8 @@ class UiSystem : public FrameSystem {
     struct PointerState {
         Ref<PointerArea> pressed;
         Ref<PointerArea> hovered;
+        Ref<PointerArea> under;  // what the last hit test found under the finger
+        bool tested = false;
     };
     struct LabelRequest {
         PixelRect rect;

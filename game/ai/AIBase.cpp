@@ -136,7 +136,7 @@ void AIBase::OnDie(HurtType hurtType) {
     }
     SetIsDie(true);
     diePosition = transform().position();
-    PlaySound(dynamic_cast<VehicleBase*>(this) ? "crash" : "death");
+    PlaySoundAt(dynamic_cast<VehicleBase*>(this) ? "crash" : "death", transform().position());
     onAIDie();
     if (AIMoveBase* move = aiMove.get()) {
         move->StopMove();

@@ -33,18 +33,28 @@ T Read(const SaveStore& store, const char* key, T fallback) {
 GameSettings::GameSettings(std::filesystem::path folder)
     : store_(std::make_unique<SaveStore>(std::move(folder), "settings.json")) {
     values_.volume = Read(*store_, "volume", values_.volume);
+    // Files written before the volume channels existed lack these keys: they keep full loudness.
+    values_.music = Read(*store_, "music", values_.music);
+    values_.effects = Read(*store_, "effects", values_.effects);
+    values_.interface = Read(*store_, "interface", values_.interface);
     values_.muted = Read(*store_, "muted", values_.muted);
     values_.fullscreen = Read(*store_, "fullscreen", values_.fullscreen);
 }
 
 bool GameSettings::Set(const Settings& settings) {
     values_ = settings;
-    values_.volume = std::clamp(values_.volume, 0.0f, 1.0f);
+    for (float* v : {&values_.volume, &values_.music, &values_.effects, &values_.interface}) {
+        *v = std::clamp(*v, 0.0f, 1.0f);
+    }
     if (!store_) {
         return true;
     }
-    return store_->SaveValues(Json{
-        {"volume", values_.volume}, {"muted", values_.muted}, {"fullscreen", values_.fullscreen}});
+    return store_->SaveValues(Json{{"volume", values_.volume},
+                                   {"music", values_.music},
+                                   {"effects", values_.effects},
+                                   {"interface", values_.interface},
+                                   {"muted", values_.muted},
+                                   {"fullscreen", values_.fullscreen}});
 }
 
 }  // namespace rg::game

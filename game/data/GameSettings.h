@@ -1,5 +1,6 @@
 #pragma once
-// The player's settings: loudness, mute and full screen. They live in their own file,
+// The player's settings: loudness (overall, and of the music, the effects and the interface
+// under it), mute and full screen. They live in their own file,
 // settings.json in the configuration folder ($XDG_CONFIG_HOME/railguard, else
 // ~/.config/railguard), never in the save: written atomically by the engine's store, and a
 // broken file is set aside with a warning while the game goes on with the defaults.
@@ -11,7 +12,10 @@
 namespace rg::game {
 
 struct Settings {
-    float volume = 1.0f;  ///< overall loudness, 0..1
+    float volume = 1.0f;     ///< overall loudness, 0..1
+    float music = 1.0f;      ///< the music's loudness under the overall one, 0..1
+    float effects = 1.0f;    ///< the fight's sounds, 0..1
+    float interface = 1.0f;  ///< the windows' own sounds, 0..1
     bool muted = false;
     bool fullscreen = false;
     friend bool operator==(const Settings&, const Settings&) = default;

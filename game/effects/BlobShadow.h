@@ -4,6 +4,8 @@
 // shrinks and fades with height. Add it to any unit, vehicle or prop template. Once the object's
 // ragdoll goes limp the disc follows the body's root bone instead, hides while the body sinks
 // below the ground it lay on, and is removed with the object.
+#include <cstdint>
+
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -35,11 +37,20 @@ class BlobShadow : public Component {
     void OnDestroy() override;
 
   private:
+    /// Look the ground up under the object and lay the disc on it.
     void Place();
+    /// Return whether the ground last looked up still serves the object at `at`.
+    bool GroundStillHolds(const Vec3& at) const;
+    /// Slide the disc under the object at `at`, on the ground last looked up.
+    void Follow(const Vec3& at);
+    void Fit(GameObject& disc, const Vec3& from, const Vec3& ground) const;
     ObjectRef disc_;
     Ref<Ragdoll> ragdoll_;
     Vec3 placedFrom_{1e9f};
-    float groundY_ = -1e9f;
+    Vec3 lookedUpFrom_{1e9f};
+    Ref<Collider> ground_;
+    uint64_t groundVersion_ = 0;
+    float groundHeight_ = 0;
 };
 
 }  // namespace rg::game

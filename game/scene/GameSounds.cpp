@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <future>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,6 +11,8 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/SoundSynth.h"
+#include "engine/render/Camera.h"
+#include "game/scene/SoundPlacement.h"
 
 namespace rg::game {
 
@@ -24,25 +25,26 @@ using synth::Tone;
 using synth::Wave;
 
 constexpr std::array kSounds{
-    GameSound{"rifle_shot", 0.9f, 3, true, false},
-    GameSound{"gatling_spin", 0.45f, 1, true, false},
-    GameSound{"gatling_shot", 0.45f, 4, true, false},
-    GameSound{"rocket_launch", 0.85f, 2, true, false},
-    GameSound{"hit_body", 0.6f, 4, true, false},
-    GameSound{"hit_metal", 0.5f, 3, true, false},
-    GameSound{"hit_wall", 0.5f, 3, true, false},
-    GameSound{"explosion", 1.0f, 3, true, false},
-    GameSound{"death", 0.6f, 3, true, false},
-    GameSound{"hurt", 0.8f, 1, false, false},
-    GameSound{"reload_start", 0.6f, 1, false, false},
-    GameSound{"reload_end", 0.6f, 1, false, false},
-    GameSound{"sniper_aim", 0.55f, 2, false, false},
-    GameSound{"engine", 0.35f, 0, false, true},
-    GameSound{"rotor", 0.4f, 0, false, true},
-    GameSound{"crash", 0.9f, 2, true, false},
-    GameSound{"slowmo", 0.7f, 1, false, false},
-    GameSound{"box_open", 0.7f, 1, false, false},
-    GameSound{"deny", 0.6f, 1, false, false},
+    GameSound{"rifle_shot", 0.9f, 3, true, false, 0.55},
+    GameSound{"gatling_spin", 0.45f, 1, true, false, 0.55},
+    GameSound{"gatling_shot", 0.45f, 4, true, false, 0.13},
+    GameSound{"rocket_launch", 0.85f, 2, true, false, 1.1},
+    GameSound{"hit_body", 0.6f, 4, true, false, 0.16},
+    GameSound{"hit_metal", 0.5f, 3, true, false, 0.4},
+    GameSound{"hit_wall", 0.5f, 3, true, false, 0.22},
+    GameSound{"explosion", 1.0f, 3, true, false, 2.0},
+    GameSound{"death", 0.6f, 3, true, false, 0.6},
+    GameSound{"hurt", 0.8f, 1, false, false, 0.4},
+    GameSound{"reload_start", 0.6f, 1, false, false, 0.25},
+    GameSound{"reload_end", 0.6f, 1, false, false, 0.3},
+    GameSound{"sniper_aim", 0.55f, 2, false, false, 0.4},
+    GameSound{"engine", 0.35f, 0, false, true, 1.0},
+    GameSound{"rotor", 0.4f, 0, false, true, 1.0},
+    GameSound{"crash", 0.9f, 2, true, false, 1.3},
+    GameSound{"slowmo", 0.7f, 1, false, false, 1.3},
+    GameSound{"box_open", 0.7f, 1, false, false, 0.8},
+    GameSound{"enemy_shot", 0.75f, 3, true, false, 0.5},
+    GameSound{"deny", 0.6f, 1, false, false, 0.3},
 };
 
 // A sharp crack over a low thump, with a short rolling tail.
@@ -56,6 +58,20 @@ Buffer RifleShot() {
                 .lowpassTo = 500,
                 .seed = 7});
     b.Add(Tone{.length = 0.18, .hzFrom = 140, .hzTo = 55, .gain = 0.8, .env = {0.001, 0, 22}});
+    return b;
+}
+
+// An enemy's rifle further off: a duller crack with a longer roll than the player's own.
+Buffer EnemyShot() {
+    Buffer b(0.5);
+    b.Add(Noise{.length = 0.05, .gain = 0.8, .env = {0.0008, 0.002, 60}, .highpassHz = 900});
+    b.Add(Noise{.length = 0.48,
+                .gain = 0.75,
+                .env = {0.002, 0.015, 7},
+                .lowpassFrom = 1600,
+                .lowpassTo = 300,
+                .seed = 11});
+    b.Add(Tone{.length = 0.15, .hzFrom = 110, .hzTo = 50, .gain = 0.6, .env = {0.001, 0, 20}});
     return b;
 }
 
@@ -465,6 +481,7 @@ Buffer Make(std::string_view name) {
         {"crash", Crash},
         {"slowmo", SlowMo},
         {"box_open", BoxOpen},
+        {"enemy_shot", EnemyShot},
         {"deny", Deny},
     };
     for (const auto& [n, make] : kMakers) {
@@ -497,18 +514,20 @@ std::span<const GameSound> GameSounds() {
     return kSounds;
 }
 
+AudioClip MakeGameSound(const GameSound& sound) {
+    // Loud enough to carry, with headroom so a few overlapping voices do not clip.
+    AudioClip clip = Make(sound.name).Finish(std::string(sound.name), 0.7, sound.loop);
+    clip.maxVoices = sound.maxVoices;
+    return clip;
+}
+
 void AddGameSounds(Audio& audio) {
-    // Every clip is synthesised on its own thread (each is a pure function of its recipe) and
-    // the game goes on meanwhile: a clip is taken in once made, or waited for when it is first
-    // played, so start-up never waits for the sounds.
+    // Each clip is a pure function of its recipe. With a sound device every one is made on its
+    // own thread while the game goes on (taken in once made, or waited for when first played);
+    // without one nothing is made at all, only the lengths are kept.
     for (const GameSound& s : kSounds) {
-        audio.AddClip(std::string(s.name), std::async(std::launch::async, [&s] {
-                          // Loud enough to carry, with headroom so a few overlapping voices do not
-                          // clip.
-                          AudioClip clip = Make(s.name).Finish(std::string(s.name), 0.7, s.loop);
-                          clip.maxVoices = s.maxVoices;
-                          return clip;
-                      }));
+        audio.AddRecipe(
+            {std::string(s.name), s.seconds, s.maxVoices, [&s] { return MakeGameSound(s); }});
     }
 }
 
@@ -516,7 +535,9 @@ float PitchForTimeScale(double timeScale) {
     return static_cast<float>(std::clamp(0.55 + 0.45 * timeScale, 0.55, 1.0));
 }
 
-void PlaySound(std::string_view name, float volume) {
+namespace {
+
+void Play(std::string_view name, float volume, const Vec3* position) {
     Engine* engine = Engine::TryCurrent();
     Audio* audio = engine ? engine->GetSystem<Audio>() : nullptr;
     if (!audio) {
@@ -528,8 +549,28 @@ void PlaySound(std::string_view name, float volume) {
         WarnOnce(name, sound ? "its clip was never added" : "no such sound");
         return;
     }
-    const float pitch = sound->followsTime ? PitchForTimeScale(engine->timeScale()) : 1.0f;
-    audio->PlayOneShot(*clip, sound->volume * volume, pitch);
+    PlayOptions options{
+        .volume = sound->volume * volume,
+        .pitch = sound->followsTime ? PitchForTimeScale(engine->timeScale()) : 1.0f};
+    if (position) {
+        options.placed = true;
+        if (const Camera* listener = Camera::Main()) {
+            const SoundPlacement placed = PlaceSound(listener->transform(), *position);
+            options.pan = placed.pan;
+            options.gain = placed.gain;
+        }
+    }
+    audio->PlayOneShot(*clip, options);
+}
+
+}  // namespace
+
+void PlaySound(std::string_view name, float volume) {
+    Play(name, volume, nullptr);
+}
+
+void PlaySoundAt(std::string_view name, const Vec3& position, float volume) {
+    Play(name, volume, &position);
 }
 
 }  // namespace rg::game

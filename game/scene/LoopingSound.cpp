@@ -3,7 +3,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Audio.h"
+#include "engine/render/Camera.h"
 #include "game/scene/GameSounds.h"
+#include "game/scene/SoundPlacement.h"
 
 namespace rg::game {
 
@@ -32,6 +34,17 @@ void LoopingSound::OnEnable() {
         return;
     }
     voice_ = audio->PlayLoop(*found, TableVolume() * volume);
+    OnFrame();
+}
+
+void LoopingSound::OnFrame() {
+    Audio* audio = engine().GetSystem<Audio>();
+    const Camera* listener = Camera::Main();
+    if (!audio || voice_ == 0 || !listener) {
+        return;
+    }
+    const SoundPlacement placed = PlaceSound(listener->transform(), transform().position());
+    audio->PlaceLoop(voice_, placed.pan, placed.gain);
 }
 
 void LoopingSound::SetVolume(float v) {

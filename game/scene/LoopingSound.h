@@ -22,6 +22,8 @@ class LoopingSound : public Component {
 
   protected:
     void OnEnable() override;
+    /// Follow the source: pan and attenuate the loop for the main camera.
+    void OnFrame() override;
     void OnDisable() override;
     void OnDestroy() override;
 

@@ -110,6 +110,12 @@ PauseUI* PauseControl::EnsureWindow() {
         on(ui->resumeButton, &PauseControl::OnResumeClicked);
         on(ui->volumeDownButton, &PauseControl::OnVolumeDownClicked);
         on(ui->volumeUpButton, &PauseControl::OnVolumeUpClicked);
+        on(ui->musicDownButton, &PauseControl::OnMusicDownClicked);
+        on(ui->musicUpButton, &PauseControl::OnMusicUpClicked);
+        on(ui->effectsDownButton, &PauseControl::OnEffectsDownClicked);
+        on(ui->effectsUpButton, &PauseControl::OnEffectsUpClicked);
+        on(ui->interfaceDownButton, &PauseControl::OnInterfaceDownClicked);
+        on(ui->interfaceUpButton, &PauseControl::OnInterfaceUpClicked);
         on(ui->soundButton, &PauseControl::OnSoundClicked);
         on(ui->fullscreenButton, &PauseControl::OnFullscreenClicked);
         on(ui->quitButton, &PauseControl::OnQuitClicked);
@@ -125,18 +131,44 @@ void PauseControl::OnResumeClicked() {
     Resume();
 }
 
-void PauseControl::OnVolumeDownClicked() {
+void PauseControl::StepLevel(float Settings::*level, int steps) {
     Settings s = settings_->values();
-    s.volume = std::max(0.0f, std::round((s.volume - kVolumeStep) * 10.0f) / 10.0f);
+    const float moved = std::round((s.*level + float(steps) * kVolumeStep) * 10.0f) / 10.0f;
+    s.*level = std::clamp(moved, 0.0f, 1.0f);
     ChangeSettings(s);
     Click();
 }
 
+void PauseControl::OnVolumeDownClicked() {
+    StepLevel(&Settings::volume, -1);
+}
+
 void PauseControl::OnVolumeUpClicked() {
-    Settings s = settings_->values();
-    s.volume = std::min(1.0f, std::round((s.volume + kVolumeStep) * 10.0f) / 10.0f);
-    ChangeSettings(s);
-    Click();
+    StepLevel(&Settings::volume, 1);
+}
+
+void PauseControl::OnMusicDownClicked() {
+    StepLevel(&Settings::music, -1);
+}
+
+void PauseControl::OnMusicUpClicked() {
+    StepLevel(&Settings::music, 1);
+}
+
+void PauseControl::OnEffectsDownClicked() {
+    StepLevel(&Settings::effects, -1);
+}
+
+void PauseControl::OnEffectsUpClicked() {
+    StepLevel(&Settings::effects, 1);
+}
+
+void PauseControl::OnInterfaceDownClicked() {
+    StepLevel(&Settings::interface, -1);
+}
+
+void PauseControl::OnInterfaceUpClicked() {
+    StepLevel(&Settings::interface, 1);
 }
 
 void PauseControl::OnSoundClicked() {
@@ -181,6 +213,9 @@ void PauseControl::NoteFullscreen(bool fullscreen) {
 void PauseControl::Apply(const Settings& settings, bool fullscreenToo) {
     if (Audio* audio = engine().GetSystem<Audio>()) {
         audio->SetMasterVolume(settings.volume);
+        audio->SetBusVolume(AudioBus::Music, settings.music);
+        audio->SetBusVolume(AudioBus::Effects, settings.effects);
+        audio->SetBusVolume(AudioBus::Interface, settings.interface);
         audio->SetMuted(settings.muted);
     }
     if (fullscreenToo && setFullscreen_) {

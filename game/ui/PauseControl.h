@@ -1,8 +1,8 @@
 #pragma once
 // Pausing: Escape (and, in a player's own window, losing the focus) stops the game clock and
 // shows the pause window; Escape again or its resume button goes on exactly where the game
-// stood. The window also changes the settings (loudness, sound on or off, full screen), which
-// are applied at once and written to the settings file.
+// stood. The window also changes the settings (loudness overall and per volume channel, sound on
+// or off, full screen), which are applied at once and written to the settings file.
 #include <functional>
 #include <memory>
 
@@ -48,6 +48,14 @@ class PauseControl : public Component {
     void OnResumeClicked();
     void OnVolumeDownClicked();
     void OnVolumeUpClicked();
+    void OnMusicDownClicked();
+    void OnMusicUpClicked();
+    void OnEffectsDownClicked();
+    void OnEffectsUpClicked();
+    void OnInterfaceDownClicked();
+    void OnInterfaceUpClicked();
+    /// Move one loudness of the settings by `steps` tenths, within 0..1.
+    void StepLevel(float Settings::*level, int steps);
     void OnSoundClicked();
     void OnFullscreenClicked();
     void OnQuitClicked();

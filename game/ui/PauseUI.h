@@ -1,5 +1,6 @@
 #pragma once
-// The pause window: resume, loudness down and up, sound on or off, full screen on or off, quit.
+// The pause window: resume, loudness down and up (overall, then the music, the effects and the
+// interface under it), sound on or off, full screen on or off, quit.
 // It only shows the settings; PauseControl wires its buttons.
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Handle.h"
@@ -17,6 +18,15 @@ class PauseUI : public UIBase {
     Ref<Button> volumeDownButton;
     Ref<Button> volumeUpButton;
     Ref<Text> volumeText;
+    Ref<Button> musicDownButton;
+    Ref<Button> musicUpButton;
+    Ref<Text> musicText;
+    Ref<Button> effectsDownButton;
+    Ref<Button> effectsUpButton;
+    Ref<Text> effectsText;
+    Ref<Button> interfaceDownButton;
+    Ref<Button> interfaceUpButton;
+    Ref<Text> interfaceText;
     Ref<Button> soundButton;
     Ref<Text> soundText;
     Ref<Button> fullscreenButton;

@@ -17,7 +17,7 @@ void BulletExplosion::Explore() {
         return;
     }
     exploded = true;
-    PlaySound("explosion");
+    PlaySoundAt("explosion", transform().position());
     // Stop the rocket's own hooks at once: a later physics step this frame must not strike again.
     gameObject().SetActive(false);
     if (!effect.path.empty()) {

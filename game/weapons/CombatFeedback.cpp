@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/math/Rotation.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/RenderSystem.h"
 #include "game/ai/VehicleBase.h"
 #include "game/core/Layers.h"
 #include "game/scene/GameSounds.h"
@@ -84,11 +85,17 @@ void ShowMuzzleFlash(WeaponType type, Transform& muzzle) {
 
 void ShowImpact(const Collider& collider, const Vec3& point, const Vec3& normal) {
     const Surface surface = SurfaceOf(collider);
-    PlaySound(ImpactSoundOf(surface));
+    PlaySoundAt(ImpactSoundOf(surface), point);
     const Vec3 n = glm::length(normal) > 1e-6f ? glm::normalize(normal) : Vec3(0, 1, 0);
     // Just off the surface, so the first frame of the effect is not buried in it.
     const Vec3 up = std::abs(n.y) > 0.99f ? Vec3(1, 0, 0) : Vec3(0, 1, 0);
     Spawn(ImpactEffectOf(surface), nullptr, point + n * 0.05f, LookRotation(n, up));
+    // A hole in walls and the ground that fades; only where someone can see it (a run without a
+    // display makes none).
+    const RenderSystem* render = Engine::Current().GetSystem<RenderSystem>();
+    if (surface == Surface::Wall && render && render->device().drawsPixels()) {
+        Spawn("Effect/BulletHole", nullptr, point + n * 0.006f, LookRotation(n, up));
+    }
 }
 
 }  // namespace rg::game

@@ -27,7 +27,8 @@ std::string_view ImpactEffectOf(Surface surface);
 
 /// Show the flash of `type` at `muzzle` ("Effect/MuzzleFlash_" + weapon name), as its child.
 void ShowMuzzleFlash(WeaponType type, Transform& muzzle);
-/// Play the impact's sound and show its effect at `point`, facing along `normal`.
+/// Play the impact's sound and show its effect at `point`, facing along `normal`; a wall or the
+/// ground also keeps a fading bullet hole there ("Effect/BulletHole") when the run has a display.
 void ShowImpact(const Collider& collider, const Vec3& point, const Vec3& normal);
 
 }  // namespace rg::game

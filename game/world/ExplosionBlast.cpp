@@ -86,8 +86,8 @@ void ShakeCamera(float strength) {
     }
 }
 
-void PlaySound(float volume) {
-    game::PlaySound("explosion", volume);
+void PlaySound(const Vec3& at, float volume) {
+    game::PlaySoundAt("explosion", at, volume);
 }
 
 void GunHitFeedback() {

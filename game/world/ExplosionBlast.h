@@ -32,8 +32,8 @@ GameObject* SpawnEffect(Engine& engine, const ResourcePath& effect, const Vec3& 
 /// Shake the player's camera (with its medium haptic pulse) through the units' links, when there
 /// is a player.
 void ShakeCamera(float strength);
-/// Play the blast's sound ("explosion", loudness times `volume`; a few at most at once).
-void PlaySound(float volume);
+/// Play the blast's sound at `at` ("explosion", loudness times `volume`; a few at most at once).
+void PlaySound(const Vec3& at, float volume);
 /// Show the gun in hand's hit feedback (its crosshair hit marks) through the units' links, when
 /// there is one.
 void GunHitFeedback();

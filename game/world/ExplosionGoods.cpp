@@ -25,7 +25,7 @@ void ExplosionGoods::Explore() {
     }
     isDie_ = true;
     ExplosionBlast::SpawnEffect(engine(), ExploreObj, transform().position());
-    ExplosionBlast::PlaySound(kSoundVolume);
+    ExplosionBlast::PlaySound(transform().position(), kSoundVolume);
     // Inactive before the queries run, so the blast never finds the prop itself.
     gameObject().SetActive(false);
     HitLimit();

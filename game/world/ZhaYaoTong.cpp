@@ -22,7 +22,7 @@ void ZhaYaoTong::Hurt(float /*value*/, RaycastHit /*hit*/) {
 
 void ZhaYaoTong::Explore() {
     ExplosionBlast::SpawnEffect(engine(), ExploreObj, transform().position(), kEffectScale);
-    ExplosionBlast::PlaySound(1);
+    ExplosionBlast::PlaySound(transform().position(), 1);
     gameObject().SetActive(false);
     const bool units = HitAI();
     const bool props = HitGoods();

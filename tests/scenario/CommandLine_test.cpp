@@ -46,6 +46,8 @@ TEST(CommandLineTest, BadValuesAreUsageErrorsThatSayWhatIsWanted) {
         {"--levels -2 --frames 1", "must be a whole number of 0 or more"},
         {"--content '' --frames 1", "must not be empty"},
         {"--content /no/such/folder --frames 1", "Directory does not exist"},
+        {"--render-scale 0.25 --frames 1", "share of the window from 0.5 to 1"},
+        {"--render-scale nan --frames 1", "share of the window from 0.5 to 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);

@@ -121,6 +121,8 @@ TEST_F(LevelCheckTest, ReportsEveryProblemWithFileAndPosition) {
     Write("Units/Kind.json", "{\"kind\": \"wizard\"}");
     Write("Units/Twice.json", "{}");
     Write("Units/Twice.txt", "hello");
+    Write("Music/Fine.score", "track a\npattern p\n a: C4/4\nend\nsong\n p\nend\n");
+    Write("Music/Broken.score", "track a\npattern p\n a: C4/4 H4/4\nend\nsong\n p\nend\n");
     Write("Scenes/Level1.json", R"({"kind": "scene", "roots": [{"name": "Ground"},
         {"template": "Units/Good"}, {"components": [{"type": "CheckSpawner",
          "fields": {"unit": "Units/Good", "exit": "Ground"}}]}]})");
@@ -143,13 +145,15 @@ TEST_F(LevelCheckTest, ReportsEveryProblemWithFileAndPosition) {
         "\"Units/Twice\" names more than one file",
         "Scenes/Level1.json:1:1: field 'roots': no \"Start\" marker",
         "Escape: symbolic link leads outside the content root",
+        "Music/Broken.score:3:10: \"H4\" is not a note",
     };
     for (const char* line : expected) {
         EXPECT_NE(all.find(line), std::string::npos) << line << "\n" << all;
     }
     EXPECT_EQ(all.find("Units/Good.json"), std::string::npos) << all;
     EXPECT_EQ(all.find("Notes/100001"), std::string::npos) << all;
-    EXPECT_EQ(report.resourcesChecked, 9u);
+    EXPECT_EQ(all.find("Music/Fine"), std::string::npos) << all;
+    EXPECT_EQ(report.resourcesChecked, 11u);
     EXPECT_EQ(all.find("Tuning"), std::string::npos) << all;
 }
 

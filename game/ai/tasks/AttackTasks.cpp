@@ -66,7 +66,7 @@ void SniperAim::OnStart() {
         return;
     }
     sniper->PlayAnim("Aim");
-    PlaySound("sniper_aim");
+    PlaySoundAt("sniper_aim", sniper->transform().position());
     if (IHurtObject* target = targets().attackTarget.get()) {
         const Vec3 d = target->view().position() - sniper->transform().position();
         const Vec3 flat(d.x, 0, d.z);
@@ -140,6 +140,7 @@ TaskStatus SniperAttack::OnTick() {
         limit->Hurt(kDamage, LimitHurtCause::Gunfire);
         return TaskStatus::Running;
     }
+    PlaySoundAt("enemy_shot", unit()->transform().position());
     target->Hurt(kDamage, RaycastHit{});
     return TaskStatus::Running;
 }

@@ -107,6 +107,33 @@ TEST_F(SceneTest, UnloadThenReloadSeesOnlyTheNewCopy) {
     EXPECT_EQ(engine().scenes().Find("Level1"), reload->scene);
 }
 
+TEST_F(SceneTest, OnlyTheLastSceneFilesStayCached) {
+    // A file changed on disk shows whether a load read it again or took the cached copy.
+    auto hitPoints = [&](const std::string& name) {
+        Scene* scene = Load(name);
+        EXPECT_NE(scene, nullptr);
+        const int hp = scene ? engine().FindFirst<TestHealth>()->hitPoints_ : -1;
+        if (scene) {
+            engine().scenes().Unload(*scene);
+            Frames(1);
+        }
+        return hp;
+    };
+    auto withHitPoints = [](int hp) {
+        std::string text = kLevel;
+        text.replace(text.find("\"hitPoints\": 7"), 15, "\"hitPoints\": " + std::to_string(hp));
+        return text;
+    };
+    ASSERT_EQ(hitPoints("Level1"), 7);
+    Write("Scenes/Level1.json", withHitPoints(8));
+    EXPECT_EQ(hitPoints("Level1"), 7) << "a retry reads nothing again";
+    for (size_t i = 0; i < kCachedScenes; ++i) {
+        Write("Scenes/Other" + std::to_string(i) + ".json", kLevel);
+        EXPECT_EQ(hitPoints("Other" + std::to_string(i)), 7);
+    }
+    EXPECT_EQ(hitPoints("Level1"), 8) << "pushed out of the cache by later scenes";
+}
+
 TEST_F(SceneTest, StartSceneIsNeverUnloaded) {
     Scene& start = engine().scenes().activeScene();
     engine().CreateObject("Rig");

@@ -116,10 +116,17 @@ TEST(PrimitiveMeshTest, ClosedShapesFaceOutwardWithinTheirBounds) {
         Vec3 lo(1e9f), hi(-1e9f);
         for (size_t i = 0; i < m.positions.size(); i += 3) {
             const Vec3 centre = (m.positions[i] + m.positions[i + 1] + m.positions[i + 2]) / 3.0f;
-            const Vec3 n = m.normals[i];
-            EXPECT_NEAR(glm::length(n), 1.0f, 1e-4f);
-            // Flat: the three corners share the face normal.
-            EXPECT_EQ(m.normals[i + 1], n);
+            const Vec3 n = glm::normalize(glm::cross(m.positions[i + 1] - m.positions[i],
+                                                     m.positions[i + 2] - m.positions[i]));
+            for (size_t k = 0; k < 3; ++k) {
+                // Unit corner normals that lean with the face (smooth on round sides)...
+                EXPECT_NEAR(glm::length(m.normals[i + k]), 1.0f, 1e-4f);
+                EXPECT_GT(glm::dot(m.normals[i + k], n), 0.5f) << "face " << i / 3;
+                // ...and exactly the face normal on flat shapes.
+                if (c.type == PrimitiveType::Box || c.type == PrimitiveType::Plane) {
+                    EXPECT_LT(glm::length(m.normals[i + k] - n), 1e-5f);
+                }
+            }
             if (c.closed) {
                 EXPECT_GT(glm::dot(n, centre), 0.0f) << "face " << i / 3 << " points inward";
             } else {

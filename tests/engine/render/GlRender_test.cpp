@@ -146,6 +146,7 @@ TEST_F(GlRenderTest, MeshesDrawInstancedOnePerPrimitive) {
     auto floor = render_->materials().Get("Floor", MaterialShader::Unlit);
     floor->SetColor({1, 0, 0, 1});
     auto glass = render_->materials().Get("Glass", MaterialShader::Unlit);
+    render_->settings().shadows.enabled = false;  // the camera's own draws are counted here
     glass->SetColor({0, 0, 1, 0.5f});
     // See-through first in creation order: it still blends over the wall drawn behind it.
     Box({0, 0, -2}, {2, 2, 0.2f}, glass);
@@ -191,7 +192,8 @@ TEST_F(GlRenderTest, FogBlendsFarObjectsTowardsTheFogColour) {
     Box({0, 0, 10.5f}, Vec3(1), white);   // 20 m
     Box({3, 0, 30.5f}, Vec3(1), white);   // 40 m
     ExpectColor(PixelAfterFrame(Projected({-3, 0, -2})), {1, 1, 1});
-    EXPECT_LT(glm::length(Pixel(Projected({0, 0, 10})) - Vec3(0.5f, 0.5f, 0.75f)), 0.05f);
+    // Halfway in linear light: (0.5, 0.5, 0.61) shown as sRGB.
+    EXPECT_LT(glm::length(Pixel(Projected({0, 0, 10})) - Vec3(0.73f, 0.73f, 0.80f)), 0.03f);
     ExpectColor(Pixel(Projected({3, 0, 30})), {0, 0, 0.5f});
 }
 
@@ -221,6 +223,30 @@ TEST_F(GlRenderTest, PostProcessShiftsTheImageByItsOffsets) {
     }
 }
 
+TEST_F(GlRenderTest, AScaledSceneIsStretchedOverTheWindowUnderAFullSizeInterface) {
+    // A white wall over the right half of the view, and an interface image over the left third.
+    Box({5, 0, 0}, {10, 20, 1}, render_->materials().Get("Wall", MaterialShader::Unlit));
+    GameObject& canvas = engine().CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    GameObject& panel = engine().CreateObject("Panel", &canvas.transform());
+    auto& rect = panel.AddComponent<RectTransform>();
+    rect.Stretch();
+    rect.SetAnchorMax({1 / 3.0f, 1});
+    panel.AddComponent<Image>().color = {1, 0, 0, 1};
+    auto& gl = static_cast<GlRenderDevice&>(render_->device());
+    for (const float scale : {1.0f, 0.5f}) {
+        SCOPED_TRACE(scale);
+        gl.SetRenderScale(scale);
+        ExpectColor(PixelAfterFrame({150, 100}), {1, 1, 1});  // the wall, stretched back in place
+        ExpectColor(Pixel({85, 100}), {0, 0, 0});
+        ExpectColor(Pixel({kWidth / 3.0f - 1, 100}), {1, 0, 0});  // the image's edge stays sharp
+        ExpectColor(Pixel({kWidth / 3.0f + 1, 100}), {0, 0, 0});
+        EXPECT_EQ(last_.width, kWidth);
+    }
+    gl.SetRenderScale(0.1f);
+    EXPECT_EQ(gl.renderScale(), 0.5f);
+}
+
 TEST_F(GlRenderTest, ImageFillCutsTheQuad) {
     GameObject& canvas = engine().CreateObject("Canvas");
     canvas.AddComponent<Canvas>();
@@ -243,6 +269,49 @@ TEST_F(GlRenderTest, ImageFillCutsTheQuad) {
         ExpectColor(PixelAfterFrame(c.filled), {0, 1, 0});
         ExpectColor(Pixel(c.empty), {0, 0, 0});
     }
+}
+
+TEST_F(GlRenderTest, BoxShadowDarkensThePlaneUnderTheSun) {
+    // One lit box above a lit plane, seen from above and aside; the sun comes in slanted, so the
+    // box's shadow falls on the plane beside the box where the camera sees it.
+    render_->settings().ambient = 0.3f;
+    render_->settings().lightDirection = glm::normalize(Vec3(0.5f, -1, 0));
+    camera_->transform().SetPosition({0, 8, -6});
+    camera_->transform().SetEulerAngles({50, 0, 0});
+    auto grey = render_->materials().Get("Grey");
+    grey->SetColor({0.7f, 0.7f, 0.7f, 1});
+    MeshRenderer& plane = Box({0, 0, 0}, Vec3(20), grey);
+    plane.mesh = PrimitiveType::Plane;
+    Box({0, 1.5f, 0}, Vec3(1), grey);
+    const Vec3 inShadow{1.2f, 0, 0};    // the sun's ray from here passes through the box
+    const Vec3 beside{-2.0f, 0, 0.5f};  // nothing between here and the sun
+    const struct {
+        const char* name;
+        bool shadows;
+        bool darker;
+    } cases[] = {{"with sun shadows", true, true}, {"without", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        render_->settings().shadows.enabled = c.shadows;
+        const float shadowed = PixelAfterFrame(Projected(inShadow)).r;
+        const float lit = Pixel(Projected(beside)).r;
+        EXPECT_EQ(render_->device().stats().shadowCasters, c.shadows ? 2 : 0);
+        if (c.darker) {
+            EXPECT_LT(shadowed, lit - 0.15f) << shadowed << " against " << lit;
+        } else {
+            EXPECT_NEAR(shadowed, lit, 0.02f);
+        }
+    }
+    // The box's sunlit top does not shadow itself (no acne).
+    render_->settings().shadows.enabled = true;
+    const float top = PixelAfterFrame(Projected({0, 2, 0})).r;
+    render_->settings().shadows.enabled = false;
+    EXPECT_NEAR(PixelAfterFrame(Projected({0, 2, 0})).r, top, 0.02f);
+    // A box standing on the plane: its shadow starts right at its foot (no gap under it).
+    render_->settings().shadows.enabled = true;
+    Box({-4, 0.5f, 0}, Vec3(1), grey);
+    const float foot = PixelAfterFrame(Projected({-3.4f, 0, 0})).r;
+    EXPECT_LT(foot, Pixel(Projected(beside)).r - 0.15f);
 }
 
 }  // namespace

@@ -47,6 +47,27 @@ TEST_F(GameSettingsTest, ChangedSettingsComeBackInTheNextRun) {
     EXPECT_FALSE(fs::exists(dir_ / "save.json"));  // never mixed into the save
 }
 
+TEST_F(GameSettingsTest, VolumeChannelsComeBackAndAnOlderFileKeepsThemAtFullLoudness) {
+    Write("{\"volume\": 0.6, \"muted\": true, \"fullscreen\": false}");
+    {
+        GameSettings old(dir_);
+        EXPECT_FLOAT_EQ(old.values().volume, 0.6f);
+        EXPECT_TRUE(old.values().muted);
+        EXPECT_FLOAT_EQ(old.values().music, 1.0f);
+        EXPECT_FLOAT_EQ(old.values().effects, 1.0f);
+        EXPECT_FLOAT_EQ(old.values().interface, 1.0f);
+        Settings s = old.values();
+        s.music = 0.3f;
+        s.interface = 1.5f;  // held at full
+        EXPECT_TRUE(old.Set(s));
+    }
+    GameSettings again(dir_);
+    EXPECT_FLOAT_EQ(again.values().volume, 0.6f);
+    EXPECT_FLOAT_EQ(again.values().music, 0.3f);
+    EXPECT_FLOAT_EQ(again.values().effects, 1.0f);
+    EXPECT_FLOAT_EQ(again.values().interface, 1.0f);
+}
+
 TEST_F(GameSettingsTest, BrokenFilesFallBackToTheDefaults) {
     struct Case {
         const char* text;

@@ -98,5 +98,50 @@ TEST_F(BlobShadowTest, TheDiscFollowsALimpBodyAndHidesOnceItSinks) {
     EXPECT_FALSE(disc->activeInHierarchy());
 }
 
+TEST_F(BlobShadowTest, AWalkingOwnersDiscClimbsAStepWithinAStride) {
+    GameObject& step = engine().CreateObject("Step");
+    step.SetLayer(Layer::Ground);
+    step.transform().SetPosition(Vec3(3, 0.25f, 0));
+    step.AddComponent<BoxCollider>().SetSize(Vec3(2, 0.5f, 2));  // top at 0.5, from x = 2
+    BlobShadow& shadow = Caster(Vec3(0, 1, 0));
+    for (float x = 0.05f; x < 3; x += 0.05f) {
+        shadow.transform().SetPosition(Vec3(x, 1, 0));
+        Frames(1);
+        const Vec3 disc = shadow.disc()->transform().position();
+        EXPECT_NEAR(disc.x, x, 1e-4f);
+        if (x < 2) {
+            EXPECT_NEAR(disc.y, 0.025f, 1e-3f) << "at x " << x;
+        } else if (x > 2.35f) {
+            EXPECT_NEAR(disc.y, 0.525f, 1e-3f) << "at x " << x;
+        }
+    }
+}
+
+TEST_F(BlobShadowTest, TheDiscLooksAgainWhenItsGroundMovesOrGoes) {
+    for (const bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroyed" : "moved");
+        GameObject& platform = engine().CreateObject("Platform");
+        platform.SetLayer(Layer::Ground);
+        platform.transform().SetPosition(Vec3(5, 1, 0));
+        platform.AddComponent<BoxCollider>().SetSize(Vec3(2, 0.2f, 2));  // top at 1.1
+        BlobShadow& shadow = Caster(Vec3(5, 2, 0));
+        EXPECT_NEAR(shadow.disc()->transform().position().y, 1.125f, 1e-3f);
+        if (destroy) {
+            engine().Destroy(platform);
+        } else {
+            platform.transform().SetPosition(Vec3(5, 0.5f, 0));
+        }
+        Frames(1);
+        shadow.transform().SetPosition(Vec3(5.05f, 2, 0));  // a small step, well within a stride
+        Frames(1);
+        EXPECT_NEAR(shadow.disc()->transform().position().y, destroy ? 0.025f : 0.625f, 1e-3f);
+        engine().Destroy(shadow.gameObject());
+        if (!destroy) {
+            engine().Destroy(platform);
+        }
+        Frames(1);
+    }
+}
+
 }  // namespace
 }  // namespace rg::game::test

@@ -23,12 +23,12 @@ class GameSoundsTest : public rg::test::EngineTest {
 };
 
 TEST_F(GameSoundsTest, EverySoundIsMadeAudibleAndWithHeadroom) {
-    Audio& audio = Open();
-    ASSERT_EQ(GameSounds().size(), 19u);
+    ASSERT_EQ(GameSounds().size(), 20u);
     for (const GameSound& s : GameSounds()) {
         SCOPED_TRACE(std::string(s.name));
-        const AudioClip* clip = audio.FindClip(s.name);
-        ASSERT_NE(clip, nullptr);
+        const AudioClip made = MakeGameSound(s);
+        const AudioClip* clip = &made;
+        EXPECT_NEAR(clip->length(), s.seconds, 1.0 / kAudioSampleRate);  // the table's length
         EXPECT_GE(clip->length(), 0.1);
         EXPECT_LE(clip->length(), 2.5);
         int peak = 0;
@@ -44,6 +44,18 @@ TEST_F(GameSoundsTest, EverySoundIsMadeAudibleAndWithHeadroom) {
             EXPECT_LT(std::abs(int(clip->samples.front())), 500);
             EXPECT_LT(std::abs(int(clip->samples.back())), 500);
         }
+    }
+}
+
+TEST_F(GameSoundsTest, WithoutADeviceNothingIsSynthesisedButEveryLengthIsKnown) {
+    Audio& audio = Open();
+    for (const GameSound& s : GameSounds()) {
+        SCOPED_TRACE(std::string(s.name));
+        const AudioClip* clip = audio.FindClip(s.name);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_TRUE(clip->samples.empty());
+        EXPECT_DOUBLE_EQ(clip->length(), s.seconds);
+        EXPECT_EQ(clip->maxVoices, s.maxVoices);
     }
 }
 

@@ -327,5 +327,40 @@ TEST_F(LevelgenTest, BadArgumentsExitTwoWithUsage) {
     }
 }
 
+TEST_F(LevelgenTest, FlushPiecesAreSeparatedAndTheLookReachesTheScene) {
+    // A marking laid flush in a road of another material, a level sky and patterned materials.
+    std::string level = kGood;
+    level.replace(level.rfind('}'), 1, R"(,
+      "sky": {"zenith": [10, 20, 200], "horizon": [200, 210, 220], "sun": [1, -1, 0]},
+      "posts": "Road",
+      "materials": {"Road": [80, 80, 90, "tiles", 2], "Line": [240, 240, 240]},
+      "decor": [{"at": [0, 0, 10], "size": [8, 0.02, 30], "material": "Road"},
+                {"at": [0, 0, 10], "size": [0.2, 0.02, 30], "material": "Line"}]})");
+    WriteBlueprint("Small.json", level);
+    ASSERT_EQ(Levelgen(Args()).exitCode, 0);
+    const auto scene = nlohmann::json::parse(ReadAll(root_ / "content" / "Scenes" / "Small.json"));
+    const auto& settings = scene["settings"];
+    EXPECT_EQ(settings["sky"]["zenith"], nlohmann::json::array({10, 20, 200}));
+    EXPECT_EQ(settings["fog"]["color"], nlohmann::json::array({200, 210, 220}))
+        << "the fog is the horizon";
+    std::map<std::string, nlohmann::json> decor;
+    for (const auto& root : scene["roots"]) {
+        if (root["name"] == "Decor") {
+            for (const auto& piece : root["children"]) {
+                decor[piece["components"][0]["fields"]["material"]] = piece;
+            }
+        }
+    }
+    ASSERT_EQ(decor.size(), 2u);
+    EXPECT_NEAR(decor["Road"]["scale"][1].get<double>(), 0.02, 1e-6) << "the first stays";
+    EXPECT_NEAR(decor["Line"]["scale"][1].get<double>(), 0.04, 1e-6)
+        << "the later grows a centimetre each way across the shared face";
+    EXPECT_EQ(ReadAll(root_ / "content" / "Materials" / "Road.json"),
+              "{ \"kind\": \"material\", \"shader\": \"Lit\", \"color\": [80, 80, 90, 255], "
+              "\"floats\": { \"_pattern\": 4, \"_patternScale\": 2.0 } }\n");
+    EXPECT_NE(ReadAll(root_ / "content" / "Scenes" / "Small.json").find("\"material\": \"Road\""),
+              std::string::npos);
+}
+
 }  // namespace
 }  // namespace rg
