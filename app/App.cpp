@@ -155,6 +155,7 @@ App::App(const Options& options) : options_(options) {
             if (window->fullscreen() != on) {
                 window->ToggleFullscreen();
             }
+            return window->fullscreen();
         };
     }
     seed_ = seed;

@@ -27,7 +27,7 @@ struct GameStart {
     // A run played again up to where the player left it: the save starts from these values
     // (JSON) and keeps its writes in memory until the run is back (empty: a run of its own).
     std::optional<std::string> heldSave;
-    std::function<void(bool)> setFullscreen;  // null without a window
+    std::function<bool(bool)> setFullscreen;  // null without a window; returns the state taken
 };
 
 /// Another copy of the game holds the save folder: this one refuses to start (exit 2).

@@ -137,6 +137,11 @@ Vec3 AimPointOf(const game::AIBase& unit) {
     return origin + Vec3(0, kAimHeight, 0);
 }
 
+Vec3 HeadPointOf(const game::AIBase& unit) {
+    const Transform* head = FindDescendant(unit.transform(), "head");
+    return head ? head->position() : AimPointOf(unit);
+}
+
 Vec2 DragTowards(const Vec3& target, float maxStep) {
     const game::Player* player = game::Player::Instance();
     const game::PlayerViewMove* move = player ? player->playerViewMove.get() : nullptr;

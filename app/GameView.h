@@ -32,6 +32,9 @@ std::vector<game::AIBase*> LiveEnemies();
 game::AIBase* NearestEnemy(const Vec3& from);
 /// Return the point of a unit to aim at: its body's middle, in world space.
 Vec3 AimPointOf(const game::AIBase& unit);
+/// Return the centre of the unit's head (its hit collider named "head"), or its aim point when
+/// it has none.
+Vec3 HeadPointOf(const game::AIBase& unit);
 
 /// Return the drag in pixels that turns the player's view from where it looks onto `target`
 /// (world point), at most `maxStep` pixels on each axis; zero without a camera or a rig.

@@ -120,6 +120,16 @@ class Reader {
                 c.enemies = std::stoi(k);
                 return c;
             }
+        } else if (text.rfind("marker:", 0) == 0) {
+            const std::string kind = text.substr(7);
+            for (const auto k : {game::HitKind::Body, game::HitKind::Head, game::HitKind::Kill,
+                                 game::HitKind::HeadKill}) {
+                if (kind == game::HitKindName(k)) {
+                    c.kind = ScriptCondition::Kind::Marker;
+                    c.marker = k;
+                    return c;
+                }
+            }
         } else if (text.rfind("units:", 0) == 0) {
             // units:CLASS:N, say units:CarBase:0 once every car has parked
             const std::string rest = text.substr(6);
@@ -133,10 +143,12 @@ class Reader {
                 return c;
             }
         }
-        Fail(pointer, field,
-             "unknown condition \"" + text +
-                 "\" (window:MainUI, window:PlayUI, window:WinUI, window:LoseUI, node:K, "
-                 "enemies:0, units:CLASS:N, blast:N, trap:N)");
+        Fail(
+            pointer, field,
+            "unknown condition \"" + text +
+                "\" (window:MainUI, window:PlayUI, window:WinUI, window:LoseUI, node:K, "
+                "enemies:0, units:CLASS:N, blast:N, trap:N, marker:Body, marker:Head, marker:Kill, "
+                "marker:HeadKill)");
     }
 
     std::string ClickName(const Json& v, const std::string& pointer) const {
@@ -238,12 +250,15 @@ class Reader {
             only({"aim"});
             if (v["aim"] == Json("nearest")) {
                 s.aimAt = ScriptStep::AimAt::Nearest;
+            } else if (v["aim"] == Json("head")) {
+                s.aimAt = ScriptStep::AimAt::Head;
             } else if (v["aim"] == Json("explosive")) {
                 s.aimAt = ScriptStep::AimAt::Explosive;
             } else if (v["aim"] == Json("trap")) {
                 s.aimAt = ScriptStep::AimAt::Trap;
             } else {
-                Fail(child("aim"), "aim", "must be \"nearest\", \"explosive\" or \"trap\"");
+                Fail(child("aim"), "aim",
+                     "must be \"nearest\", \"head\", \"explosive\" or \"trap\"");
             }
             s.kind = ScriptStep::Kind::Aim;
         } else if (v.contains("key")) {

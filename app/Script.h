@@ -12,20 +12,22 @@
 #include "engine/content/JsonDocument.h"
 #include "engine/math/Types.h"
 #include "engine/platform/Input.h"
+#include "game/contracts/HitKind.h"
 #include "game/contracts/WinName.h"
 
 namespace rg::app {
 
 /// Something a step can wait for.
 struct ScriptCondition {
-    enum class Kind { Window, Node, NoEnemies, UnitCount, Blast, Trap };
+    enum class Kind { Window, Node, NoEnemies, UnitCount, Blast, Trap, Marker };
     Kind kind = Kind::Window;
     game::UI::WinName window = game::UI::WinName::MainUI;  // Window: this window is on screen
     int node = 0;                                          // Node: this node reached
     std::string unitClass;  // UnitCount: live registered units of this class...
     int count = 0;          // ...number exactly this many
     int enemies = 0;        // Blast, Trap: a hazard in the open would take out this many enemies
-    std::string text;       // as written in the script
+    game::HitKind marker = game::HitKind::None;  // Marker: the crosshair shows this mark
+    std::string text;                            // as written in the script
 };
 
 /// One step of a script.
@@ -45,7 +47,7 @@ struct ScriptStep {
         Pigs,           // friendly pigs added at the current target until `count` stand there
     };
     /// What an Aim step aims at.
-    enum class AimAt { Nearest, Explosive, Trap };
+    enum class AimAt { Nearest, Head, Explosive, Trap };
     Kind kind = Kind::Wait;
     AimAt aimAt = AimAt::Nearest;
     long frames = 0;

@@ -19,6 +19,7 @@
 #include "game/contracts/WeaponType.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFire.h"
+#include "game/ui/CrosshairHitMarker.h"
 #include "game/ui/LoseUI.h"
 #include "game/ui/MainUI.h"
 #include "game/ui/PauseControl.h"
@@ -231,13 +232,24 @@ bool ScriptRunner::Holds(const ScriptCondition& condition) const {
             const auto& battle = game::Battle::BattleController::Instance();
             const game::Player* player = game::Player::Instance();
             const game::PlayerFire* fire = player ? player->playerFire.get() : nullptr;
-            // The travel holds the fire gate with its own reason until the rig has arrived.
-            const bool travelling =
-                !fire || fire->limitReason.count(game::PlayerFire::LimitReason::ChangeNode) > 0;
-            return battle.nodeIndex == condition.node && !travelling;
+            // The first node is where the level starts: no travel leads there. Any later node
+            // is current from the moment the one before is won, frames before its travel even
+            // begins; only the arrival marks the node as started.
+            if (battle.nodeIndex != condition.node) {
+                return false;
+            }
+            if (condition.node == 0) {
+                return fire &&
+                       fire->limitReason.count(game::PlayerFire::LimitReason::ChangeNode) == 0;
+            }
+            return battle.nodeStart;
         }
         case ScriptCondition::Kind::NoEnemies:
             return view::LiveEnemies().empty();
+        case ScriptCondition::Kind::Marker: {
+            const auto* marker = engine_.FindFirst<game::UI::CrosshairHitMarker>();
+            return marker && marker->shownKind() == condition.marker;
+        }
         case ScriptCondition::Kind::Blast:
             return BestHazard(ScriptStep::AimAt::Explosive).enemies >= condition.enemies;
         case ScriptCondition::Kind::Trap:
@@ -290,7 +302,7 @@ bool ScriptRunner::Aim(const Time& time) {
     const long elapsed = static_cast<long>(time.frameCount - stepFrame_);
     const ScriptStep& step = script_.steps[next_];
     Vec3 point(0);
-    if (step.aimAt == ScriptStep::AimAt::Nearest) {
+    if (step.aimAt == ScriptStep::AimAt::Nearest || step.aimAt == ScriptStep::AimAt::Head) {
         const game::AIBase* target = view::NearestEnemy(
             engine_.GetSystem<Screen>() && Camera::Main() ? Camera::Main()->transform().position()
                                                           : Vec3(0));
@@ -298,7 +310,8 @@ bool ScriptRunner::Aim(const Time& time) {
             Fail(step, "there is no live enemy to aim at");
             return false;
         }
-        point = view::AimPointOf(*target);
+        point = step.aimAt == ScriptStep::AimAt::Head ? view::HeadPointOf(*target)
+                                                      : view::AimPointOf(*target);
     } else {
         // The hazard is picked afresh each frame: the one that would take out the most enemies.
         const view::HazardShot shot = BestHazard(step.aimAt);

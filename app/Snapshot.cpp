@@ -1,6 +1,7 @@
 #include "app/Snapshot.h"
 
 #include "app/GameView.h"
+#include "engine/anim/Ragdoll.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ai/AIBase.h"
+#include "game/ai/AIHuman.h"
 #include "game/ai/BattleAIController.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleValueController.h"
@@ -25,6 +27,7 @@
 #include "game/player/PlayerFire.h"
 #include "game/player/PlayerViewMove.h"
 #include "game/player/PlayerWeapon.h"
+#include "game/ui/CrosshairHitMarker.h"
 #include "game/ui/KillTipTools.h"
 #include "game/ui/LevelNodeItem.h"
 #include "game/ui/MainUI.h"
@@ -201,6 +204,24 @@ Json Units() {
     return units;
 }
 
+// The dead soldiers whose bodies are still in the scene: where each stood when it died and
+// where its ragdoll's root bone is now.
+Json Bodies() {
+    Json bodies = Json::array();
+    for (game::AIHuman* unit : Engine::Current().FindAll<game::AIHuman>()) {
+        Ragdoll* ragdoll = unit->ragdoll.get();
+        Rigidbody* root = ragdoll ? ragdoll->firstMuscleBody() : nullptr;
+        if (!unit->isDie() || !root) {
+            continue;
+        }
+        bodies.push_back({{"type", unit->typeName()},
+                          {"deadFor", unit->dieTimer},
+                          {"died", Vector(unit->diePosition)},
+                          {"body", Vector(root->transform().position())}});
+    }
+    return bodies;
+}
+
 // The hazards still in the level: explosives until they blow up, fist traps and mechanisms
 // with their state.
 Json Hazards() {
@@ -235,6 +256,7 @@ Json MainWindow(const game::UI::MainUI& menu) {
         }
         upgrades[WeaponName(item->weaponType)] = {{"levelText", TextOf(item->levelText)},
                                                   {"priceText", TextOf(item->priceText)},
+                                                  {"missingText", TextOf(item->missingText)},
                                                   {"interactable", Interactable(item->button)},
                                                   {"tipVisible", Shown(item->levelUpTip)}};
     }
@@ -257,11 +279,13 @@ Json PlayWindow(const game::UI::PlayUI& hud) {
     }
     const Image* loading = hud.loadingImage.get();
     const game::UI::KillTipTools& tips = hud.killTipTools;
+    const auto* marker = hud.gameObject().GetComponentInChildren<game::UI::CrosshairHitMarker>();
     return {{"levelTitleText", TextOf(hud.levelTitleText)},
             {"countText", TextOf(hud.countText)},
             {"weapons", weapons},
             {"loadingVisible", Shown(hud.loadingObj)},
             {"loadingFill", loading ? loading->fillAmount : 0.0f},
+            {"hitMarker", game::HitKindName(marker ? marker->shownKind() : game::HitKind::None)},
             {"killTip",
              {{"countText", TextOf(tips.countText)},
               {"countText2", TextOf(tips.countText2)},
@@ -277,6 +301,7 @@ Json WinWindow(const game::UI::WinUI& win) {
             {"levelScoreText", TextOf(win.levelScoreText)},
             {"totalScoreText", TextOf(win.totalScoreText)},
             {"coinText", TextOf(win.coinText)},
+            {"earnedText", TextOf(win.earnedText)},
             {"nextInteractable", Interactable(win.nextButton)}};
 }
 
@@ -357,6 +382,7 @@ Json TakeSnapshot(Engine& engine, const std::string& label) {
               {"levelScore", scores.levelScore},
               {"total", scores.TotalScore()}}},
             {"units", Units()},
+            {"bodies", Bodies()},
             {"spawnerRemain", game::BattleAIController::Instance().spawnerRemain},
             {"hazards", Hazards()},
             {"window", window ? Json(UIController::NameOf(*window)) : Json(nullptr)},

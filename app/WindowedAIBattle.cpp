@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
+#include "game/ui/CrosshairHitMarker.h"
 #include "game/ui/PlayUI.h"
 #include "game/ui/ThreatHud.h"
 #include "game/ui/UIController.h"
@@ -31,6 +32,10 @@ void WindowedAIBattle::ReportAttack(const Component& attacker) {
     game::UI::ThreatHud::ReportAttack(attacker);
 }
 
+void WindowedAIBattle::ReportHit(game::HitKind kind) {
+    game::UI::CrosshairHitMarker::ReportHit(kind);
+}
+
 game::CoinWindows WindowedAIBattle::coinWindows() const {
     game::CoinWindows w;
     if (auto* hud = Window<game::UI::PlayUI>(WinName::PlayUI)) {
@@ -41,7 +46,7 @@ game::CoinWindows WindowedAIBattle::coinWindows() const {
         }
     }
     if (auto* win = Window<game::UI::WinUI>(WinName::WinUI)) {
-        w.winUI = &win->transform();
+        w.winUI = &win->coinParent();
         if (Text* counter = win->coinText.get()) {
             w.winCounter = counter->transform().position();
         }

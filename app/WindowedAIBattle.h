@@ -14,6 +14,7 @@ class WindowedAIBattle : public game::GameAIBattle {
     game::CoinWindows coinWindows() const override;
     /// Mark the attacker on the threat display (nothing before it exists).
     void ReportAttack(const Component& attacker) override;
+    void ReportHit(game::HitKind kind) override;
     /// Project through the main camera onto the screen, then into the HUD's own space.
     Vec2 WorldToHudPoint(const Vec3& world) const override;
 };

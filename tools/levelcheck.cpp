@@ -1,13 +1,56 @@
 // The level checker: loads every resource under the content folder, resolves every reference and
 // resource path, runs the registered content checks, and prints every problem as
-// "file:line:column: message". Exit codes: 0 no problems, 1 problems found, 2 bad arguments or no
-// content folder.
+// "file:line:column: message". Then it counts, per level scene, the pairs of explosives within
+// the reach of each other's blast (a chain the player can set off), and how many levels have
+// one. Exit codes: 0 no problems, 1 problems found, 2 bad arguments or no content folder.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "engine/content/ContentChecker.h"
 #include "engine/content/ContentFolder.h"
+#include "game/world/ExplosionBlast.h"
+#include "game/world/ExplosiveChains.h"
+
+namespace {
+
+// Print the explosive pairs of every level scene ("Level03: 1 explosive pair within 5 m") and
+// the number of levels with at least one; `name` is the name the checker runs by.
+void ReportExplosiveChains(const std::filesystem::path& content, const std::string& name) {
+    std::vector<std::filesystem::path> scenes;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(content / "Scenes", ec)) {
+        const std::string file = entry.path().filename().string();
+        if (entry.path().extension() == ".json" && file.rfind("Level", 0) == 0) {
+            scenes.push_back(entry.path());
+        }
+    }
+    std::sort(scenes.begin(), scenes.end());
+    int chained = 0;
+    for (const auto& scene : scenes) {
+        std::ifstream in(scene);
+        const rg::Json root = rg::Json::parse(in, nullptr, false);
+        if (root.is_discarded()) {
+            continue;  // reported with the problems above
+        }
+        const int pairs = rg::game::CountPairsWithin(rg::game::FindExplosives(root),
+                                                     rg::game::ExplosionBlast::kGoodsRadius);
+        if (pairs > 0) {
+            ++chained;
+            std::cout << scene.stem().string() << ": " << pairs << " explosive pair"
+                      << (pairs == 1 ? "" : "s") << " within "
+                      << rg::game::ExplosionBlast::kGoodsRadius << " m\n";
+        }
+    }
+    std::cout << name << ": " << chained << " of " << scenes.size()
+              << " levels have explosives within reach of each other\n";
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // Installed beside the game as railguard-levelcheck: its messages use the name it runs by.
@@ -45,5 +88,6 @@ int main(int argc, char** argv) {
     }
     std::cout << name << ": " << report.resourcesChecked << " resources checked, "
               << report.problems.size() << " problems\n";
+    ReportExplosiveChains(content, name);
     return report.problems.empty() ? 0 : 1;
 }

@@ -1,7 +1,11 @@
 #include "engine/platform/Window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <epoxy/gl.h>
+#include <epoxy/glx.h>
+
+#include <optional>
 
 #include "engine/core/Log.h"
 
@@ -11,6 +15,35 @@ namespace {
 
 [[noreturn]] void Fail(const std::string& what) {
     throw PlatformError(what + ": " + SDL_GetError());
+}
+
+// Seconds a full-screen switch may take to show on the X server (a window manager answers within
+// a few frames).
+constexpr Uint32 kSwitchWaitMs = 1000;
+
+// The size of the GL surface as the X server has it, or nothing off X11 or GLX. SDL reports the
+// size it asked for: on a desktop with no window manager, full screen is never granted, the
+// window keeps its size, and SDL goes on reporting the screen's size.
+std::optional<glm::ivec2> ServerDrawableSize(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+        return std::nullopt;
+    }
+    Display* display = info.info.x11.display;
+    if (!display || !epoxy_has_glx(display) || !glXGetCurrentContext()) {
+        return std::nullopt;
+    }
+    const GLXDrawable drawable = glXGetCurrentDrawable();
+    unsigned width = 0, height = 0;
+    if (drawable) {
+        glXQueryDrawable(display, drawable, GLX_WIDTH, &width);
+        glXQueryDrawable(display, drawable, GLX_HEIGHT, &height);
+    }
+    if (width == 0 || height == 0) {
+        return std::nullopt;
+    }
+    return glm::ivec2(static_cast<int>(width), static_cast<int>(height));
 }
 
 }  // namespace
@@ -59,10 +92,42 @@ void Window::Present() {
 }
 
 void Window::ToggleFullscreen() {
+    int width = 0, height = 0;
+    if (!fullscreen_) {
+        SDL_GetWindowSize(window_, &width, &height);
+        windowedSize_ = {width, height};
+    }
     fullscreen_ = !fullscreen_;
     if (SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         log::Warn("cannot switch fullscreen: {}", SDL_GetError());
         fullscreen_ = !fullscreen_;
+        return;
+    }
+    if (!fullscreen_) {
+        // SDL may still hold the screen's size for a window that never left its own: set the
+        // windowed size again so what it reports is what is drawn.
+        SDL_SetWindowSize(window_, windowedSize_.x, windowedSize_.y);
+    }
+    if (!SurfaceMatches()) {
+        log::Warn("full screen was not granted (no window manager answered); staying windowed");
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowSize(window_, windowedSize_.x, windowedSize_.y);
+        fullscreen_ = false;
+    }
+}
+
+bool Window::SurfaceMatches() const {
+    const Uint32 start = SDL_GetTicks();
+    while (true) {
+        SDL_PumpEvents();
+        const std::optional<glm::ivec2> real = surfaceSize();
+        if (!real || *real == drawableSize()) {
+            return true;  // nothing to check against, or the surface is what SDL says
+        }
+        if (SDL_GetTicks() - start > kSwitchWaitMs) {
+            return false;
+        }
+        SDL_Delay(10);
     }
 }
 
@@ -70,6 +135,10 @@ glm::ivec2 Window::drawableSize() const {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     return {w, h};
+}
+
+std::optional<glm::ivec2> Window::surfaceSize() const {
+    return ServerDrawableSize(window_);
 }
 
 glm::vec2 Window::pixelScale() const {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -36,11 +37,16 @@ class Window {
 
     /// Show the frame drawn into the back buffer.
     void Present();
-    /// Switch between windowed and desktop fullscreen.
+    /// Switch between windowed and desktop fullscreen. A switch the desktop does not grant (the
+    /// surface keeps its size) falls back to the windowed size, so the frame always fills the
+    /// window.
     void ToggleFullscreen();
     bool fullscreen() const { return fullscreen_; }
     /// Return the drawable size in pixels (differs from the window size on high-density screens).
     glm::ivec2 drawableSize() const;
+    /// Return the size of the surface as the display server has it, in pixels, or nothing where
+    /// it cannot be read (off X11 or GLX).
+    std::optional<glm::ivec2> surfaceSize() const;
     /// Return drawable pixels per window coordinate (above 1 on high-density screens).
     glm::vec2 pixelScale() const;
     /// Resize the window, in pixels.
@@ -52,7 +58,12 @@ class Window {
     bool vsync() const { return vsync_; }
 
   private:
+    /// Wait for the surface on the display server to take the size SDL reports; return whether
+    /// it did (true where the server's size cannot be read).
+    bool SurfaceMatches() const;
+
     SDL_Window* window_ = nullptr;
+    glm::ivec2 windowedSize_{0};
     void* context_ = nullptr;
     bool fullscreen_ = false;
     bool vsync_ = false;

@@ -116,6 +116,14 @@ void AIBase::Hurt(float value, Collider* collider, Vec3 /*hitDir*/, HurtType hur
         return;  // a dead unit takes no more damage
     }
     hp -= value;
+    if (aiCamp == AICamp::Enemy && value > 0) {
+        const bool head = hurtType == HurtType::Head;
+        if (IAIBattle* links = battle()) {
+            links->ReportHit(hp <= 0 ? (head ? HitKind::HeadKill : HitKind::Kill)
+                             : head  ? HitKind::Head
+                                     : HitKind::Body);
+        }
+    }
     if (hp <= 0) {
         OnDie(hurtType);
     }
@@ -127,6 +135,7 @@ void AIBase::OnDie(HurtType hurtType) {
         links->AddKillCount(hurtType);
     }
     SetIsDie(true);
+    diePosition = transform().position();
     PlaySoundAt(dynamic_cast<VehicleBase*>(this) ? "crash" : "death", transform().position());
     onAIDie();
     if (AIMoveBase* move = aiMove.get()) {

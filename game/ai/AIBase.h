@@ -80,6 +80,8 @@ class AIBase : public Component, public IHurtObject, public IDirectorHurt {
     bool isDestroyed = false;
     /// Strength of the push given to the body at death, in meters per second.
     float dieForce = 50;
+    /// Where the unit stood when it died (world space); meaningful once isDie().
+    Vec3 diePosition{0};
 
     /// Return the target holder, made on first use.
     AIAttackController& aiAttackController();

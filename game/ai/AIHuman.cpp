@@ -1,8 +1,12 @@
 #include "game/ai/AIHuman.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "engine/anim/Ragdoll.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
@@ -112,6 +116,9 @@ void AIHuman::OnDie(HurtType hurtType) {
     }
     Random& random = engine().random();
     Vec3 dir(random.Range(-1.0f, 1.0f), 1, random.Range(-1.0f, 1.0f));
+    if (hurtType == HurtType::Bullet || hurtType == HurtType::Head) {
+        dir = ShotPushDirection(dir);
+    }
     if (hurtType == HurtType::Fist) {
         dieForce = kFistForce;
         dir = Vec3(random.Range(-0.5f, 0.5f), 1, random.Range(-0.5f, 0.5f));
@@ -130,6 +137,19 @@ void AIHuman::OnDie(HurtType hurtType) {
     }
 }
 
+Vec3 AIHuman::ShotPushDirection(const Vec3& spread) const {
+    IAIBattle* links = battle();
+    const std::optional<Vec3> player = links ? links->playerPosition() : std::nullopt;
+    Vec3 away(0);
+    if (player) {
+        away = transform().position() - *player;
+        away.y = 0;
+        away = glm::length(away) > 1e-3f ? glm::normalize(away) : Vec3(0);
+    }
+    // Mostly away from the shooter, a little to either side: the body falls backwards.
+    return {0.75f * away.x + 0.25f * spread.x, 1, 0.75f * away.z + 0.25f * spread.z};
+}
+
 void AIHuman::OnFrame() {
     AIBase::OnFrame();
     if (!isDie()) {
@@ -140,6 +160,19 @@ void AIHuman::OnFrame() {
     if (dieTimer > kFreezeAfter && body && body->state() != RagdollState::Frozen) {
         body->SetState(RagdollState::Frozen);
     }
+    Sink();
+}
+
+void AIHuman::Sink() {
+    Ragdoll* body = ragdoll.get();
+    if (!body || body->state() != RagdollState::Frozen || dieTimer <= kSinkAfter) {
+        return;
+    }
+    const float span = static_cast<float>(kRemoveDelay) - kSinkAfter;
+    const float target = kSinkDepth * std::min(1.0f, (dieTimer - kSinkAfter) / span);
+    Transform& bones = body->transform();
+    bones.SetPosition(bones.position() - Vec3(0, target - sunk, 0));
+    sunk = target;
 }
 
 void AIHuman::OnDestroy() {

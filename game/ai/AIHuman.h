@@ -1,7 +1,8 @@
 #pragma once
 // A soldier. It attacks with repeating hits on a timer; at death it hands its body to its
 // ragdoll, goes limp, is pushed two frames later (harder by a fist, by the gun's die force for a
-// bullet) and freezes where it lies 3 s after death.
+// bullet; a shot body topples away from the player) and freezes where it lies 3 s after death,
+// then sinks into the ground before the body is removed.
 #include "engine/core/Subscription.h"
 #include "game/ai/AIBase.h"
 
@@ -18,8 +19,13 @@ class AIHuman : public AIBase {
   public:
     /// Seconds of game time after death at which the body freezes.
     static constexpr float kFreezeAfter = 3;
-    /// Push speed of a fist death, in meters per second.
-    static constexpr float kFistForce = 100;
+    /// Push speed of a fist death, in meters per second: the trap knocks a body over and a few
+    /// metres back, never out of the view.
+    static constexpr float kFistForce = 8;
+    /// Seconds of game time after death at which the frozen body starts to sink.
+    static constexpr float kSinkAfter = 3.8f;
+    /// How deep the body has sunk by its removal, in meters.
+    static constexpr float kSinkDepth = 1.2f;
     /// Rendered frames between death and the push.
     static constexpr int kPushDelayFrames = 2;
 
@@ -27,6 +33,8 @@ class AIHuman : public AIBase {
     float damagePower = 1;
     /// The ragdoll among the unit's children (found at the first frame).
     Ref<Ragdoll> ragdoll;
+    /// How far the body has sunk so far, in meters.
+    float sunk = 0;
     /// The unit's AIAttack part, if any.
     Ref<AIAttack> aiAttack;
     /// Seconds of game time since death.
@@ -56,6 +64,11 @@ class AIHuman : public AIBase {
     void AttackHit(const Ref<IHurtObject>& obj);
     /// Start the repeating hits on `obj`.
     void StartHits(IHurtObject* obj);
+    /// Lower the frozen body towards its sinking depth, in step with the removal timer.
+    void Sink();
+    /// Return the push direction of a shot: up, leaning away from the player, with a quarter of
+    /// the random `spread` (x and z in -1..1) to either side.
+    Vec3 ShotPushDirection(const Vec3& spread) const;
 };
 
 /// Register the fields of every human unit; subclasses call it first.

@@ -9,6 +9,7 @@
 #include "engine/math/Types.h"
 #include "game/contracts/AIType.h"
 #include "game/contracts/GameData.h"
+#include "game/contracts/HitKind.h"
 #include "game/contracts/HurtType.h"
 
 namespace rg {
@@ -87,6 +88,8 @@ class IAIBattle {
     /// Mark on the battle HUD that `attacker` just struck the defended target, so the player
     /// sees where the hit came from.
     virtual void ReportAttack(const Component& attacker) = 0;
+    /// Mark the crosshair with what a hit on an enemy did.
+    virtual void ReportHit(HitKind kind) = 0;
     /// Return where a world point shows as a local point of the battle HUD's rectangle.
     virtual Vec2 WorldToHudPoint(const Vec3& world) const = 0;
     /// Add coins to the player's balance.

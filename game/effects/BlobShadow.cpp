@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/anim/Ragdoll.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
@@ -27,11 +28,22 @@ constexpr float kMoved = 0.01f;       // metres before the disc follows the obje
 // little in a stride, and a ray for every shadow on every frame cost more than the crowd's
 // steering.
 constexpr float kStride = 0.3f;
+constexpr float kSunk = 0.1f;  // a body this far below its ground has sunk into it
 
 }  // namespace
 
 GameObject* BlobShadow::disc() const {
     return disc_.get();
+}
+
+Vec3 BlobShadow::followedPoint() const {
+    Ragdoll* body = ragdoll_.get();
+    if (body && body->state() != RagdollState::Alive) {
+        if (Rigidbody* root = body->firstMuscleBody()) {
+            return root->transform().position();
+        }
+    }
+    return transform().position();
 }
 
 void BlobShadow::OnFirstFrame() {
@@ -41,12 +53,21 @@ void BlobShadow::OnFirstFrame() {
     mesh.mesh = PrimitiveType::Cylinder;
     mesh.materialName = kMaterial;
     disc_ = ObjectRef(&disc);
+    ragdoll_ = Ref<Ragdoll>(gameObject().GetComponentInChildren<Ragdoll>());
     Place();
 }
 
 void BlobShadow::OnAfterFrame() {
-    const Vec3 at = transform().position();
+    const Vec3 at = followedPoint();
     if (glm::length(at - placedFrom_) <= kMoved) {
+        return;
+    }
+    const Ragdoll* body = ragdoll_.get();
+    if (body && body->state() == RagdollState::Frozen && ground_ && at.y < groundHeight_ - kSunk) {
+        placedFrom_ = at;
+        if (GameObject* disc = disc_.get()) {
+            disc->SetActive(false);  // the body has sunk into the ground it lay on
+        }
         return;
     }
     if (GroundStillHolds(at)) {
@@ -80,7 +101,7 @@ void BlobShadow::Place() {
     if (!disc) {
         return;
     }
-    const Vec3 from = transform().position();
+    const Vec3 from = followedPoint();
     placedFrom_ = from;
     lookedUpFrom_ = from;
     auto* physics = engine().GetSystem<PhysicsWorld>();

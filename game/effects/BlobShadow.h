@@ -1,13 +1,19 @@
 #pragma once
 // A soft round shadow on the ground under its object: a flat dark disc that follows the object,
 // lies on whatever ground is below it (a flying helicopter's shadow stays on the floor) and
-// shrinks and fades with height. Add it to any unit, vehicle or prop template.
+// shrinks and fades with height. Add it to any unit, vehicle or prop template. Once the object's
+// ragdoll goes limp the disc follows the body's root bone instead, hides while the body sinks
+// below the ground it lay on, and is removed with the object.
 #include <cstdint>
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/math/Types.h"
+
+namespace rg {
+class Ragdoll;
+}
 
 namespace rg::game {
 
@@ -20,6 +26,8 @@ class BlobShadow : public Component {
     float maxHeight = 40.0f;
     /// Return the disc's object, or null before the first frame and when no ground is below.
     GameObject* disc() const;
+    /// Return the point the disc lies under: the object, or its limp body's root bone.
+    Vec3 followedPoint() const;
 
   protected:
     void OnFirstFrame() override;
@@ -37,6 +45,7 @@ class BlobShadow : public Component {
     void Follow(const Vec3& at);
     void Fit(GameObject& disc, const Vec3& from, const Vec3& ground) const;
     ObjectRef disc_;
+    Ref<Ragdoll> ragdoll_;
     Vec3 placedFrom_{1e9f};
     Vec3 lookedUpFrom_{1e9f};
     Ref<Collider> ground_;

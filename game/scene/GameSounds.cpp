@@ -44,6 +44,7 @@ constexpr std::array kSounds{
     GameSound{"slowmo", 0.7f, 1, false, false, 1.3},
     GameSound{"box_open", 0.7f, 1, false, false, 0.8},
     GameSound{"enemy_shot", 0.75f, 3, true, false, 0.5},
+    GameSound{"deny", 0.6f, 1, false, false, 0.3},
 };
 
 // A sharp crack over a low thump, with a short rolling tail.
@@ -283,6 +284,22 @@ Buffer ReloadStart() {
 }
 
 // The new magazine seating and the bolt closing: a solid clack-clack.
+// Two short low buzzes: "not possible".
+Buffer Deny() {
+    Buffer b(0.3);
+    for (const double start : {0.0, 0.13}) {
+        b.Add(Tone{.start = start,
+                   .length = 0.1,
+                   .hzFrom = 190,
+                   .hzTo = 170,
+                   .gain = 0.45,
+                   .env = {0.003, 0.02, 30},
+                   .wave = Wave::Square,
+                   .lowpassHz = 1400});
+    }
+    return b;
+}
+
 Buffer ReloadEnd() {
     Buffer b(0.3);
     Click(b, 0.0, 1500, 0.7, 59);
@@ -465,6 +482,7 @@ Buffer Make(std::string_view name) {
         {"slowmo", SlowMo},
         {"box_open", BoxOpen},
         {"enemy_shot", EnemyShot},
+        {"deny", Deny},
     };
     for (const auto& [n, make] : kMakers) {
         if (n == name) {

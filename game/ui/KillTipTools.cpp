@@ -17,6 +17,13 @@ Transform* TransformOf(const ObjectRef& ref) {
     return o ? &o->transform() : nullptr;
 }
 
+// Set `text` and return the scale at which it fits `width` (1 when it does already).
+float FitText(Text& text, const std::string& shown, float width) {
+    text.SetText(shown);
+    const float measured = text.preferredSize().x;
+    return measured > width ? width / measured : 1.0f;
+}
+
 }  // namespace
 
 void KillTipTools::Describe(RecordBuilder<KillTipTools>& r) {
@@ -80,12 +87,15 @@ void KillTipTools::PlaySmallTip() {
         return;
     }
     Engine& engine = Engine::Current();
+    float fit = 1;
     if (Text* text = countText.get()) {
-        text->SetText("Kill X <size=220>" + std::to_string(currentShowCount) + "</size>");
+        fit = FitText(*text, "Kill X <size=110>" + std::to_string(currentShowCount) + "</size>",
+                      kSmallTextWidth);
+        text->transform().SetLocalScale({fit, fit, 1});
     }
     if (Transform* root = TransformOf(content)) {
         smallPop_.Kill();
-        root->SetLocalScale({3, 3, 1});
+        root->SetLocalScale({kSmallPopScale, kSmallPopScale, 1});
         smallPop_ = Tween::Scale(engine, *root, 1.0f, 0.1).SetClock(TimeKind::Real);
     }
     if (RectTransform* rect = contentRect.get()) {
@@ -115,10 +125,11 @@ void KillTipTools::PlayBigTip() {
         }
     }
     if (Text* text = countText2.get()) {
-        text->SetText("X <size=290>" + std::to_string(currentShowCount) + "</size>");
+        const float fit = FitText(
+            *text, "X <size=150>" + std::to_string(currentShowCount) + "</size>", kBigTextWidth);
         bigPop_.Kill();
-        text->transform().SetLocalScale({2, 2, 1});
-        bigPop_ = Tween::Scale(engine, text->transform(), 1.0f, 0.1).SetClock(TimeKind::Real);
+        text->transform().SetLocalScale({kBigPopScale * fit, kBigPopScale * fit, 1});
+        bigPop_ = Tween::Scale(engine, text->transform(), fit, 0.1).SetClock(TimeKind::Real);
     }
 }
 

@@ -25,9 +25,15 @@ class KillTipTools {
     static constexpr double kStepSeconds = 0.1;
     /// Game seconds after the last tip until the streak ends and the tips hide.
     static constexpr double kHideSeconds = 1.0;
-    /// Where the small tip shows (anchored position, canvas units) and how far right it slides
-    /// to leave.
-    static constexpr float kSmallTipX = -275, kSmallTipY = -509, kSlideOutX = 1000;
+    /// Where the small tip shows (anchored position of its top-right corner, canvas units: just
+    /// under the top bar at the right, where it hides no enemy) and how far right it slides to
+    /// leave.
+    static constexpr float kSmallTipX = 500, kSmallTipY = 780, kSlideOutX = 1100;
+    /// The tips' scale as they pop in, before they settle at 1.
+    static constexpr float kSmallPopScale = 1.25f, kBigPopScale = 1.3f;
+    /// The widest a tip's text may be at rest, canvas units: a longer streak's text is scaled
+    /// down to it, so a tip stays on screen at any streak, popping in included.
+    static constexpr float kSmallTextWidth = 400, kBigTextWidth = 380;
 
     /// Kills in the current streak.
     int currentCount = 0;

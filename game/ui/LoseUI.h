@@ -1,8 +1,13 @@
 #pragma once
-// The loss window: one button that restarts the same level.
+// The loss window: what ended the try, and one button that restarts the same level.
+#include <optional>
+#include <string>
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Handle.h"
+
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/ai/Limit.h"
 #include "game/ui/UIBase.h"
 
 namespace rg::game::UI {
@@ -12,6 +17,13 @@ class LoseUI : public UIBase {
   public:
     /// Restarts the level.
     Ref<Button> restartButton;
+    /// Says what ended the try.
+    Ref<Text> hintText;
+
+    /// Write what ended the try into the hint.
+    void Refresh() override;
+    /// Return the hint for a try ended by `cause` (nothing known: the target simply fell).
+    static std::string HintFor(std::optional<LimitHurtCause> cause);
 
   protected:
     void OnFirstFrame() override;

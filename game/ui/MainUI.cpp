@@ -2,12 +2,15 @@
 
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/AlphaGroup.h"
 #include "game/battle/BattleController.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/scene/AudioManager.h"
 #include "game/ui/LevelNodeStrip.h"
+#include "game/weapons/AimBase.h"
 
 namespace rg::game::UI {
 
@@ -50,6 +53,34 @@ void MainUI::OnFirstFrame() {
 
 void MainUI::OnDestroy() {
     coinSubscription_.Dispose();
+}
+
+namespace {
+
+// Faded rather than deactivated: guns load their crosshairs under it by finding it.
+void SetAimAlpha(GameObject& aim, float alpha) {
+    auto* group = aim.GetComponent<AlphaGroup>();
+    if (!group) {
+        group = &aim.AddComponent<AlphaGroup>();
+        group->blocksRaycasts = false;
+    }
+    group->alpha = alpha;
+}
+
+}  // namespace
+
+void MainUI::OnEnable() {
+    if (GameObject* aim = engine().Find(AimBase::kAimContent)) {
+        SetAimAlpha(*aim, 0);
+        hiddenAim_ = ObjectRef(aim);
+    }
+}
+
+void MainUI::OnDisable() {
+    if (GameObject* aim = hiddenAim_.get()) {
+        SetAimAlpha(*aim, 1);
+    }
+    hiddenAim_ = ObjectRef();
 }
 
 void MainUI::Refresh() {

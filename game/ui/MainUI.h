@@ -41,8 +41,12 @@ class MainUI : public UIBase {
     void OnCreate() override;
     void OnFirstFrame() override;
     void OnDestroy() override;
+    /// The crosshair stays hidden while the menu is on screen.
+    void OnEnable() override;
+    void OnDisable() override;
 
   private:
+    ObjectRef hiddenAim_;
     void RefreshLevelNode();
     void OnClickStartButton();
 

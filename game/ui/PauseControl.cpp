@@ -29,7 +29,7 @@ void Click() {
 }  // namespace
 
 void PauseControl::Configure(std::unique_ptr<GameSettings> settings, bool pauseOnFocusLoss,
-                             std::function<void(bool)> setFullscreen) {
+                             std::function<bool(bool)> setFullscreen) {
     settings_ = settings ? std::move(settings) : std::make_unique<GameSettings>();
     pauseOnFocusLoss_ = pauseOnFocusLoss;
     setFullscreen_ = std::move(setFullscreen);
@@ -218,7 +218,12 @@ void PauseControl::Apply(const Settings& settings, bool fullscreenToo) {
         audio->SetMuted(settings.muted);
     }
     if (fullscreenToo && setFullscreen_) {
-        setFullscreen_(settings.fullscreen);
+        // A window that cannot go full screen stays windowed, and so do the settings: a saved
+        // choice never starts the game in a broken window.
+        const bool taken = setFullscreen_(settings.fullscreen);
+        if (taken != settings.fullscreen) {
+            NoteFullscreen(taken);
+        }
     }
 }
 

@@ -23,9 +23,10 @@ class PauseControl : public Component {
     static PauseControl* Instance() { return instance_.get(); }
 
     /// Settle where the settings live (null: defaults kept in memory only), whether losing the
-    /// window's focus pauses, and how full screen is switched (null: no window to switch).
+    /// window's focus pauses, and how full screen is switched (null: no window to switch); the
+    /// switch returns whether the window is in full screen afterwards, which the settings keep.
     void Configure(std::unique_ptr<GameSettings> settings, bool pauseOnFocusLoss,
-                   std::function<void(bool)> setFullscreen);
+                   std::function<bool(bool)> setFullscreen);
 
     void Pause();
     void Resume();
@@ -65,7 +66,7 @@ class PauseControl : public Component {
     inline static Ref<PauseControl> instance_;
     std::unique_ptr<GameSettings> settings_ = std::make_unique<GameSettings>();
     bool pauseOnFocusLoss_ = false;
-    std::function<void(bool)> setFullscreen_;
+    std::function<bool(bool)> setFullscreen_;
     Ref<PauseUI> window_;
 };
 

@@ -10,6 +10,9 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/AlphaGroup.h"
 #include "game/ai/AIBase.h"
+#include "game/ai/AIRushMan.h"
+#include "game/ai/BattleAIController.h"
+#include "game/ai/VehicleBase.h"
 #include "game/player/Player.h"
 
 namespace rg::game::UI {
@@ -19,6 +22,7 @@ RG_REGISTER_COMPONENT(ThreatHud, "ThreatHud") {
     t.Field("healthPips", &ThreatHud::healthPips);
     t.Field("hitMarker", &ThreatHud::hitMarker);
     t.Field("offscreenMarkers", &ThreatHud::offscreenMarkers);
+    t.Field("bombMarkers", &ThreatHud::bombMarkers);
 }
 
 namespace {
@@ -70,11 +74,98 @@ void ThreatHud::OnFirstFrame() {
     if (RectTransform* marker = hitMarker.get()) {
         marker->gameObject().SetActive(false);
     }
-    for (const Ref<RectTransform>& m : offscreenMarkers) {
-        if (RectTransform* marker = m.get()) {
+    for (const auto* pool : {&offscreenMarkers, &bombMarkers}) {
+        for (const Ref<RectTransform>& m : *pool) {
+            if (RectTransform* marker = m.get()) {
+                marker->gameObject().SetActive(false);
+            }
+        }
+    }
+}
+
+std::vector<ThreatHud::Threat> ThreatHud::Threats() const {
+    const Camera* camera = Camera::Main();
+    const Vec3 eye = camera ? camera->transform().position() : Vec3(0);
+    std::vector<Threat> threats;
+    auto add = [&](const GameObject* who, bool bomb) {
+        for (const Threat& t : threats) {
+            if (t.who == who) {
+                return;
+            }
+        }
+        threats.push_back({who, bomb, glm::distance(who->transform().position(), eye)});
+    };
+    for (const Ref<AIBase>& ref : BattleAIController::Instance().list) {
+        const AIBase* unit = ref.get();
+        if (!unit || unit->isDie() || unit->aiCamp != AICamp::Enemy) {
+            continue;
+        }
+        const VehicleBase* ride = unit->vehicle.get();
+        if (ride && !ride->isDie()) {
+            add(&ride->gameObject(), false);  // one marker for the vehicle and all aboard
+            continue;
+        }
+        const auto* runner = dynamic_cast<const AIRushMan*>(unit);
+        add(&unit->gameObject(), runner && runner->boom.get());
+    }
+    for (const Attack& a : attacks_) {
+        add(a.attacker.get(), false);
+    }
+    std::sort(threats.begin(), threats.end(),
+              [](const Threat& a, const Threat& b) { return a.distance < b.distance; });
+    return threats;
+}
+
+int ThreatHud::MarkOutOfSight(const std::vector<Threat>& threats, bool bombs,
+                              const std::vector<Ref<RectTransform>>& markers,
+                              std::vector<Vec2>& placed) const {
+    size_t used = 0;
+    for (const Threat& t : threats) {
+        if (used >= markers.size()) {
+            break;
+        }
+        if (t.bomb != bombs) {
+            continue;
+        }
+        const std::optional<Vec2> dir = OutOfSight(t.who->transform().position());
+        RectTransform* marker = markers[used].get();
+        if (!dir || !marker) {
+            continue;
+        }
+        marker->gameObject().SetActive(true);
+        PlaceOnEdge(*marker, *dir);
+        Spread(*marker, placed);
+        placed.push_back(marker->anchoredPosition());
+        ++used;
+    }
+    for (size_t i = used; i < markers.size(); ++i) {
+        if (RectTransform* marker = markers[i].get()) {
             marker->gameObject().SetActive(false);
         }
     }
+    return static_cast<int>(used);
+}
+
+void ThreatHud::Spread(RectTransform& marker, const std::vector<Vec2>& placed) const {
+    const Vec2 home = marker.anchoredPosition();
+    const Vec2 half = HalfExtent();
+    const float left = -half.x + kEdgeMargin, right = half.x - kEdgeMargin;
+    const float bottom = -half.y + kBottomBand, top = half.y - kTopBand;
+    // On a side edge markers step up and down it; on the top or bottom edge, left and right.
+    const bool side = std::abs(home.x - left) < 1.0f || std::abs(home.x - right) < 1.0f;
+    const Vec2 step = side ? Vec2(0, kMarkerGap) : Vec2(kMarkerGap, 0);
+    auto crowded = [&](const Vec2& p) {
+        return std::any_of(placed.begin(), placed.end(),
+                           [&](const Vec2& q) { return glm::length(p - q) < kMarkerGap - 1.0f; });
+    };
+    Vec2 at = home;
+    for (int k = 1; k <= 8 && crowded(at); ++k) {
+        // Alternately either side of where it points: +1, -1, +2, -2, ... steps.
+        const float n = static_cast<float>((k + 1) / 2) * (k % 2 == 1 ? 1.0f : -1.0f);
+        at = home + step * n;
+        at = Vec2(std::clamp(at.x, left, right), std::clamp(at.y, bottom, top));
+    }
+    marker.SetAnchoredPosition(at);
 }
 
 Vec2 ThreatHud::HalfExtent() const {
@@ -119,7 +210,10 @@ std::optional<Vec2> ThreatHud::OutOfSight(const Vec3& world) const {
     const Vec3 screen = camera->WorldToScreenPoint(target);
     const Vec2 size = camera->pixelSize();
     if (screen.z > 0) {
-        if (screen.x >= 0 && screen.y >= 0 && screen.x <= size.x && screen.y <= size.y) {
+        // Under the top bar or the weapon buttons counts as out of sight too.
+        const float bottom = size.y * kBottomBand / 1920.0f * 0.7f;
+        const float top = size.y * (1.0f - kTopBand / 1920.0f * 0.7f);
+        if (screen.x >= 0 && screen.y >= bottom && screen.x <= size.x && screen.y <= top) {
             return std::nullopt;
         }
         return Vec2(screen.x, screen.y) - size * 0.5f;
@@ -205,26 +299,10 @@ void ThreatHud::OnFrame() {
         }
     }
 
-    size_t used = 0;
-    for (const Attack& a : attacks_) {
-        if (used >= offscreenMarkers.size()) {
-            break;
-        }
-        const std::optional<Vec2> dir = OutOfSight(a.attacker.get()->transform().position());
-        RectTransform* marker = offscreenMarkers[used].get();
-        if (!dir || !marker) {
-            continue;
-        }
-        marker->gameObject().SetActive(true);
-        PlaceOnEdge(*marker, *dir);
-        ++used;
-    }
-    offscreenShown_ = static_cast<int>(used);
-    for (size_t i = used; i < offscreenMarkers.size(); ++i) {
-        if (RectTransform* marker = offscreenMarkers[i].get()) {
-            marker->gameObject().SetActive(false);
-        }
-    }
+    const std::vector<Threat> threats = Threats();
+    std::vector<Vec2> placed;
+    bombsShown_ = MarkOutOfSight(threats, true, bombMarkers, placed);
+    offscreenShown_ = bombsShown_ + MarkOutOfSight(threats, false, offscreenMarkers, placed);
 }
 
 Vec2 ThreatHud::hitMarkerDirection() const {
@@ -233,6 +311,10 @@ Vec2 ThreatHud::hitMarkerDirection() const {
 
 int ThreatHud::offscreenCount() const {
     return offscreenShown_;
+}
+
+int ThreatHud::bombCount() const {
+    return bombsShown_;
 }
 
 int ThreatHud::litPips() const {

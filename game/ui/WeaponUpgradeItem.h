@@ -1,8 +1,13 @@
 #pragma once
-// One upgrade button of the main menu: the weapon's level, and a price badge shown only while
-// the balance covers the price (the button is clickable exactly then).
+// One upgrade button of the main menu: the weapon's level and a price badge. The button is
+// clickable exactly while the balance covers the price; otherwise the badge turns grey and says
+// how many coins are missing, and a tap on the button shakes the badge with a buzz.
+#include <string>
+
 #include "engine/core/Handle.h"
+#include "engine/tween/TweenHandle.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/contracts/WeaponType.h"
 
@@ -35,15 +40,27 @@ class WeaponUpgradeItem {
     WeaponType weaponType;
     /// The price badge.
     ObjectRef levelUpTip;
+    /// Under the badge: how many coins are missing ("need 120"), shown while out of reach.
+    Ref<Text> missingText;
+    /// The badge's background, green while affordable and grey otherwise.
+    Ref<Image> tipBack;
 
     /// A click on the button upgrades the weapon.
     void Regist();
-    /// Show the level; show the badge with the price and make the button clickable when the
-    /// balance covers the price, else hide the badge and disable the button.
+    /// Show the level and the badge with the price (hidden once the weapon is at its top level);
+    /// make the button clickable when the balance covers the price, else disable it and show
+    /// the coins missing.
     void Refresh();
+    /// Return the text saying how many coins are missing for `price` with `coins` in hand
+    /// (empty when they suffice).
+    static std::string MissingText(int price, int coins);
 
   private:
     void OnClickUpgradeButton();
+    /// A press on the button: when it is out of reach, shake the badge and buzz.
+    void OnPressUpgradeButton(const PointerEventData& e);
+    TweenRef shake_;
+    Vec2 tipHome_{0};
     /// Return the weapon's entry of the player data, or null before it is loaded.
     GunInfo* gunInfo() const;
 };

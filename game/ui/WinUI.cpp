@@ -28,6 +28,8 @@ RG_REGISTER_COMPONENT(WinUI, "WinUI") {
     t.Field("killScoreText", &WinUI::killScoreText);
     t.Field("levelScoreText", &WinUI::levelScoreText);
     t.Field("totalScoreText", &WinUI::totalScoreText);
+    t.Field("earnedText", &WinUI::earnedText);
+    t.Field("coinLayer", &WinUI::coinLayer);
 }
 
 namespace {
@@ -51,6 +53,8 @@ void WinUI::Refresh() {
     SetNumber(killScoreText, scores.killScore);
     SetNumber(levelScoreText, scores.levelScore);
     SetNumber(totalScoreText, 0);
+    // The end-box sequence pays the total out once the window is open.
+    SetNumber(earnedText, scores.TotalScore());
     if (AudioManager* audio = AudioManager::Instance()) {
         audio->PlayEffect(AduioName::Win);
     }
@@ -150,6 +154,11 @@ void WinUI::RefreshCoinText() {
     }
 }
 
+Transform& WinUI::coinParent() {
+    GameObject* layer = coinLayer.get();
+    return layer ? layer->transform() : transform();
+}
+
 void WinUI::GetReward() {
     Engine& e = engine();
     auto* resources = e.GetSystem<Resources>();
@@ -159,7 +168,7 @@ void WinUI::GetReward() {
     }
     const auto coin = resources->LoadTemplate(coinTemplate.path);
     for (int i = 0; i < kRewardCoins; ++i) {
-        GameObject& icon = Instantiate(*coin, &transform());
+        GameObject& icon = Instantiate(*coin, &coinParent());
         auto* rect = icon.GetComponent<RectTransform>();
         if (rect) {
             rect->SetAnchoredPosition({0, 0});

@@ -46,6 +46,11 @@ class WinUI : public UIBase {
     Ref<Text> levelScoreText;
     /// Total score, counted up.
     Ref<Text> totalScoreText;
+    /// The coins this level pays out, as the window shows them.
+    Ref<Text> earnedText;
+    /// Where coins flying to the counter are drawn: below the title and the scores, so they
+    /// never smear over them (the window itself when unset).
+    ObjectRef coinLayer;
     /// The coin value the counter last showed or is counting towards.
     int pre = 0;
 
@@ -58,6 +63,8 @@ class WinUI : public UIBase {
     void GetReward();
     /// Show the balance at once.
     void RefreshCoinText();
+    /// Return the transform flying coins are made under.
+    Transform& coinParent();
 
   protected:
     void OnFirstFrame() override;

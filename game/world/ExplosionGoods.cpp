@@ -43,7 +43,7 @@ void ExplosionGoods::HitLimit() {
     Limit* limit = links ? links->limit() : nullptr;
     if (limit &&
         glm::distance(transform().position(), limit->transform().position()) < kLimitReach) {
-        limit->Hurt(static_cast<float>(targetDamage), RaycastHit{});
+        limit->Hurt(static_cast<float>(targetDamage), LimitHurtCause::Bomb);
     }
 }
 

@@ -98,6 +98,22 @@ TEST_F(ScriptedRunTest, AimedRifleKillsAndClearedNodeMovesTheRigOn) {
     EXPECT_EQ(nodes.back()["state"], "End");
 }
 
+TEST_F(ScriptedRunTest, ANodeConditionHoldsOnlyOnceTheTravelThereHasEnded) {
+    // Level 7's node 1 is a fight: it becomes current as node 0 is won, a few frames before the
+    // travel to it starts.
+    const GameRun run = RunScript(Steps(std::string(kStartFight) + R"(,
+      { "autoplay_until": "node:1", "timeout": 120 },
+      { "snapshot": "arrived" })",
+                                        R"("seed": 1, "level": 100007)"));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const Json& arrived = run.shots.at("arrived");
+    EXPECT_EQ(arrived["level"]["nodeIndex"], 1);
+    EXPECT_EQ(arrived["level"]["nodeStart"], true);
+    for (const Json& reason : arrived["fire"]["limitReason"]) {
+        EXPECT_NE(reason, "ChangeNode") << "still travelling";
+    }
+}
+
 TEST_F(ScriptedRunTest, WonLevelShowsScoresSavesProgressAndNextOpensLevelTwo) {
     const GameRun run = RunScript(Steps(std::string(kStartFight) + R"(,
       { "autoplay_until": "window:WinUI", "timeout": 120 },

@@ -75,10 +75,37 @@ class LevelCheckTest : public ::testing::Test {
     fs::path root_;
 };
 
-TEST_F(LevelCheckTest, ShippedContentHasNoProblems) {
+TEST_F(LevelCheckTest, ShippedContentHasNoProblemsAndChainsInSixLevels) {
     CheckerRun run = RunChecker(std::string("--content ") + RG_SOURCE_DIR + "/content");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find(" 0 problems"), std::string::npos) << run.output;
+    const size_t at = run.output.find(" levels have explosives within reach");
+    ASSERT_NE(at, std::string::npos) << run.output;
+    const size_t from = run.output.rfind("levelcheck: ", at) + std::string("levelcheck: ").size();
+    EXPECT_GE(std::stoi(run.output.substr(from)), 6) << run.output;
+}
+
+TEST_F(LevelCheckTest, CountsExplosivePairsWithinReachInWorldSpace) {
+    // Barrels by template and by component; the group is turned and moved as a whole, so only
+    // in world space does Far come within reach of Lone (3 m; 8 m if the turn were ignored).
+    Write("Scenes/Level01.json", R"({"kind": "scene", "roots": [
+        {"name": "Hazards", "children": [
+          {"name": "A", "template": "World/ZhaYaoTong", "position": [0, 0, 0]},
+          {"name": "B", "template": "World/ExplosionGoods", "position": [3, 0, 0]},
+          {"name": "Lone", "template": "World/ZhaYaoTong", "position": [13, 0, 0]}]},
+        {"name": "Group", "position": [20, 0, 0], "rotation": [0, 90, 0], "children": [
+          {"name": "Turned", "position": [0, 0, 4], "components": [{"type": "ZhaYaoTong"}]},
+          {"name": "Far", "position": [0, 0, -4], "components": [{"type": "ExplosionGoods"}]}]}]})");
+    Write("Scenes/Level02.json", R"({"kind": "scene", "roots": [
+        {"name": "A", "template": "World/ZhaYaoTong", "position": [0, 0, 0]},
+        {"name": "B", "template": "World/ZhaYaoTong", "position": [6, 0, 0]}]})");
+    CheckerRun run = RunChecker("--content " + root_.string());
+    EXPECT_NE(run.output.find("Level01: 2 explosive pairs within 5 m"), std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("Level02:"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("levelcheck: 1 of 2 levels have explosives within reach"),
+              std::string::npos)
+        << run.output;
 }
 
 TEST_F(LevelCheckTest, ReportsEveryProblemWithFileAndPosition) {

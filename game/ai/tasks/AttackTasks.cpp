@@ -133,14 +133,15 @@ TaskStatus SniperAttack::OnTick() {
         return TaskStatus::Success;
     }
     IHurtObject* target = targets().attackTarget.get();
-    const bool defended = dynamic_cast<Limit*>(target) != nullptr;
-    if (defended) {
+    PlaySoundAt("enemy_shot", unit()->transform().position());
+    if (auto* limit = dynamic_cast<Limit*>(target)) {
         if (IAIBattle* links = AIBase::battle()) {
             links->ReportAttack(*unit());
         }
+        limit->Hurt(kTargetDamage, LimitHurtCause::Gunfire);
+        return TaskStatus::Running;
     }
-    PlaySoundAt("enemy_shot", unit()->transform().position());
-    target->Hurt(defended ? kTargetDamage : kDamage, RaycastHit{});
+    target->Hurt(kDamage, RaycastHit{});
     return TaskStatus::Running;
 }
 

@@ -60,6 +60,35 @@ TEST_F(AIBaseTest, KillingHitReportsHeadOnlyForBulletsThroughTheHead) {
     EXPECT_EQ(battle().kills[0], HurtType::Head);
 }
 
+TEST_F(AIBaseTest, EveryHitOnAnEnemyAsksForTheCrosshairMarkOfWhatItDid) {
+    struct Case {
+        const char* part;
+        float damage;
+        AICamp camp;
+        std::vector<game::HitKind> marks;
+    };
+    const Case cases[] = {
+        {"body", 1, AICamp::Enemy, {game::HitKind::Body}},
+        {"head", 1, AICamp::Enemy, {game::HitKind::Head}},
+        {"body", 10, AICamp::Enemy, {game::HitKind::Kill}},
+        {"head", 10, AICamp::Enemy, {game::HitKind::HeadKill}},
+        {"head", 1, AICamp::Friend, {}},  // a friend's hit marks nothing
+    };
+    for (const Case& c : cases) {
+        AIBase& unit = Unit<AIBase>(c.camp);
+        unit.hp = 5;
+        battle().hits.clear();
+        unit.Hurt(c.damage, HitThrough(unit, c.part).collider.get(), Vec3(0), HurtType::Bullet);
+        EXPECT_EQ(battle().hits, c.marks) << c.part << " " << c.damage;
+    }
+    AIBase& dead = Unit<AIBase>(AICamp::Enemy);
+    dead.hp = 1;
+    dead.Hurt(1, RaycastHit{});
+    battle().hits.clear();
+    dead.Hurt(1, RaycastHit{});
+    EXPECT_TRUE(battle().hits.empty()) << "a dead unit takes no hit, and marks none";
+}
+
 TEST_F(AIBaseTest, HitLeavingZeroKillsOnceAndLaterHitsAreIgnored) {
     AIBase& unit = Unit<AIBase>(AICamp::Enemy);
     int deaths = 0;

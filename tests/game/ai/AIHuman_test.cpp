@@ -138,7 +138,7 @@ TEST_F(AIHumanTest, DeathPushDependsOnTheKillAndComesTwoFramesLater) {
         float spread;
     };
     const Case cases[] = {
-        {HurtType::Fist, 100, 0.5f},
+        {HurtType::Fist, AIHuman::kFistForce, 0.5f},
         {HurtType::Bullet, 30, 1},  // the gun in hand
         {HurtType::Head, 50, 1},    // the unit's own
         {HurtType::Bomb, 50, 1},
@@ -162,7 +162,7 @@ TEST_F(AIHumanTest, DeathPushDependsOnTheKillAndComesTwoFramesLater) {
     }
 }
 
-TEST_F(AIHumanTest, BigEnemyFallsWithoutAPushAndBodiesFreezeAfterThreeSeconds) {
+TEST_F(AIHumanTest, BigEnemyFallsWithoutAPushAndBodiesFreezeAfterThreeSecondsThenSink) {
     struct Case {
         bool big;
         bool pushed;
@@ -178,6 +178,14 @@ TEST_F(AIHumanTest, BigEnemyFallsWithoutAPushAndBodiesFreezeAfterThreeSeconds) {
         EXPECT_EQ(unit.ragdoll->state(), RagdollState::Dead);
         Frames(10);
         EXPECT_EQ(unit.ragdoll->state(), RagdollState::Frozen);
+        // Then it sinks into the ground, all the way by its removal at 5 s.
+        Transform& bones = unit.ragdoll->transform();
+        const float lying = bones.position().y;
+        Frames(42);  // 3.8 s: not yet
+        EXPECT_FLOAT_EQ(bones.position().y, lying);
+        Frames(66);  // 4.9 s
+        EXPECT_LT(bones.position().y, lying - 0.8f * AIHuman::kSinkDepth);
+        EXPECT_GE(bones.position().y, lying - AIHuman::kSinkDepth - 1e-4f);
     }
 }
 

@@ -26,6 +26,7 @@ class FlowBattle : public game::GameAIBattle {
     void AddKillCount(game::HurtType) override {}
     game::CoinWindows coinWindows() const override { return {}; }
     void ReportAttack(const Component&) override {}
+    void ReportHit(game::HitKind) override {}
     Vec2 WorldToHudPoint(const Vec3&) const override { return {}; }
 };
 

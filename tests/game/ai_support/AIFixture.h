@@ -51,6 +51,7 @@ class TestBattle : public game::IAIBattle {
     int goldSounds = 0;
     std::vector<game::HurtType> kills;
     std::vector<const Component*> attackers;  ///< units that struck the defended target
+    std::vector<game::HitKind> hits;          ///< the crosshair marks asked for, in order
 
     int nodeIndex() const override { return node; }
     Transform* currentNode() const override { return nodeTransform; }
@@ -90,6 +91,7 @@ class TestBattle : public game::IAIBattle {
     void AddKillCount(game::HurtType hurtType) override { kills.push_back(hurtType); }
     game::CoinWindows coinWindows() const override { return windows; }
     void ReportAttack(const Component& attacker) override { attackers.push_back(&attacker); }
+    void ReportHit(game::HitKind kind) override { hits.push_back(kind); }
     Vec2 WorldToHudPoint(const Vec3& world) const override { return {world.x, world.y}; }
     void AddCoins(int added) override { coins += added; }
     void PlayGoldSound() override { ++goldSounds; }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/anim/Ragdoll.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/core/Layers.h"
 #include "game/effects/BlobShadow.h"
 #include "support/EngineFixture.h"
@@ -65,6 +67,35 @@ TEST_F(BlobShadowTest, TheDiscHidesWithItsOwnerAndGoesWithIt) {
     engine().Destroy(shadow.gameObject());
     Frames(1);
     EXPECT_FALSE(disc);
+}
+
+TEST_F(BlobShadowTest, TheDiscFollowsALimpBodyAndHidesOnceItSinks) {
+    GameObject& unit = engine().CreateObject("Unit");
+    unit.transform().SetPosition(Vec3(0, 0, 0));
+    GameObject& rig = engine().CreateObject("Ragdoll", &unit.transform());
+    GameObject& pelvis = engine().CreateObject("Pelvis", &rig.transform());
+    pelvis.transform().SetLocalPosition(Vec3(0, 1, 0));
+    pelvis.AddComponent<BoxCollider>().SetSize(Vec3(0.3f));
+    pelvis.AddComponent<Rigidbody>();
+    Ragdoll& ragdoll = rig.AddComponent<Ragdoll>();
+    auto& shadow = unit.AddComponent<BlobShadow>();
+    Frames(1);
+    GameObject* disc = shadow.disc();
+    ASSERT_NE(disc, nullptr);
+
+    ragdoll.SetState(RagdollState::Dead);
+    ragdoll.SetPinWeight(0);  // limp, as a dead unit's
+    pelvis.GetComponent<Rigidbody>()->AddForce(Vec3(4, 0, 0), ForceMode::VelocityChange);
+    Frames(60);  // the body falls and slides away from where the unit stood
+    const Vec3 body = pelvis.transform().position();
+    ASSERT_GT(body.x, 0.5f);
+    EXPECT_NEAR(disc->transform().position().x, body.x, 0.02f) << "the shadow stays under it";
+    EXPECT_TRUE(disc->activeInHierarchy());
+
+    ragdoll.SetState(RagdollState::Frozen);
+    rig.transform().SetPosition(Vec3(0, -0.6f, 0));  // sunk below the floor it lay on
+    Frames(1);
+    EXPECT_FALSE(disc->activeInHierarchy());
 }
 
 TEST_F(BlobShadowTest, AWalkingOwnersDiscClimbsAStepWithinAStride) {

@@ -23,7 +23,7 @@ class GameSoundsTest : public rg::test::EngineTest {
 };
 
 TEST_F(GameSoundsTest, EverySoundIsMadeAudibleAndWithHeadroom) {
-    ASSERT_EQ(GameSounds().size(), 19u);
+    ASSERT_EQ(GameSounds().size(), 20u);
     for (const GameSound& s : GameSounds()) {
         SCOPED_TRACE(std::string(s.name));
         const AudioClip made = MakeGameSound(s);

@@ -73,14 +73,14 @@ TEST_F(KillTipsTest, TwoKillsInOneFrameShowTheSmallTipWithTwoAfterOneFrame) {
     Frames(1);
     EXPECT_TRUE(SmallTipIn());
     EXPECT_EQ(tips().contentRect->anchoredPosition().y, UI::KillTipTools::kSmallTipY);
-    EXPECT_EQ(SmallTip(), "Kill X <size=220>2</size>");
+    EXPECT_EQ(SmallTip(), "Kill X <size=110>2</size>");
     EXPECT_EQ(BigTipAlpha(), 0.0f);
     // The streak scores 0 for its first kill and 5 for its second at the first level.
     EXPECT_EQ(Battle::BattleValueController::Instance().killScore, 5);
 }
 
 TEST_F(KillTipsTest, EveryTipStaysOnScreenWhileItPopsInAndClimbs) {
-    for (int kills : {2, 4, 5, 12}) {
+    for (int kills : {2, 4, 5, 12, 105}) {  // a three-digit streak too
         SCOPED_TRACE(std::to_string(kills) + " kills in one frame");
         Kills(kills);
         for (int frame = 0; frame < 6 * kills + 20; ++frame) {
@@ -98,12 +98,12 @@ TEST_F(KillTipsTest, SixKillsInOneFrameJumpToTheBigTipWithFiveThenSixAStepLater)
     Kills(6);
     Frames(1);
     EXPECT_EQ(tips().currentShowCount, 5);
-    EXPECT_EQ(BigTip(), "X <size=290>5</size>");
+    EXPECT_EQ(BigTip(), "X <size=150>5</size>");
     EXPECT_EQ(BigTipAlpha(), 1.0f);
     Seconds(0.1);
-    EXPECT_EQ(BigTip(), "X <size=290>6</size>");
+    EXPECT_EQ(BigTip(), "X <size=150>6</size>");
     Seconds(0.3);
-    EXPECT_EQ(BigTip(), "X <size=290>6</size>");  // caught up: no further steps
+    EXPECT_EQ(BigTip(), "X <size=150>6</size>");  // caught up: no further steps
     EXPECT_FALSE(tips().isOnShow);
 }
 
@@ -115,8 +115,8 @@ TEST_F(KillTipsTest, TheShownStreakClimbsOneStepEveryTenthOfASecond) {
         shown.push_back(SmallTip());
     }
     EXPECT_EQ(shown,
-              (std::vector<std::string>{"Kill X <size=220>2</size>", "Kill X <size=220>3</size>",
-                                        "Kill X <size=220>4</size>", "Kill X <size=220>4</size>"}));
+              (std::vector<std::string>{"Kill X <size=110>2</size>", "Kill X <size=110>3</size>",
+                                        "Kill X <size=110>4</size>", "Kill X <size=110>4</size>"}));
     EXPECT_TRUE(tips().queue.size() == 1u);  // each small tip took one kill's cause
 }
 
@@ -130,7 +130,7 @@ TEST_F(KillTipsTest, ALoneKillShowsNoTipAndStaysCountedUntilTheNextKill) {
     Kills(1);
     Frames(1);
     EXPECT_TRUE(SmallTipIn());
-    EXPECT_EQ(SmallTip(), "Kill X <size=220>2</size>");
+    EXPECT_EQ(SmallTip(), "Kill X <size=110>2</size>");
 }
 
 TEST_F(KillTipsTest, TheStreakEndsASecondAfterTheLastTipAndTheTipsLeave) {
@@ -148,7 +148,7 @@ TEST_F(KillTipsTest, TheStreakEndsASecondAfterTheLastTipAndTheTipsLeave) {
 
     Kills(2);  // a new streak starts from 1
     Frames(1);
-    EXPECT_EQ(SmallTip(), "Kill X <size=220>2</size>");
+    EXPECT_EQ(SmallTip(), "Kill X <size=110>2</size>");
     Seconds(1.2);
     EXPECT_NEAR(SmallTipX(), UI::KillTipTools::kSlideOutX, 1e-3f);  // slid out again
 }

@@ -18,8 +18,10 @@ class PauseControlTest : public WindowTest {
     }
     UI::PauseControl& Make(bool pauseOnFocusLoss) {
         auto& control = engine().CreateObject("PauseControl").AddComponent<UI::PauseControl>();
-        control.Configure(nullptr, pauseOnFocusLoss,
-                          [this](bool on) { fullscreenCalls_.push_back(on); });
+        control.Configure(nullptr, pauseOnFocusLoss, [this](bool on) {
+            fullscreenCalls_.push_back(on);
+            return on && fullscreenWorks_;
+        });
         Frames(1);
         return control;
     }
@@ -33,6 +35,7 @@ class PauseControlTest : public WindowTest {
     }
     Audio* audio_ = nullptr;
     std::vector<bool> fullscreenCalls_;
+    bool fullscreenWorks_ = true;
 };
 
 TEST_F(PauseControlTest, EscapePausesAndResumesAndTheWindowFollows) {
@@ -99,6 +102,17 @@ TEST_F(PauseControlTest, TheSettingsButtonsChangeTheSoundAndTheWindowAtOnce) {
     EXPECT_FALSE(engine().quitRequested());
     Tap(window.quitButton->gameObject());
     EXPECT_TRUE(engine().quitRequested());
+}
+
+TEST_F(PauseControlTest, AFullScreenTheWindowCannotTakeIsNotKept) {
+    fullscreenWorks_ = false;  // a desktop where the window stays as it is
+    UI::PauseControl& control = Make(false);
+    Key(rg::Key::Escape);
+    UI::PauseUI& window = *control.window();
+    Tap(window.fullscreenButton->gameObject());
+    EXPECT_EQ(fullscreenCalls_.back(), true) << "it was tried";
+    EXPECT_FALSE(control.settings().fullscreen) << "and not kept for the next start";
+    EXPECT_EQ(window.fullscreenText->text(), "FULL SCREEN: OFF");
 }
 
 }  // namespace

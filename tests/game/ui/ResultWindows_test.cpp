@@ -109,14 +109,26 @@ TEST_F(WinUITest, TheCoinCounterCountsUpAndFollowsSpendingAtOnceEvenWhileHidden)
     EXPECT_EQ(CoinText(win), "200");
 }
 
-TEST_F(WinUITest, TheRewardFlies30CoinsThatAreGoneOnceTheyArrive) {
+TEST_F(WinUITest, TheRewardFlies30CoinsBelowTheTitleThatAreGoneOnceTheyArrive) {
     UI::WinUI& win = OpenWin(0, 500);
     Frames(1);
-    const size_t before = win.transform().childCount();
+    Transform& layer = win.coinParent();
+    ASSERT_NE(&layer, &win.transform());
+    // Drawn before the title: the coins pass under "VICTORY", never over it.
+    auto indexOf = [&win](const Transform& child) {
+        for (size_t i = 0; i < win.transform().childCount(); ++i) {
+            if (&win.transform().GetChild(i) == &child) {
+                return i;
+            }
+        }
+        return win.transform().childCount();
+    };
+    EXPECT_LT(indexOf(layer), indexOf(win.WinText.get()->transform()));
+    const size_t before = layer.childCount();
     win.GetReward();
-    EXPECT_EQ(win.transform().childCount(), before + UI::WinUI::kRewardCoins);
+    EXPECT_EQ(layer.childCount(), before + UI::WinUI::kRewardCoins);
     Seconds(1.3);
-    EXPECT_EQ(win.transform().childCount(), before);
+    EXPECT_EQ(layer.childCount(), before);
     EXPECT_EQ(coins().value(), 0);  // the icons pay nothing
 }
 

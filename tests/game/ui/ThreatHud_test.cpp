@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "engine/render/Camera.h"
+#include "game/ai/AIRushMan.h"
+#include "game/ai/BattleAIController.h"
+#include "game/ai/VehicleBase.h"
 #include "game/ui/PlayUI.h"
 #include "game/ui/ThreatHud.h"
 #include "game/ui/WindowFixture.h"
@@ -32,6 +35,19 @@ class ThreatHudTest : public WindowTest {
         GameObject& o = engine().CreateObject("Attacker");
         o.transform().SetPosition(position);
         return o.AddComponent<Attacker>();
+    }
+    template <typename T>
+    T& Enemy(Vec3 position, AICamp camp = AICamp::Enemy) {
+        GameObject& o = engine().CreateObject("Unit");
+        o.transform().SetPosition(position);
+        T& unit = o.AddComponent<T>();
+        unit.aiCamp = camp;
+        BattleAIController::Instance().AddAI(unit);
+        return unit;
+    }
+    void TearDown() override {
+        BattleAIController::Instance().ClearAI();
+        WindowTest::TearDown();
     }
     Player* player_ = nullptr;
 };
@@ -90,6 +106,42 @@ TEST_F(ThreatHudTest, AHitShakesTheHealthAndOutOfSightAttackersAreMarked) {
     EXPECT_EQ(hud.offscreenCount(), 2);
     Seconds(UI::ThreatHud::kAttackMemorySeconds + 0.1);  // they stopped attacking
     EXPECT_EQ(hud.offscreenCount(), 0);
+}
+
+TEST_F(ThreatHudTest, EveryEnemyOutOfSightIsMarkedBeforeItAttacksAndBombRunnersHaveTheirOwn) {
+    UI::ThreatHud& hud = Open();
+    Enemy<AIBase>({0, 0, 15});                   // in sight: no marker
+    Enemy<AIBase>({-30, 0, 5});                  // far off to the left, on foot
+    Enemy<AIBase>({0, 0, 15}, AICamp::Friend);   // a friend is no threat
+    auto& car = Enemy<VehicleBase>({40, 0, 5});  // off to the right, two riders aboard
+    for (int i = 0; i < 2; ++i) {
+        Enemy<AIBase>({40, 1, 5}).vehicle = Ref<VehicleBase>(&car);
+    }
+    auto& heli = Enemy<VehicleBase>({0, 25, 2});  // flying overhead, out of the view's top
+    (void)heli;
+    auto& runner = Enemy<AIRushMan>({3, 0, -10});  // behind, carrying his bomb
+    runner.boom = ObjectRef(&engine().CreateObject("Bomb", &runner.transform()));
+    Enemy<AIBase>({-31, 0, 6});  // beside the first: its marker must not hide under his
+    Frames(1);
+    EXPECT_EQ(hud.bombCount(), 1);
+    std::vector<Vec2> shown;
+    for (const auto* pool : {&hud.offscreenMarkers, &hud.bombMarkers}) {
+        for (const Ref<RectTransform>& m : *pool) {
+            if (m.get()->gameObject().activeSelf()) {
+                for (const Vec2& other : shown) {
+                    EXPECT_GE(glm::length(m.get()->anchoredPosition() - other),
+                              UI::ThreatHud::kMarkerGap - 1.0f);
+                }
+                shown.push_back(m.get()->anchoredPosition());
+            }
+        }
+    }
+    EXPECT_EQ(hud.offscreenCount(), 5) << "two soldiers, the car for its riders, the helicopter "
+                                          "and the runner";
+    engine().Destroy(*runner.boom.get());  // he has dropped it: a soldier like the others
+    Frames(2);
+    EXPECT_EQ(hud.bombCount(), 0);
+    EXPECT_EQ(hud.offscreenCount(), 5);
 }
 
 }  // namespace

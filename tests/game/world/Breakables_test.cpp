@@ -11,6 +11,7 @@
 #include "game/ai/Limit.h"
 #include "game/ai_support/AIFixture.h"
 #include "game/core/Layers.h"
+#include "game/ui/LoseUI.h"
 #include "game/world/Qiang.h"
 #include "game/world/ResultCoin.h"
 #include "game/world/Zhuan.h"
@@ -162,6 +163,37 @@ TEST_F(BreakablesTest, DefendedTargetCostsThePlayerTheWholePointsOfEachHit) {
         EXPECT_EQ(battle().playerHpChange, -c.cost) << c.damage;
     }
     EXPECT_FALSE(limit.isDie());
+}
+
+TEST_F(BreakablesTest, DefendedTargetRemembersWhatLastCostThePlayerAndTheLossWindowSaysIt) {
+    game::Limit& limit = Defended();
+    EXPECT_FALSE(limit.lastCause().has_value());
+    EXPECT_EQ(game::UI::LoseUI::HintFor(limit.lastCause()), "The target fell. Try again!");
+    struct Case {
+        float damage;
+        std::optional<game::LimitHurtCause> cause;  // how the hit came
+        game::LimitHurtCause remembered;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {1, std::nullopt, game::LimitHurtCause::Assault, "Soldiers overran the target. Try again!"},
+        {1, game::LimitHurtCause::Gunfire, game::LimitHurtCause::Gunfire,
+         "Gunfire downed the target. Try again!"},
+        {0.5f, game::LimitHurtCause::Assault, game::LimitHurtCause::Gunfire,  // cost nothing
+         "Gunfire downed the target. Try again!"},
+        {4, game::LimitHurtCause::Bomb, game::LimitHurtCause::Bomb,
+         "A bomb blew up the target. Try again!"},
+    };
+    for (const Case& c : cases) {
+        if (c.cause) {
+            limit.Hurt(c.damage, *c.cause);
+        } else {
+            limit.Hurt(c.damage, RaycastHit{});  // a soldier's plain hit
+        }
+        ASSERT_TRUE(limit.lastCause().has_value());
+        EXPECT_EQ(*limit.lastCause(), c.remembered) << c.damage;
+        EXPECT_EQ(game::UI::LoseUI::HintFor(limit.lastCause()), c.hint);
+    }
 }
 
 TEST_F(BreakablesTest, DefendedTargetOfALevelBeingLeftCostsNothing) {
