@@ -669,6 +669,16 @@ void AutoplayBot::Search(const Time& time) {
         // Screen right turns the yaw up, screen up the pitch down.
         const Vec2 towards(-markers.front().y, markers.front().x);
         Steer(kGlanceKey, view + towards * kGlanceTurn, Vec2(0), kLookWidth, time.time, time);
+        glancing_ = true;
+        return;
+    }
+    if (glancing_) {
+        // The marker went: what it pointed at is on screen now, maybe just past the edge of the
+        // rifle's scope. Lift the finger and look with the whole view.
+        glancing_ = false;
+        lookedSince_ = time.time;
+        finger_.Release();
+        hand_.Rest();
         return;
     }
     Steer(kLookKey + static_cast<uint64_t>(lookPoint_), kLookPoints[lookPoint_], Vec2(0),

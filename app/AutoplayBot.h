@@ -128,6 +128,7 @@ class AutoplayBot : public FrameSystem {
     int lookPoint_ = 0;               // where the search looks next
     double lookedSince_ = -1;         // game seconds the search's look came to rest
     double holdSince_ = 0;            // game seconds at the last press to fire
+    bool glancing_ = false;           // turning toward an edge marker
     std::array<double, 3> inHand_{};  // game seconds each weapon was in hand, by type
 };
 
