@@ -325,6 +325,16 @@ size_t BatchKey(const MeshDraw& m, bool mirrored) {
     return static_cast<size_t>(m.mesh) * 2 + (mirrored ? 1 : 0);
 }
 
+/// Set the fog and the eye of a program whose uniforms `u` name them (meshes, particles, lines).
+template <typename Uniforms>
+void SetFogUniforms(const Uniforms& u, const RenderSettings& settings, const Vec3& eye) {
+    glUniform1i(u.fog, settings.fog ? 1 : 0);
+    glUniform3fv(u.fogColor, 1, glm::value_ptr(Linear(settings.effectiveFogColor())));
+    glUniform1f(u.fogStart, settings.fogStart);
+    glUniform1f(u.fogEnd, settings.fogEnd);
+    glUniform3fv(u.cameraPos, 1, glm::value_ptr(eye));
+}
+
 }  // namespace
 
 GlRenderDevice::GlRenderDevice() : gl_(std::make_unique<Gl>()) {
@@ -823,11 +833,7 @@ void GlRenderDevice::DrawParticles(const CameraView& view, const Mat4& viewProj,
     const auto& u = gl_->particleU;
     glUseProgram(prog);
     glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform1i(u.fog, settings.fog ? 1 : 0);
-    glUniform3fv(u.fogColor, 1, glm::value_ptr(Linear(settings.effectiveFogColor())));
-    glUniform1f(u.fogStart, settings.fogStart);
-    glUniform1f(u.fogEnd, settings.fogEnd);
-    glUniform3fv(u.cameraPos, 1, glm::value_ptr(view.position));
+    SetFogUniforms(u, settings, view.position);
     glBindVertexArray(gl_->particleVao);
     glBindBuffer(GL_ARRAY_BUFFER, gl_->particleVbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(ParticleVertex)), v.data(),
@@ -935,11 +941,7 @@ void GlRenderDevice::DrawMeshes(const CameraView& view, const Mat4& viewProj,
                  glm::value_ptr(hemisphere ? Tint(settings.sky.zenith, 0.3f) : Vec3(1)));
     glUniform3fv(u.groundAmbient, 1,
                  glm::value_ptr(hemisphere ? 0.6f * Tint(settings.sky.ground, 0.3f) : Vec3(1)));
-    glUniform1i(u.fog, settings.fog ? 1 : 0);
-    glUniform3fv(u.fogColor, 1, glm::value_ptr(Linear(settings.effectiveFogColor())));
-    glUniform1f(u.fogStart, settings.fogStart);
-    glUniform1f(u.fogEnd, settings.fogEnd);
-    glUniform3fv(u.cameraPos, 1, glm::value_ptr(view.position));
+    SetFogUniforms(u, settings, view.position);
     const bool shadows = gl_->shadowReady && settings.shadows.enabled;
     glUniform1i(u.shadows, shadows ? 1 : 0);
     glUniform1i(u.shadowMap, 1);
@@ -1008,11 +1010,7 @@ void GlRenderDevice::DrawLines(const CameraView& view, const Mat4& viewProj,
     const auto& u = gl_->lineU;
     glUseProgram(p);
     glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform1i(u.fog, settings.fog ? 1 : 0);
-    glUniform3fv(u.fogColor, 1, glm::value_ptr(Linear(settings.effectiveFogColor())));
-    glUniform1f(u.fogStart, settings.fogStart);
-    glUniform1f(u.fogEnd, settings.fogEnd);
-    glUniform3fv(u.cameraPos, 1, glm::value_ptr(view.position));
+    SetFogUniforms(u, settings, view.position);
     glBindVertexArray(gl_->lineVao);
     glBindBuffer(GL_ARRAY_BUFFER, gl_->lineVbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(LineVertex)), v.data(),
