@@ -193,6 +193,7 @@ struct ParticleVertex {
 
 constexpr GLuint kInstanceLocation = 2;
 constexpr size_t kMeshKinds = 6;
+constexpr size_t kPatterns = static_cast<size_t>(SurfacePattern::Tiles) + 1;
 
 void FloatAttribute(GLuint location, GLint size, GLsizei stride, size_t offset) {
     glEnableVertexAttribArray(location);
@@ -225,6 +226,39 @@ Instance MakeInstance(const MeshDraw& m) {
                  float(static_cast<int>(m.pattern)), m.patternScale)};
 }
 
+/// One primitive's vertices and the array that draws its instances.
+struct MeshBuffers {
+    GLuint vao = 0, vbo = 0;
+    GLsizei vertices = 0;
+};
+
+/// Upload `mesh` (positions and normals) with its instance attributes read from `instances`.
+MeshBuffers MakeMeshBuffers(const Mesh& mesh, GLuint instances) {
+    std::vector<float> data;
+    data.reserve(mesh.positions.size() * 6);
+    for (size_t v = 0; v < mesh.positions.size(); ++v) {
+        const Vec3& p = mesh.positions[v];
+        const Vec3& n = mesh.normals[v];
+        data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+    }
+    MeshBuffers b;
+    glGenVertexArrays(1, &b.vao);
+    glGenBuffers(1, &b.vbo);
+    glBindVertexArray(b.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(),
+                 GL_STATIC_DRAW);
+    FloatAttribute(0, 3, 6 * sizeof(float), 0);
+    FloatAttribute(1, 3, 6 * sizeof(float), 3 * sizeof(float));
+    glBindBuffer(GL_ARRAY_BUFFER, instances);
+    PointInstances(0);
+    for (GLuint l = kInstanceLocation; l < kInstanceLocation + 9; ++l) {  // through iLook
+        glVertexAttribDivisor(l, 1);
+    }
+    b.vertices = static_cast<GLsizei>(mesh.positions.size());
+    return b;
+}
+
 /// A colour as linear light (the shaders' space).
 Vec3 Linear(const Color& c) {
     return Vec3(c.r, c.g, c.b) * Vec3(c.r, c.g, c.b);  // the shaders' gamma of 2
@@ -240,18 +274,15 @@ Vec3 Tint(const Color& c, float amount) {
 }  // namespace
 
 struct GlRenderDevice::Gl {
-    GLuint scene = 0, line = 0, sprite = 0, post = 0, shadow = 0, sky = 0, particle = 0, fxaa = 0;
+    GLuint line = 0, sprite = 0, post = 0, shadow = 0, sky = 0, particle = 0, fxaa = 0;
     GLint fxaaMainTex = -1, fxaaTexel = -1;
     GLuint particleVao = 0, particleVbo = 0;  // every particle of a camera, refilled per camera
     std::vector<ParticleVertex> particleVertices;
     struct ParticleUniforms {
         GLint viewProj, fog, fogColor, fogStart, fogEnd, cameraPos, additive;
     } particleU{};
-    struct MeshBuffers {
-        GLuint vao = 0, vbo = 0;
-        GLsizei vertices = 0;
-    };
     std::array<MeshBuffers, kMeshKinds> meshes{};
+    std::array<MeshBuffers, kMeshKinds> casterMeshes{};  // coarser, for the sun's depth pass
     GLuint instanceVbo = 0;               // every mesh instance of a camera, refilled per camera
     GLuint lineVao = 0, lineVbo = 0;      // every line of a camera, refilled per camera
     GLuint spriteVao = 0, spriteVbo = 0;  // every interface quad, refilled when they change
@@ -279,9 +310,15 @@ struct GlRenderDevice::Gl {
     // Uniform locations, looked up once.
     struct SceneUniforms {
         GLint viewProj, lightDir, lightColor, ambient, skyAmbient, groundAmbient, fog, fogColor,
-            fogStart, fogEnd, cameraPos, shadows, shadowMap, sunViewProj, shadowTexel, shadowOffset,
+            fogStart, fogEnd, cameraPos, shadowMap, sunViewProj, shadowTexel, shadowOffset,
             shadowStrength, shadowDistance;
-    } sceneU{};
+    };
+    struct SceneProgram {
+        GLuint program = 0;
+        SceneUniforms u{};
+    };
+    // The mesh shader for each surface pattern, without and with the sun's shadow.
+    std::array<std::array<SceneProgram, 2>, kPatterns> scene{};
     GLint shadowViewProj = -1;
     struct SkyUniforms {
         GLint invViewProj, cameraPos, zenith, horizon, sunDir, sunColor, sunCos;
@@ -313,16 +350,16 @@ struct GlRenderDevice::Gl {
 
 namespace {
 
-/// A batch of instances of one mesh drawn with one winding.
+/// A batch of instances of one surface pattern and mesh drawn with one winding.
 struct Batch {
-    size_t mesh;
-    bool mirrored;
+    size_t key;  // see BatchKey
     size_t first;
     size_t count;
 };
 
 size_t BatchKey(const MeshDraw& m, bool mirrored) {
-    return static_cast<size_t>(m.mesh) * 2 + (mirrored ? 1 : 0);
+    return (static_cast<size_t>(m.pattern) * kMeshKinds + static_cast<size_t>(m.mesh)) * 2 +
+           (mirrored ? 1 : 0);
 }
 
 /// Set the fog and the eye of a program whose uniforms `u` name them (meshes, particles, lines).
@@ -338,7 +375,6 @@ void SetFogUniforms(const Uniforms& u, const RenderSettings& settings, const Vec
 }  // namespace
 
 GlRenderDevice::GlRenderDevice() : gl_(std::make_unique<Gl>()) {
-    gl_->scene = Link(gl::kSceneVertex, gl::kSceneFragment);
     gl_->line = Link(gl::kLineVertex, gl::kLineFragment);
     gl_->shadow = Link(gl::kShadowVertex, gl::kShadowFragment);
     gl_->sky = Link(gl::kSkyVertex, gl::kSkyFragment);
@@ -349,13 +385,23 @@ GlRenderDevice::GlRenderDevice() : gl_(std::make_unique<Gl>()) {
     gl_->sprite = Link(kSpriteVertex, kSpriteFragment);
     gl_->post = Link(kPostVertex, kPostFragment);
     const auto at = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
-    const GLuint sp = gl_->scene;
-    gl_->sceneU = {at(sp, "uViewProj"),     at(sp, "uLightDir"),       at(sp, "uLightColor"),
-                   at(sp, "uAmbient"),      at(sp, "uSkyAmbient"),     at(sp, "uGroundAmbient"),
-                   at(sp, "uFog"),          at(sp, "uFogColor"),       at(sp, "uFogStart"),
-                   at(sp, "uFogEnd"),       at(sp, "uCameraPos"),      at(sp, "uShadows"),
-                   at(sp, "uShadowMap"),    at(sp, "uSunViewProj"),    at(sp, "uShadowTexel"),
-                   at(sp, "uShadowOffset"), at(sp, "uShadowStrength"), at(sp, "uShadowDistance")};
+    for (size_t pattern = 0; pattern < kPatterns; ++pattern) {
+        for (size_t shadows = 0; shadows < 2; ++shadows) {
+            const std::string defines = std::string(gl::kSceneVersion) + "#define PATTERN " +
+                                        std::to_string(pattern) + "\n#define SHADOWS " +
+                                        std::to_string(shadows) + "\n";
+            const GLuint sp =
+                Link((defines + gl::kSceneVertex).c_str(), (defines + gl::kSceneFragment).c_str());
+            gl_->scene[pattern][shadows] = {
+                sp,
+                {at(sp, "uViewProj"), at(sp, "uLightDir"), at(sp, "uLightColor"),
+                 at(sp, "uAmbient"), at(sp, "uSkyAmbient"), at(sp, "uGroundAmbient"),
+                 at(sp, "uFog"), at(sp, "uFogColor"), at(sp, "uFogStart"), at(sp, "uFogEnd"),
+                 at(sp, "uCameraPos"), at(sp, "uShadowMap"), at(sp, "uSunViewProj"),
+                 at(sp, "uShadowTexel"), at(sp, "uShadowOffset"), at(sp, "uShadowStrength"),
+                 at(sp, "uShadowDistance")}};
+        }
+    }
     gl_->shadowViewProj = at(gl_->shadow, "uViewProj");
     const GLuint kp = gl_->sky;
     gl_->skyU = {at(kp, "uInvViewProj"), at(kp, "uCameraPos"), at(kp, "uZenith"),
@@ -371,7 +417,6 @@ GlRenderDevice::GlRenderDevice() : gl_(std::make_unique<Gl>()) {
     gl_->software = name.find("llvmpipe") != std::string::npos ||
                     name.find("softpipe") != std::string::npos ||
                     name.find("SwiftShader") != std::string::npos;
-    glGenBuffers(1, &gl_->casterVbo);
     const GLuint lp = gl_->line;
     gl_->lineU = {at(lp, "uViewProj"), at(lp, "uFog"),    at(lp, "uFogColor"),
                   at(lp, "uFogStart"), at(lp, "uFogEnd"), at(lp, "uCameraPos")};
@@ -379,30 +424,12 @@ GlRenderDevice::GlRenderDevice() : gl_(std::make_unique<Gl>()) {
     gl_->postU = {at(gl_->post, "uMainTex"), at(gl_->post, "uOffset"), at(gl_->post, "uColor")};
 
     glGenBuffers(1, &gl_->instanceVbo);
+    glGenBuffers(1, &gl_->casterVbo);
     for (size_t i = 0; i < kMeshKinds; ++i) {
-        const Mesh mesh = MakePrimitive(static_cast<PrimitiveType>(i));
-        std::vector<float> data;
-        data.reserve(mesh.positions.size() * 6);
-        for (size_t v = 0; v < mesh.positions.size(); ++v) {
-            const Vec3& p = mesh.positions[v];
-            const Vec3& n = mesh.normals[v];
-            data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
-        }
-        auto& b = gl_->meshes[i];
-        glGenVertexArrays(1, &b.vao);
-        glGenBuffers(1, &b.vbo);
-        glBindVertexArray(b.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(),
-                     GL_STATIC_DRAW);
-        FloatAttribute(0, 3, 6 * sizeof(float), 0);
-        FloatAttribute(1, 3, 6 * sizeof(float), 3 * sizeof(float));
-        glBindBuffer(GL_ARRAY_BUFFER, gl_->instanceVbo);
-        PointInstances(0);
-        for (GLuint l = kInstanceLocation; l < kInstanceLocation + 9; ++l) {  // through iLook
-            glVertexAttribDivisor(l, 1);
-        }
-        b.vertices = static_cast<GLsizei>(mesh.positions.size());
+        const auto type = static_cast<PrimitiveType>(i);
+        gl_->meshes[i] = MakeMeshBuffers(MakePrimitive(type), gl_->instanceVbo);
+        gl_->casterMeshes[i] =
+            MakeMeshBuffers(MakePrimitive(type, MeshDetail::Coarse), gl_->casterVbo);
     }
 
     glGenVertexArrays(1, &gl_->lineVao);
@@ -445,9 +472,11 @@ GlRenderDevice::GlRenderDevice() : gl_(std::make_unique<Gl>()) {
 }
 
 GlRenderDevice::~GlRenderDevice() {
-    for (auto& b : gl_->meshes) {
-        glDeleteBuffers(1, &b.vbo);
-        glDeleteVertexArrays(1, &b.vao);
+    for (auto* set : {&gl_->meshes, &gl_->casterMeshes}) {
+        for (auto& b : *set) {
+            glDeleteBuffers(1, &b.vbo);
+            glDeleteVertexArrays(1, &b.vao);
+        }
     }
     for (GLuint* vbo : {&gl_->instanceVbo, &gl_->casterVbo, &gl_->lineVbo, &gl_->spriteVbo,
                         &gl_->quadVbo, &gl_->particleVbo}) {
@@ -465,9 +494,14 @@ GlRenderDevice::~GlRenderDevice() {
     glDeleteFramebuffers(1, &gl_->resolvedFbo);
     glDeleteTextures(1, &gl_->shadowMap);
     glDeleteFramebuffers(1, &gl_->shadowFbo);
-    for (GLuint program : {gl_->scene, gl_->line, gl_->sprite, gl_->post, gl_->shadow, gl_->sky,
-                           gl_->particle, gl_->fxaa}) {
+    for (GLuint program :
+         {gl_->line, gl_->sprite, gl_->post, gl_->shadow, gl_->sky, gl_->particle, gl_->fxaa}) {
         glDeleteProgram(program);
+    }
+    for (const auto& variants : gl_->scene) {
+        for (const auto& v : variants) {
+            glDeleteProgram(v.program);
+        }
     }
 }
 
@@ -686,7 +720,7 @@ void GlRenderDevice::DrawShadowMap(const CameraView& view, const RenderSettings&
         if (!counts[k]) {
             continue;
         }
-        const auto& mesh = gl_->meshes[k];
+        const auto& mesh = gl_->casterMeshes[k];
         glBindVertexArray(mesh.vao);
         PointInstances(first[k]);
         glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.vertices, static_cast<GLsizei>(counts[k]));
@@ -862,9 +896,9 @@ void GlRenderDevice::DrawParticles(const CameraView& view, const Mat4& viewProj,
 void GlRenderDevice::DrawMeshes(const CameraView& view, const Mat4& viewProj,
                                 std::span<const MeshDraw> meshes, const RenderSettings& settings,
                                 bool sky) {
-    // Opaque instances grouped by mesh and winding (one draw each), then the see-through ones
-    // far to near, a draw per run of one mesh and winding.
-    std::array<size_t, kMeshKinds * 2> counts{};
+    // Opaque instances grouped by surface pattern, mesh and winding (one draw each), then the
+    // see-through ones far to near, a draw per run of one pattern, mesh and winding.
+    std::array<size_t, kPatterns * kMeshKinds * 2> counts{};
     std::vector<size_t> seeThrough;
     for (size_t i = 0; i < meshes.size(); ++i) {
         const MeshDraw& m = meshes[i];
@@ -878,7 +912,7 @@ void GlRenderDevice::DrawMeshes(const CameraView& view, const Mat4& viewProj,
             ++counts[BatchKey(m, det < 0)];
         }
     }
-    std::array<size_t, kMeshKinds * 2> next{};
+    std::array<size_t, kPatterns * kMeshKinds * 2> next{};
     size_t opaque = 0;
     for (size_t k = 0; k < counts.size(); ++k) {
         next[k] = opaque;
@@ -889,7 +923,7 @@ void GlRenderDevice::DrawMeshes(const CameraView& view, const Mat4& viewProj,
     std::vector<Batch> batches;
     for (size_t k = 0; k < counts.size(); ++k) {
         if (counts[k]) {
-            batches.push_back({k / 2, k % 2 == 1, next[k], counts[k]});
+            batches.push_back({k, next[k], counts[k]});
         }
     }
     const auto distance = [&](size_t i) {
@@ -914,23 +948,74 @@ void GlRenderDevice::DrawMeshes(const CameraView& view, const Mat4& viewProj,
     const size_t firstSeeThroughBatch = batches.size();
     for (size_t j = 0; j < seeThrough.size(); ++j) {
         const MeshDraw& m = meshes[seeThrough[j]];
-        const bool mirrored = glm::determinant(glm::mat3(m.model)) < 0;
+        const size_t key = BatchKey(m, glm::determinant(glm::mat3(m.model)) < 0);
         instances[opaque + j] = MakeInstance(m);
-        const size_t mesh = static_cast<size_t>(m.mesh);
-        if (batches.size() > firstSeeThroughBatch && batches.back().mesh == mesh &&
-            batches.back().mirrored == mirrored) {
+        if (batches.size() > firstSeeThroughBatch && batches.back().key == key) {
             ++batches.back().count;
         } else {
-            batches.push_back({mesh, mirrored, opaque + j, 1});
+            batches.push_back({key, opaque + j, 1});
         }
     }
     glBindBuffer(GL_ARRAY_BUFFER, gl_->instanceVbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data(),
                  GL_STREAM_DRAW);
 
-    const GLuint p = gl_->scene;
-    const auto& u = gl_->sceneU;
-    glUseProgram(p);
+    const bool shadows = gl_->shadowReady && settings.shadows.enabled;
+    // Each program a batch needs gets this camera's uniforms when it is first used.
+    std::array<bool, kPatterns> ready{};
+    GLuint current = 0;
+    const auto use = [&](size_t pattern) {
+        const Gl::SceneProgram& sp = gl_->scene[pattern][shadows ? 1 : 0];
+        current = sp.program;
+        glUseProgram(current);
+        if (ready[pattern]) {
+            return;
+        }
+        ready[pattern] = true;
+        SetSceneUniforms(pattern, shadows, view, viewProj, settings);
+    };
+
+    // The primitives wind outward faces clockwise on screen once the view has flipped z to
+    // OpenGL's convention; a mirroring transform turns that over.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // The sky fills what the opaque meshes left, before anything see-through blends over it.
+    const auto drawSky = [&] {
+        DrawSky(view, settings);
+        glUseProgram(current);
+        glEnable(GL_CULL_FACE);
+    };
+    for (size_t i = 0; i < batches.size(); ++i) {
+        const Batch& b = batches[i];
+        if (i == firstSeeThroughBatch) {
+            if (sky) {
+                drawSky();
+            }
+            glDepthMask(GL_FALSE);  // see-through surfaces do not hide what is drawn after them
+        }
+        const size_t pattern = b.key / (kMeshKinds * 2);
+        const size_t mesh = b.key / 2 % kMeshKinds;
+        const bool mirrored = b.key % 2 == 1;
+        use(pattern);
+        const auto& buffers = gl_->meshes[mesh];
+        glFrontFace(mirrored ? GL_CCW : GL_CW);
+        glBindVertexArray(buffers.vao);
+        PointInstances(b.first);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, buffers.vertices, static_cast<GLsizei>(b.count));
+        ++stats_.drawCalls;
+    }
+    if (sky && firstSeeThroughBatch == batches.size()) {
+        drawSky();
+    }
+    glFrontFace(GL_CCW);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    stats_.meshes += static_cast<int>(instances.size());
+}
+
+void GlRenderDevice::SetSceneUniforms(size_t pattern, bool shadows, const CameraView& view,
+                                      const Mat4& viewProj, const RenderSettings& settings) {
+    const auto& u = gl_->scene[pattern][shadows ? 1 : 0].u;
     glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform3fv(u.lightDir, 1, glm::value_ptr(glm::normalize(settings.lightDirection)));
     glUniform3f(u.lightColor, settings.lightColor.r, settings.lightColor.g, settings.lightColor.b);
@@ -942,58 +1027,24 @@ void GlRenderDevice::DrawMeshes(const CameraView& view, const Mat4& viewProj,
     glUniform3fv(u.groundAmbient, 1,
                  glm::value_ptr(hemisphere ? 0.6f * Tint(settings.sky.ground, 0.3f) : Vec3(1)));
     SetFogUniforms(u, settings, view.position);
-    const bool shadows = gl_->shadowReady && settings.shadows.enabled;
-    glUniform1i(u.shadows, shadows ? 1 : 0);
+    if (!shadows) {
+        return;
+    }
     glUniform1i(u.shadowMap, 1);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadows ? gl_->shadowMap : 0);
+    glBindTexture(GL_TEXTURE_2D, gl_->shadowMap);
     glActiveTexture(GL_TEXTURE0);
-    if (shadows) {
-        glUniformMatrix4fv(u.sunViewProj, 1, GL_FALSE, glm::value_ptr(gl_->sunViewProj));
-        const float texel = 1.0f / float(gl_->shadowSize);
-        // The map spans 2 / |first row| metres (the sun's view only turns, its projection
-        // scales); a lookup leaves the surface by a texel and a half.
-        const Mat4& m = gl_->sunViewProj;
-        const float across = 2.0f / glm::length(Vec3(m[0][0], m[1][0], m[2][0]));
-        const float metresPerTexel = across * texel;
-        glUniform1f(u.shadowTexel, texel);
-        glUniform1f(u.shadowOffset, 1.5f * metresPerTexel);
-        glUniform1f(u.shadowStrength, settings.shadows.strength);
-        glUniform1f(u.shadowDistance, settings.shadows.distance);
-    }
-
-    // The primitives wind outward faces clockwise on screen once the view has flipped z to
-    // OpenGL's convention; a mirroring transform turns that over.
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    // The sky fills what the opaque meshes left, before anything see-through blends over it.
-    const auto drawSky = [&] {
-        DrawSky(view, settings);
-        glUseProgram(p);
-        glEnable(GL_CULL_FACE);
-    };
-    for (size_t i = 0; i < batches.size(); ++i) {
-        const Batch& b = batches[i];
-        if (i == firstSeeThroughBatch) {
-            if (sky) {
-                drawSky();
-            }
-            glDepthMask(GL_FALSE);  // see-through surfaces do not hide what is drawn after them
-        }
-        const auto& mesh = gl_->meshes[b.mesh];
-        glFrontFace(b.mirrored ? GL_CCW : GL_CW);
-        glBindVertexArray(mesh.vao);
-        PointInstances(b.first);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.vertices, static_cast<GLsizei>(b.count));
-        ++stats_.drawCalls;
-    }
-    if (sky && firstSeeThroughBatch == batches.size()) {
-        drawSky();
-    }
-    glFrontFace(GL_CCW);
-    glDisable(GL_CULL_FACE);
-    glDepthMask(GL_TRUE);
-    stats_.meshes += static_cast<int>(instances.size());
+    glUniformMatrix4fv(u.sunViewProj, 1, GL_FALSE, glm::value_ptr(gl_->sunViewProj));
+    const float texel = 1.0f / float(gl_->shadowSize);
+    // The map spans 2 / |first row| metres (the sun's view only turns, its projection scales);
+    // a lookup leaves the surface by a texel and a half.
+    const Mat4& m = gl_->sunViewProj;
+    const float across = 2.0f / glm::length(Vec3(m[0][0], m[1][0], m[2][0]));
+    const float metresPerTexel = across * texel;
+    glUniform1f(u.shadowTexel, texel);
+    glUniform1f(u.shadowOffset, 1.5f * metresPerTexel);
+    glUniform1f(u.shadowStrength, settings.shadows.strength);
+    glUniform1f(u.shadowDistance, settings.shadows.distance);
 }
 
 void GlRenderDevice::DrawLines(const CameraView& view, const Mat4& viewProj,

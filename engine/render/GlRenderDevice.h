@@ -51,6 +51,10 @@ class GlRenderDevice : public RenderDevice {
     /// Draw the meshes; with `sky`, the sky after the opaque ones.
     void DrawMeshes(const CameraView& view, const Mat4& viewProj, std::span<const MeshDraw> meshes,
                     const RenderSettings& settings, bool sky);
+    /// Give the mesh program of surface pattern `pattern` (with or without `shadows`) the
+    /// camera's and the scene look's uniforms; the program is in use.
+    void SetSceneUniforms(size_t pattern, bool shadows, const CameraView& view,
+                          const Mat4& viewProj, const RenderSettings& settings);
     void DrawLines(const CameraView& view, const Mat4& viewProj, std::span<const LineDraw> lines,
                    const RenderSettings& settings);
     void DrawShadowMap(const CameraView& view, const RenderSettings& settings);

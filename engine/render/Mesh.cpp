@@ -132,22 +132,26 @@ std::vector<Vec2> HalfCircle(float radius, float centreY, int rings, float from,
 
 }  // namespace
 
-Mesh MakePrimitive(PrimitiveType type) {
+Mesh MakePrimitive(PrimitiveType type, MeshDetail detail) {
+    const bool full = detail == MeshDetail::Full;
+    const int segments = full ? 12 : 8;
     switch (type) {
         case PrimitiveType::Box:
             return Box();
         case PrimitiveType::Sphere:
-            return Revolve(HalfCircle(0.5f, 0, 8, -kPi / 2, kPi / 2), 12, false, false);
+            return Revolve(HalfCircle(0.5f, 0, full ? 8 : 4, -kPi / 2, kPi / 2), segments, false,
+                           false);
         case PrimitiveType::Capsule: {
-            auto profile = HalfCircle(0.5f, -0.5f, 4, -kPi / 2, 0);
-            const auto top = HalfCircle(0.5f, 0.5f, 4, 0, kPi / 2);
+            const int rings = full ? 4 : 2;
+            auto profile = HalfCircle(0.5f, -0.5f, rings, -kPi / 2, 0);
+            const auto top = HalfCircle(0.5f, 0.5f, rings, 0, kPi / 2);
             profile.insert(profile.end(), top.begin(), top.end());
-            return Revolve(profile, 12, false, false);
+            return Revolve(profile, segments, false, false);
         }
         case PrimitiveType::Cylinder:
-            return Revolve({{0.5f, -0.5f}, {0.5f, 0.5f}}, 12, true, true);
+            return Revolve({{0.5f, -0.5f}, {0.5f, 0.5f}}, segments, true, true);
         case PrimitiveType::Cone:
-            return Revolve({{0.5f, -0.5f}, {0.0f, 0.5f}}, 12, true, false);
+            return Revolve({{0.5f, -0.5f}, {0.0f, 0.5f}}, segments, true, false);
         case PrimitiveType::Plane: {
             Mesh m;
             AddQuad(m, {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f});

@@ -21,7 +21,11 @@ struct Mesh {
     size_t triangleCount() const { return positions.size() / 3; }
 };
 
+/// How finely round shapes are cut: in full for what the camera sees, coarse (about a third of
+/// the triangles, every corner still on the true surface) for what only casts a shadow.
+enum class MeshDetail { Full, Coarse };
+
 /// Return the mesh of a primitive.
-Mesh MakePrimitive(PrimitiveType type);
+Mesh MakePrimitive(PrimitiveType type, MeshDetail detail = MeshDetail::Full);
 
 }  // namespace rg

@@ -18,9 +18,10 @@ struct SkySettings {
 /// Sun shadows: a depth map seen from the sun, fitted to the first `distance` metres of the view.
 struct ShadowSettings {
     bool enabled = true;
-    int mapSize = 1024;      // texels a side
-    float distance = 45.0f;  // metres of the view that receive shadows
-    float strength = 0.9f;   // share of the sunlight a shadow takes away
+    int mapSize = 1024;         // texels a side
+    float distance = 45.0f;     // metres of the view that receive shadows
+    float strength = 0.9f;      // share of the sunlight a shadow takes away
+    float casterReach = 20.0f;  // metres along the light a caster's shadow can fall
 };
 
 struct RenderSettings {

@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 #include <stdexcept>
 
 #include "engine/content/Resources.h"
@@ -252,15 +253,29 @@ void RenderSystem::GatherShadowCasters(const Camera& camera, float aspect) {
                                 camera.nearClipPlane,
                                 std::min(shadows.distance, camera.farClipPlane)};
     sunViewProjection_ = FitSunToView(slice, settings_.lightDirection, shadows.mapSize);
-    const auto planes = FrustumPlanes(sunViewProjection_);
+    const auto sunPlanes = FrustumPlanes(sunViewProjection_);
+    // The sun's map holds a sphere around the view's first metres, far more than the view sees
+    // of them. A caster counts only if its shadow can fall inside the view: its sphere swept
+    // `casterReach` metres along the light crosses the view's frustum cut at the shadows' end.
+    const auto viewPlanes = FrustumPlanes(
+        glm::perspective(glm::radians(camera.fieldOfView), aspect, camera.nearClipPlane,
+                         std::max(slice.distance, camera.nearClipPlane + 0.1f)) *
+        slice.view);
+    const Vec3 sweep = glm::normalize(settings_.lightDirection) * shadows.casterReach;
     for (const Candidate& c : candidates_) {
         if (!CastsSunShadow(c.draw)) {
             continue;
         }
-        const bool inside = std::all_of(planes.begin(), planes.end(), [&](const Vec4& p) {
+        const bool inMap = std::all_of(sunPlanes.begin(), sunPlanes.end(), [&](const Vec4& p) {
             return glm::dot(Vec3(p), c.centre) + p.w >= -c.radius;
         });
-        if (inside) {
+        const bool fallsInView =
+            std::all_of(viewPlanes.begin(), viewPlanes.end(), [&](const Vec4& p) {
+                const Vec3 n(p);
+                return std::max(glm::dot(n, c.centre), glm::dot(n, c.centre + sweep)) + p.w >=
+                       -c.radius;
+            });
+        if (inMap && fallsInView) {
             casters_.push_back(c.draw);
         }
     }

@@ -4,7 +4,8 @@
 // enabled mesh renderers of loaded scenes are gathered once per frame; each camera draws those
 // inside its view frustum and the enabled line renderers, then its post-process pass if it has
 // one enabled. The first camera that clears to a solid colour also draws the sun's shadow map,
-// from the lit opaque meshes inside the sun's view of its first metres; later cameras reuse it.
+// from the lit opaque meshes inside the sun's view of its first metres whose shadow can fall
+// inside the camera's view; later cameras reuse it.
 // Particle emitters advance and draw as billboards here too. The interface system draws after
 // it. Headless (a device that makes no pixels) nothing is
 // gathered at all, shadow casters included. Owns the device, the shared materials and the scene

@@ -11,7 +11,13 @@ namespace rg::gl {
 // the look (lit, rim strength, surface pattern, pattern tile size). Sun, sky and rim light are
 // worked out per corner (round shapes carry smooth normals, so they still shade smooth); per
 // pixel come only the sun's shadow, the surface pattern and the fog, which a large face needs.
-inline constexpr const char* kSceneVertex = R"(#version 330 core
+// Both stages are built once per surface pattern and with and without the sun's shadow (the
+// device puts `#define PATTERN n` and `#define SHADOWS 0|1` after the version line): a software
+// rasteriser runs every branch of a shader on every pixel, so a pattern or shadow code a surface
+// does not use would cost it as much as one it does.
+inline constexpr const char* kSceneVersion = "#version 330 core\n";
+
+inline constexpr const char* kSceneVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 iModel;
@@ -31,11 +37,21 @@ out vec3 vShade;  // light that reaches the surface anyway: ambient (and rim), o
 out vec3 vSun;    // sunlight a shadow can take away
 flat out vec4 vColor;
 flat out vec2 vPattern;
+#if SHADOWS
+uniform mat4 uSunViewProj;
+uniform float uShadowOffset;  // metres a lookup moves off the surface along its normal
+out vec3 vShadowCoord;        // where the corner falls in the sun's map (0-1 in x, y and depth)
+#endif
 void main() {
     vec4 w = iModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
     vec3 n = normalize(iNormalMat * aNormal);
     vNormal = n;
+#if SHADOWS
+    // The sun's view is orthographic, so the map position is linear across a face and can be
+    // worked out per corner.
+    vShadowCoord = (uSunViewProj * vec4(w.xyz + n * uShadowOffset, 1.0)).xyz * 0.5 + 0.5;
+#endif
     vColor = vec4(iColor.rgb * iColor.rgb, iColor.a);
     vPattern = iLook.zw;
     if (iLook.x > 0.5) {
@@ -53,7 +69,7 @@ void main() {
     gl_Position = uViewProj * w;
 })";
 
-inline constexpr const char* kSceneFragment = R"(#version 330 core
+inline constexpr const char* kSceneFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec3 vShade;
@@ -65,14 +81,15 @@ uniform vec3 uFogColor;
 uniform float uFogStart;
 uniform float uFogEnd;
 uniform vec3 uCameraPos;
-uniform int uShadows;
+#if SHADOWS
+in vec3 vShadowCoord;
 uniform sampler2DShadow uShadowMap;
-uniform mat4 uSunViewProj;
-uniform float uShadowTexel;      // one texel of the map in uv
-uniform float uShadowOffset;     // metres a lookup moves off the surface along its normal
+uniform float uShadowTexel;  // one texel of the map in uv
 uniform float uShadowStrength;
 uniform float uShadowDistance;
+#endif
 out vec4 frag;
+#if PATTERN != 0
 
 float hash(vec2 p) {
     p = fract(p * vec2(123.34, 456.21));
@@ -94,58 +111,59 @@ float seam(float t, float w) {
     return smoothstep(w, w + aa + 1e-4, d);
 }
 // Drawn-in detail: the surface is cut along its dominant axis, so floors and walls both read.
-float pattern(int kind, vec3 p, vec3 n, float size) {
+float pattern(vec3 p, vec3 n, float size) {
     vec3 a = abs(n);
     vec2 uv = a.y > a.x && a.y > a.z ? p.xz : (a.x > a.z ? p.zy : p.xy);
     uv /= max(size, 1e-3);
-    if (kind == 1) {  // noise: sand, grass, concrete
-        return 0.82 + 0.26 * noise(uv * 3.0) + 0.1 * (noise(uv * 11.0) - 0.5);
-    }
-    if (kind == 2) {  // planks along the second axis
-        float row = floor(uv.x * 4.0);
-        float grain = noise(vec2(uv.x * 4.0, uv.y * 0.6 + row * 7.0) * vec2(1.0, 6.0));
-        return (0.8 + 0.25 * hash(vec2(row, 3.0)) + 0.12 * grain) *
-               mix(0.55, 1.0, seam(uv.x * 4.0, 0.04));
-    }
-    if (kind == 3) {  // bricks in running bond
-        float y = uv.y * 4.0;
-        float x = uv.x * 2.0 + 0.5 * floor(y);
-        float mortar = min(seam(y, 0.06), seam(x, 0.04));
-        float tint = 0.85 + 0.25 * hash(floor(vec2(x, y)));
-        return mix(1.15, tint, mortar);
-    }
-    // tiles: slabs with thin dark joints and a little wear
+#if PATTERN == 1  // noise: sand, grass, concrete
+    return 0.82 + 0.26 * noise(uv * 3.0) + 0.1 * (noise(uv * 11.0) - 0.5);
+#elif PATTERN == 2  // planks along the second axis
+    float row = floor(uv.x * 4.0);
+    float grain = noise(vec2(uv.x * 4.0, uv.y * 0.6 + row * 7.0) * vec2(1.0, 6.0));
+    return (0.8 + 0.25 * hash(vec2(row, 3.0)) + 0.12 * grain) *
+           mix(0.55, 1.0, seam(uv.x * 4.0, 0.04));
+#elif PATTERN == 3  // bricks in running bond
+    float y = uv.y * 4.0;
+    float x = uv.x * 2.0 + 0.5 * floor(y);
+    float mortar = min(seam(y, 0.06), seam(x, 0.04));
+    float tint = 0.85 + 0.25 * hash(floor(vec2(x, y)));
+    return mix(1.15, tint, mortar);
+#else  // tiles: slabs with thin dark joints and a little wear
     float joint = min(seam(uv.x, 0.025), seam(uv.y, 0.025));
     float tint = 0.9 + 0.15 * hash(floor(uv)) + 0.08 * (noise(uv * 6.0) - 0.5);
     return tint * mix(0.6, 1.0, joint);
+#endif
 }
+#endif
 
-float sunShadow(vec3 n) {
-    vec3 p = vWorld + n * uShadowOffset;
-    vec3 s = (uSunViewProj * vec4(p, 1.0)).xyz * 0.5 + 0.5;
+#if SHADOWS
+float sunShadow(float dist) {
+    vec3 s = vShadowCoord;
     if (any(lessThan(s, vec3(0.0))) || any(greaterThan(s, vec3(1.0)))) return 1.0;
     // Two filtered lookups half a texel either side: each already blends a 2 x 2 texel block.
     float t = uShadowTexel * 0.5;
     float lit = 0.5 * (texture(uShadowMap, s + vec3(-t, -t, 0.0)) +
                        texture(uShadowMap, s + vec3(t, t, 0.0)));
     // Fade out towards the far edge of the covered slice instead of ending in a line.
-    float fade = smoothstep(0.8, 1.0, length(vWorld - uCameraPos) / uShadowDistance);
+    float fade = smoothstep(0.8, 1.0, dist / uShadowDistance);
     return mix(lit, 1.0, fade);
 }
+#endif
 
 void main() {
     vec3 c = vColor.rgb;
-    int kind = int(vPattern.x + 0.5);
-    if (kind != 0) c *= pattern(kind, vWorld, vNormal, vPattern.y);
-    vec3 light = vShade;
-    if (uShadows == 1 && vSun.r + vSun.g + vSun.b > 0.0) {
-        light += vSun * (1.0 - uShadowStrength * (1.0 - sunShadow(normalize(vNormal))));
-    } else {
-        light += vSun;
+#if PATTERN != 0
+    c *= pattern(vWorld, vNormal, vPattern.y);
+#endif
+    float dist = length(vWorld - uCameraPos);
+    vec3 light = vShade + vSun;
+#if SHADOWS
+    if (vSun.r + vSun.g + vSun.b > 0.0) {
+        light -= vSun * (uShadowStrength * (1.0 - sunShadow(dist)));
     }
+#endif
     c *= light;
     if (uFog == 1) {
-        float dist = length(vWorld - uCameraPos);
         float f = clamp((uFogEnd - dist) / max(uFogEnd - uFogStart, 1e-4), 0.0, 1.0);
         c = mix(uFogColor, c, f);
     }
