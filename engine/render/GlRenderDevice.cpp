@@ -302,7 +302,7 @@ struct GlRenderDevice::Gl {
     bool sceneOpen = false;  // the scene image of this frame holds drawing not yet on screen
     GLuint shadowFbo = 0, shadowMap = 0;
     int shadowSize = 0;
-    bool shadowReady = false;  // this frame's map is drawn
+    bool shadowReady = false;  // the map holds casters (drawn this frame or for it)
     Mat4 sunViewProj{1};
     std::vector<Instance> casterInstances;
     GLuint casterVbo = 0;
@@ -513,7 +513,6 @@ void GlRenderDevice::BeginFrame(int width, int height) {
     height_ = height;
     stats_ = {};
     gl_->sceneOpen = false;
-    gl_->shadowReady = false;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
 }
@@ -660,7 +659,22 @@ void GlRenderDevice::FinishScene() {
     ++stats_.drawCalls;
 }
 
-void GlRenderDevice::DrawShadowMap(const CameraView& view, const RenderSettings& settings) {
+void GlRenderDevice::DrawShadowMapAhead(const Mat4& sunViewProjection,
+                                        std::span<const MeshDraw> casters,
+                                        const RenderSettings& settings) {
+    if (casters.empty()) {
+        gl_->shadowReady = false;
+        return;
+    }
+    DrawShadowMap(sunViewProjection, casters, settings);
+}
+
+void GlRenderDevice::DropShadowMap() {
+    gl_->shadowReady = false;
+}
+
+void GlRenderDevice::DrawShadowMap(const Mat4& sunViewProjection, std::span<const MeshDraw> casters,
+                                   const RenderSettings& settings) {
     const int size = std::clamp(settings.shadows.mapSize, 256, 4096);
     if (gl_->shadowSize != size) {
         if (!gl_->shadowFbo) {
@@ -686,7 +700,7 @@ void GlRenderDevice::DrawShadowMap(const CameraView& view, const RenderSettings&
     }
     // Casters by mesh, one draw each; both faces, since planes and open shapes cast too.
     std::array<size_t, kMeshKinds> counts{};
-    for (const MeshDraw& m : view.shadowCasters) {
+    for (const MeshDraw& m : casters) {
         ++counts[static_cast<size_t>(m.mesh)];
     }
     std::array<size_t, kMeshKinds> next{};
@@ -695,8 +709,8 @@ void GlRenderDevice::DrawShadowMap(const CameraView& view, const RenderSettings&
     }
     const std::array<size_t, kMeshKinds> first = next;
     auto& instances = gl_->casterInstances;
-    instances.resize(view.shadowCasters.size());
-    for (const MeshDraw& m : view.shadowCasters) {
+    instances.resize(casters.size());
+    for (const MeshDraw& m : casters) {
         instances[next[static_cast<size_t>(m.mesh)]++] = MakeInstance(m);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, gl_->shadowFbo);
@@ -712,7 +726,7 @@ void GlRenderDevice::DrawShadowMap(const CameraView& view, const RenderSettings&
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     glUseProgram(gl_->shadow);
-    glUniformMatrix4fv(gl_->shadowViewProj, 1, GL_FALSE, glm::value_ptr(view.sunViewProjection));
+    glUniformMatrix4fv(gl_->shadowViewProj, 1, GL_FALSE, glm::value_ptr(sunViewProjection));
     glBindBuffer(GL_ARRAY_BUFFER, gl_->casterVbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data(),
                  GL_STREAM_DRAW);
@@ -729,7 +743,7 @@ void GlRenderDevice::DrawShadowMap(const CameraView& view, const RenderSettings&
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);
     stats_.shadowCasters += static_cast<int>(instances.size());
-    gl_->sunViewProj = view.sunViewProjection;
+    gl_->sunViewProj = sunViewProjection;
     gl_->shadowReady = true;
 }
 
@@ -737,7 +751,7 @@ void GlRenderDevice::DrawCamera(const CameraView& view, std::span<const MeshDraw
                                 std::span<const LineDraw> lines, const RenderSettings& settings) {
     ++stats_.cameras;
     if (!view.shadowCasters.empty() && settings.shadows.enabled) {
-        DrawShadowMap(view, settings);
+        DrawShadowMap(view.sunViewProjection, view.shadowCasters, settings);
     }
     OpenScene(settings);
     DrawScene(view, meshes, lines, settings);

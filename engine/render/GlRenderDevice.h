@@ -36,6 +36,9 @@ class GlRenderDevice : public RenderDevice {
     TextureId CreateTexture(int width, int height, const uint8_t* rgba) override;
     void DestroyTexture(TextureId id) override;
     void FinishScene() override;
+    void DrawShadowMapAhead(const Mat4& sunViewProjection, std::span<const MeshDraw> casters,
+                            const RenderSettings& settings) override;
+    void DropShadowMap() override;
     PixelImage ReadPixels() override;
 
     /// Draw the 3D scene at `scale` of the window's size (clamped to 0.5-1.0) and stretch it
@@ -57,7 +60,8 @@ class GlRenderDevice : public RenderDevice {
                           const Mat4& viewProj, const RenderSettings& settings);
     void DrawLines(const CameraView& view, const Mat4& viewProj, std::span<const LineDraw> lines,
                    const RenderSettings& settings);
-    void DrawShadowMap(const CameraView& view, const RenderSettings& settings);
+    void DrawShadowMap(const Mat4& sunViewProjection, std::span<const MeshDraw> casters,
+                       const RenderSettings& settings);
     void DrawSky(const CameraView& view, const RenderSettings& settings);
     void DrawParticles(const CameraView& view, const Mat4& viewProj,
                        const RenderSettings& settings);

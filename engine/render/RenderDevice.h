@@ -59,8 +59,9 @@ struct CameraView {
     Color background{};
     ClearFlags clear{};
     const Material* post = nullptr;  // post-process material, or null
-    /// The sun's clip matrix and the meshes that cast its shadow into this view; without casters
-    /// the camera draws the shadow map of an earlier camera of the frame, if any.
+    /// The sun's clip matrix and the meshes that cast its shadow into this view, drawn into the
+    /// sun's map before the camera; without casters the camera uses the map the device holds
+    /// (an earlier camera's, or one drawn ahead at the end of the last frame), if any.
     Mat4 sunViewProjection{1};
     std::span<const MeshDraw> shadowCasters;
     /// Particles drawn after the meshes: the covering ones far to near, then the glowing ones.
@@ -126,6 +127,15 @@ class RenderDevice {
     /// Put the scene image drawn so far on screen (interface quads go over it). DrawSprites and
     /// ReadPixels do this themselves when it has not been done.
     virtual void FinishScene() {}
+    /// Draw the sun's map for the cameras of the next frame, from `casters` seen through
+    /// `sunViewProjection`; with no casters the device holds no map. Drawn after this frame's
+    /// cameras, the map is finished with the frame, so the next frame's cameras never wait on it
+    /// (a software rasteriser would stop to finish a map drawn just before its use).
+    virtual void DrawShadowMapAhead(const Mat4& /*sunViewProjection*/,
+                                    std::span<const MeshDraw> /*casters*/,
+                                    const RenderSettings& /*settings*/) {}
+    /// Forget the sun's map the device holds.
+    virtual void DropShadowMap() {}
     /// Read the frame drawn so far.
     virtual PixelImage ReadPixels() = 0;
     /// Return what this frame drew so far.

@@ -136,8 +136,12 @@ void RenderSystem::Render(const Time& time) {
         if (!cameras.empty()) {
             GatherRenderers();
         }
+        shadowAheadCamera_ = nullptr;
         for (const Camera* c : cameras) {
             DrawCamera(*c, float(width) / float(height));
+        }
+        if (shadowAheadCamera_) {
+            DrawShadowAhead(*shadowAheadCamera_, float(width) / float(height));
         }
         device_->FinishScene();
     }
@@ -222,6 +226,7 @@ void RenderSystem::FollowActiveSceneLook() {
         return;
     }
     lookSceneHandle_ = scene.handle();
+    DropShadow();  // cast by another scene
     const SceneSettings* file = scene.FindData<SceneSettings>();
     if (!file) {
         return;  // a scene built in code sets the look itself
@@ -279,7 +284,34 @@ void RenderSystem::GatherShadowCasters(const Camera& camera, float aspect) {
             casters_.push_back(c.draw);
         }
     }
-    shadowDrawn_ = true;
+}
+
+bool RenderSystem::HeldShadowFits(const Camera& camera) const {
+    if (!heldShadow_.valid) {
+        return false;
+    }
+    // A map drawn a frame ago still holds the view unless the camera jumped (a cut, a new post).
+    const Vec3 forward = -Vec3(glm::inverse(camera.viewMatrix())[2]);
+    return glm::length(camera.transform().position() - heldShadow_.eye) < 1.5f &&
+           glm::dot(glm::normalize(forward), heldShadow_.forward) > 0.985f;
+}
+
+void RenderSystem::HoldShadow(const Camera& camera) {
+    const Vec3 forward = -Vec3(glm::inverse(camera.viewMatrix())[2]);
+    heldShadow_ = {true, camera.transform().position(), glm::normalize(forward)};
+}
+
+void RenderSystem::DropShadow() {
+    if (heldShadow_.valid) {
+        device_->DropShadowMap();
+    }
+    heldShadow_ = {};
+}
+
+void RenderSystem::DrawShadowAhead(const Camera& camera, float aspect) {
+    GatherShadowCasters(camera, aspect);
+    device_->DrawShadowMapAhead(sunViewProjection_, casters_, settings_);
+    HoldShadow(camera);
 }
 
 void RenderSystem::AdvanceParticles(float dt) {
@@ -322,10 +354,22 @@ void RenderSystem::GatherParticles(const Vec3& eye) {
 void RenderSystem::DrawCamera(const Camera& camera, float aspect) {
     const Mat4 view = camera.viewMatrix();
     const Mat4 projection = camera.projectionMatrix(aspect);
-    const bool castsNow =
-        settings_.shadows.enabled && !shadowDrawn_ && camera.clearFlags == ClearFlags::SolidColor;
-    if (castsNow) {
-        GatherShadowCasters(camera, aspect);
+    // The first camera that clears the screen is the sun's: it uses the map drawn ahead at the
+    // end of the last frame while that still fits, and has the next one drawn after the frame's
+    // cameras; else (the first frame of a scene, after a cut) it draws one now.
+    bool castsNow = false;
+    if (!settings_.shadows.enabled) {
+        DropShadow();
+    } else if (!shadowDrawn_ && camera.clearFlags == ClearFlags::SolidColor) {
+        shadowDrawn_ = true;
+        if (HeldShadowFits(camera)) {
+            shadowAheadCamera_ = &camera;
+        } else {
+            DropShadow();
+            GatherShadowCasters(camera, aspect);
+            HoldShadow(camera);
+            castsNow = true;
+        }
     }
     Cull(projection * view);
     const Vec3 eye = camera.transform().position();

@@ -3,9 +3,11 @@
 // last one that clears the whole screen (everything before it would be painted over). The
 // enabled mesh renderers of loaded scenes are gathered once per frame; each camera draws those
 // inside its view frustum and the enabled line renderers, then its post-process pass if it has
-// one enabled. The first camera that clears to a solid colour also draws the sun's shadow map,
-// from the lit opaque meshes inside the sun's view of its first metres whose shadow can fall
-// inside the camera's view; later cameras reuse it.
+// one enabled. The first camera that clears to a solid colour is the sun's: the sun's shadow
+// map holds the lit opaque meshes inside the sun's view of its first metres whose shadow can
+// fall inside that camera's view, and later cameras reuse it. The map is drawn after the
+// frame's cameras for the next frame (so the rasteriser never stops for it mid-frame), or at
+// once on a scene's first frame and after the camera jumps.
 // Particle emitters advance and draw as billboards here too. The interface system draws after
 // it. Headless (a device that makes no pixels) nothing is
 // gathered at all, shadow casters included. Owns the device, the shared materials and the scene
@@ -39,7 +41,7 @@ class RenderSystem : public FrameSystem {
     std::shared_ptr<Material> GetMaterial(const std::string& name);
     /// Fog, sun, sky and anti-aliasing, shared by every camera.
     RenderSettings& settings() { return settings_; }
-    /// Return the sun's clip matrix the first shadowed camera of the last frame used.
+    /// Return the sun's clip matrix of the map drawn last (for this frame or ahead for the next).
     const Mat4& sunViewProjection() const { return sunViewProjection_; }
     /// Return the number of frames drawn.
     uint64_t framesDrawn() const { return framesDrawn_; }
@@ -72,6 +74,13 @@ class RenderSystem : public FrameSystem {
     void GatherLines(const Vec3& eye, float metresPerPixel);
     void DrawCamera(const Camera& camera, float aspect);
     void GatherShadowCasters(const Camera& camera, float aspect);
+    /// Return whether the sun's map the device holds still fits `camera`'s view.
+    bool HeldShadowFits(const Camera& camera) const;
+    /// Note that the device holds a map fitted to `camera`'s view as it is now.
+    void HoldShadow(const Camera& camera);
+    void DropShadow();
+    /// Draw the next frame's sun map for `camera` as it is now.
+    void DrawShadowAhead(const Camera& camera, float aspect);
     void AdvanceParticles(float dt);
     void GatherParticles(const Vec3& eye);
     void FollowActiveSceneLook();
@@ -89,8 +98,15 @@ class RenderSystem : public FrameSystem {
     std::vector<LineDraw> lines_;
     std::vector<ParticleDraw> particles_;
     Mat4 sunViewProjection_{1};
-    bool shadowDrawn_ = false;  // this frame
-    int lookSceneHandle_ = 0;   // the scene whose look the settings follow
+    bool shadowDrawn_ = false;                   // this frame has its sun camera
+    const Camera* shadowAheadCamera_ = nullptr;  // this frame's sun camera, to draw ahead for
+    /// The view the sun's map the device holds was fitted to.
+    struct HeldShadow {
+        bool valid = false;
+        Vec3 eye{0};
+        Vec3 forward{0};
+    } heldShadow_;
+    int lookSceneHandle_ = 0;  // the scene whose look the settings follow
 };
 
 /// Write an RGBA image as a PNG; returns false when the file cannot be written.

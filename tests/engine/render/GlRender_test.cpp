@@ -117,6 +117,9 @@ TEST_F(GlRenderTest, BackFacesAreCulledAndFrontFacesLit) {
     // ambient light a back face showing through would be black.
     render_->settings().ambient = 0;
     render_->settings().lightDirection = {0, 0, 1};
+    // Each case replaces the last in place; the sun's map, drawn a frame ahead, would still hold
+    // the last case's shape for the frame looked at.
+    render_->settings().shadows.enabled = false;
     const Vec3 red{1, 0, 0};
     const struct {
         const char* name;
