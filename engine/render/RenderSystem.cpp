@@ -353,7 +353,21 @@ void RenderSystem::GatherParticles(const Vec3& eye) {
 
 void RenderSystem::DrawCamera(const Camera& camera, float aspect) {
     const Mat4 view = camera.viewMatrix();
-    const Mat4 projection = camera.projectionMatrix(aspect);
+    Mat4 projection = camera.projectionMatrix(aspect);
+    const Material* post = nullptr;
+    if (auto* pass = camera.gameObject().GetComponent<PostProcessPass>(); pass && pass->enabled()) {
+        if (!pass->material && !pass->materialName.empty()) {
+            pass->material = GetMaterial(pass->materialName);
+        }
+        post = pass->material.get();
+    }
+    if (post && post->shader() == MaterialShader::ScreenJitter && post->color() == Color{}) {
+        // A plain shift of the image moves the lens instead: the same picture (with the scene
+        // beyond the old edge in place of its smeared last pixels), and no second pass over it.
+        const Vec3 shift(-2.0f * post->GetFloat("_offsetX"), -2.0f * post->GetFloat("_offsetY"), 0);
+        projection = glm::translate(Mat4(1), shift) * projection;
+        post = nullptr;
+    }
     // The first camera that clears the screen is the sun's: it uses the map drawn ahead at the
     // end of the last frame while that still fits, and has the next one drawn after the frame's
     // cameras; else (the first frame of a scene, after a cut) it draws one now.
@@ -376,13 +390,6 @@ void RenderSystem::DrawCamera(const Camera& camera, float aspect) {
     const float height = std::max(camera.pixelSize().y, 1.0f);
     GatherLines(eye, 2.0f * std::tan(glm::radians(camera.fieldOfView) * 0.5f) / height);
     GatherParticles(eye);
-    const Material* post = nullptr;
-    if (auto* pass = camera.gameObject().GetComponent<PostProcessPass>(); pass && pass->enabled()) {
-        if (!pass->material && !pass->materialName.empty()) {
-            pass->material = GetMaterial(pass->materialName);
-        }
-        post = pass->material.get();
-    }
     CameraView cameraView;
     cameraView.view = view;
     cameraView.projection = projection;

@@ -217,12 +217,18 @@ TEST_F(GlRenderTest, PostProcessShiftsTheImageByItsOffsets) {
         {true, 0.25f, 70, {1, 1, 1}},   // image moved left by a quarter of the width
         {true, 0.25f, 40, {0, 0, 0}},  {true, -0.25f, 130, {0, 0, 0}},  // moved right
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.x);
-        pass.SetEnabled(c.enabled);
-        jitter->SetFloat("_offsetX", c.offsetX);
-        ExpectColor(PixelAfterFrame({c.x, 100}), c.seen);
-        EXPECT_EQ(render_->device().stats().postPasses, c.enabled ? 1 : 0);
+    for (const bool tinted : {false, true}) {
+        // A plain shift moves the camera's lens (no pass is drawn); a tint needs the pass.
+        const Color tint = tinted ? Color{1, 0.5f, 0.5f, 1} : Color{};
+        jitter->SetColor(tint);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(c.x) + (tinted ? " tinted" : ""));
+            pass.SetEnabled(c.enabled);
+            jitter->SetFloat("_offsetX", c.offsetX);
+            const Vec3 seen = c.enabled ? c.seen * Vec3(tint.r, tint.g, tint.b) : c.seen;
+            ExpectColor(PixelAfterFrame({c.x, 100}), seen);
+            EXPECT_EQ(render_->device().stats().postPasses, c.enabled && tinted ? 1 : 0);
+        }
     }
 }
 
