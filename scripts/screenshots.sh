@@ -56,17 +56,20 @@ EOF
     fi
 }
 
-# The levels two seconds into their first fight, the bot playing; the vehicles where they show
-# best: the car parked with its squad out, the bike circling, the helicopter hovering over a
-# post, the balloon drifting in.
+# The levels two seconds into their first fight, the bot playing; each vehicle in view: the car
+# as its squad gets out, the bike as it rides in, the helicopter and the balloon with the view
+# dragged up to them (they fly above the posts).
 fight='{ "autoplay_until": "node:0", "timeout": 150 }, { "wait": 120 },'
+look_up='{ "press": [540, 1200] }, { "move": [0, 50] }, { "wait": 1 }, { "move": [0, 50] }, { "wait": 1 },
+  { "move": [0, 50] }, { "wait": 1 }, { "move": [0, 50] }, { "wait": 1 }, { "move": [0, 50] },
+  { "wait": 1 }, { "move": [0, 50] }, { "wait": 1 }, { "release": true }, { "wait": 20 },'
 shot level01 100001 "$fight"
 shot level04 100004 "$fight"
 shot level12 100012 "$fight"
 shot level20 100020 "$fight"
 shot level30 100030 "$fight"
 shot level37 100037 "$fight"
-shot car 100007 '{ "wait_until": "units:CarBase:1", "timeout": 120 }, { "wait_until": "units:CarBase:0", "timeout": 120 },'
-shot motorbike 100005 '{ "autoplay_until": "node:4", "timeout": 150 }, { "wait_seconds": 2.5 },'
-shot helicopter 100006 '{ "autoplay_until": "node:3", "timeout": 150 }, { "wait_seconds": 3 },'
-shot balloon 100011 '{ "wait": 640 },'
+shot car 100004 '{ "autoplay_until": "units:CarBase:1", "timeout": 120 }, { "wait_until": "units:CarBase:0", "timeout": 60 },'
+shot motorbike 100005 '{ "autoplay_until": "units:MotoBike:1", "timeout": 300 }, { "wait_seconds": 2 },'
+shot helicopter 100007 "{ \"autoplay_until\": \"units:Helicopter:1\", \"timeout\": 300 }, { \"wait_seconds\": 9 }, $look_up"
+shot balloon 100009 "{ \"autoplay_until\": \"units:Ballon:1\", \"timeout\": 300 }, { \"wait_seconds\": 8 }, $look_up"
