@@ -97,12 +97,16 @@ void Collect(const Json& node, const std::string& pointer, const Mat4& parent,
 }
 
 // Faces that lie in one plane and overlap have overlapping bounds (widened by more than the
-// tolerances), so only pairs whose bounds overlap are worth the full test: a sweep along x over
-// the bounds. Returns the pairs (i < j) in the order the loop over every pair would meet them.
+// tolerances), so only pairs whose bounds overlap are worth the full test: a sweep over the
+// bounds along the axis the scene spreads out along most, against the size of its faces.
+// Returns the pairs (i < j) in the order the loop over every pair would meet them.
 std::vector<std::pair<size_t, size_t>> TouchingPairs(const std::vector<StaticFace>& faces) {
     constexpr float kMargin = 10 * (kPlaneTolerance + kOverlapTolerance);
     std::vector<std::pair<Vec3, Vec3>> bounds;
     bounds.reserve(faces.size());
+    Vec3 sceneLo(std::numeric_limits<float>::max());
+    Vec3 sceneHi(-std::numeric_limits<float>::max());
+    Vec3 extents(0);
     for (const StaticFace& f : faces) {
         Vec3 lo(std::numeric_limits<float>::max());
         Vec3 hi(-std::numeric_limits<float>::max());
@@ -111,20 +115,40 @@ std::vector<std::pair<size_t, size_t>> TouchingPairs(const std::vector<StaticFac
             hi = glm::max(hi, c);
         }
         bounds.emplace_back(lo - kMargin, hi + kMargin);
+        sceneLo = glm::min(sceneLo, lo);
+        sceneHi = glm::max(sceneHi, hi);
+        extents += hi - lo + 2 * kMargin;
     }
-    std::vector<size_t> byX(faces.size());
-    for (size_t i = 0; i < byX.size(); ++i) {
-        byX[i] = i;
+    int axis = 0;
+    float best = -1;
+    for (int a = 0; a < 3; ++a) {
+        const float spread = (sceneHi[a] - sceneLo[a]) / std::max(extents[a], 1e-6f);
+        if (spread > best) {
+            best = spread;
+            axis = a;
+        }
     }
-    std::sort(byX.begin(), byX.end(),
-              [&](size_t a, size_t b) { return bounds[a].first.x < bounds[b].first.x; });
+    std::vector<size_t> order(faces.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::sort(order.begin(), order.end(),
+              [&](size_t a, size_t b) { return bounds[a].first[axis] < bounds[b].first[axis]; });
+    const auto overlap = [&](const std::pair<Vec3, Vec3>& a, const std::pair<Vec3, Vec3>& b) {
+        for (int k = 0; k < 3; ++k) {
+            if (b.first[k] > a.second[k] || a.first[k] > b.second[k]) {
+                return false;
+            }
+        }
+        return true;
+    };
     std::vector<std::pair<size_t, size_t>> pairs;
-    for (size_t k = 0; k < byX.size(); ++k) {
-        const auto& [alo, ahi] = bounds[byX[k]];
-        for (size_t m = k + 1; m < byX.size() && bounds[byX[m]].first.x <= ahi.x; ++m) {
-            const auto& [blo, bhi] = bounds[byX[m]];
-            if (blo.y <= ahi.y && alo.y <= bhi.y && blo.z <= ahi.z && alo.z <= bhi.z) {
-                pairs.emplace_back(std::min(byX[k], byX[m]), std::max(byX[k], byX[m]));
+    for (size_t k = 0; k < order.size(); ++k) {
+        const auto& a = bounds[order[k]];
+        for (size_t m = k + 1; m < order.size() && bounds[order[m]].first[axis] <= a.second[axis];
+             ++m) {
+            if (overlap(a, bounds[order[m]])) {
+                pairs.emplace_back(std::min(order[k], order[m]), std::max(order[k], order[m]));
             }
         }
     }
