@@ -1,4 +1,5 @@
 #include "game/ui/PlayUI.h"
+#include "engine/ui/Localization.h"
 
 #include <string>
 
@@ -131,7 +132,8 @@ void PlayUI::Refresh() {
     RefreshLevelNode();
     const int id = Battle::BattleController::Instance().currentLevel.id;
     if (Text* title = levelTitleText.get()) {
-        title->SetText("Level " + std::to_string(id - 100000));
+        title->SetText(
+            Localization::Of(engine()).Format("hud.level", {std::to_string(id - 100000)}));
     }
     Observable<int>* coins = CoinBalance();
     pre = coins ? coins->value() : 0;
