@@ -1,5 +1,6 @@
 #include "game/ui/PlayUI.h"
 #include "engine/ui/Localization.h"
+#include "game/core/Comfort.h"
 
 #include <string>
 
@@ -195,14 +196,15 @@ void PlayUI::OnHurt() {
     }
     image->color.a = 0;
     const Ref<Image> ref(image);
-    tweener = Tween::Value(engine(), 0.0f, kHurtAlpha, kHurtSeconds,
-                           [ref](float alpha) {
-                               if (Image* i = ref.get()) {
-                                   i->color.a = alpha;
-                               }
-                           })
-                  .SetEase(hurtCurve)
-                  .SetTarget(ObjectRef(&image->gameObject()));
+    tweener =
+        Tween::Value(engine(), 0.0f, kHurtAlpha * Comfort::FlashScaleOf(engine()), kHurtSeconds,
+                     [ref](float alpha) {
+                         if (Image* i = ref.get()) {
+                             i->color.a = alpha;
+                         }
+                     })
+            .SetEase(hurtCurve)
+            .SetTarget(ObjectRef(&image->gameObject()));
 }
 
 void PlayUI::RefreshLevelNode() {
