@@ -36,6 +36,7 @@
 #include "game/scene/GameSounds.h"
 #include "game/scene/RenderStyleTarget.h"
 #include "game/scene/SceneStyleController.h"
+#include "game/ui/GameControls.h"
 #include "game/ui/PauseControl.h"
 #include "game/ui/PlayUI.h"
 #include "game/ui/UIController.h"
@@ -137,6 +138,7 @@ std::string InstallGame(Engine& engine, const GameStart& start) {
                         ? std::make_unique<game::GameSettings>()
                         : std::make_unique<game::GameSettings>(start.settingsDir),
                     start.pauseOnFocusLoss, start.setFullscreen);
+    engine.CreateObject("GameControls").AddComponent<game::UI::GameControls>();
     return fingerprint;
 }
 

@@ -39,6 +39,7 @@ GameSettings::GameSettings(std::filesystem::path folder)
     values_.interface = Read(*store_, "interface", values_.interface);
     values_.muted = Read(*store_, "muted", values_.muted);
     values_.fullscreen = Read(*store_, "fullscreen", values_.fullscreen);
+    values_.input = ReadInputSettings(*store_);
 }
 
 bool GameSettings::Set(const Settings& settings) {
@@ -49,12 +50,11 @@ bool GameSettings::Set(const Settings& settings) {
     if (!store_) {
         return true;
     }
-    return store_->SaveValues(Json{{"volume", values_.volume},
-                                   {"music", values_.music},
-                                   {"effects", values_.effects},
-                                   {"interface", values_.interface},
-                                   {"muted", values_.muted},
-                                   {"fullscreen", values_.fullscreen}});
+    Json file{{"volume", values_.volume},        {"music", values_.music},
+              {"effects", values_.effects},      {"interface", values_.interface},
+              {"muted", values_.muted},          {"fullscreen", values_.fullscreen}};
+    WriteInputSettings(values_.input, file);
+    return store_->SaveValues(file);
 }
 
 }  // namespace rg::game

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/save/SaveStore.h"
+#include "game/data/InputSettings.h"
 
 namespace rg::game {
 
@@ -18,6 +19,7 @@ struct Settings {
     float interface = 1.0f;  ///< the windows' own sounds, 0..1
     bool muted = false;
     bool fullscreen = false;
+    InputSettings input;  ///< the controls (InputSettings.h)
     friend bool operator==(const Settings&, const Settings&) = default;
 };
 

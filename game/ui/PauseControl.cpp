@@ -11,6 +11,7 @@
 #include "engine/platform/Audio.h"
 #include "engine/platform/Input.h"
 #include "game/scene/AudioManager.h"
+#include "game/ui/GameControls.h"
 
 namespace rg::game::UI {
 
@@ -44,7 +45,11 @@ void PauseControl::OnFrame() {
     if (!input) {
         return;
     }
-    if (input->GetKeyDown(Key::Escape)) {
+    // The pause binding (Escape and the pad's start by default) opens and closes the window;
+    // Escape always closes it.
+    const bool toggle =
+        GameControls::Pressed(*input, settings().input.binding(ControlAction::Pause));
+    if (toggle || (paused() && input->GetKeyDown(Key::Escape))) {
         paused() ? Resume() : Pause();
     } else if (pauseOnFocusLoss_ && input->focusLost() && !paused()) {
         Pause();
