@@ -37,6 +37,7 @@
 #include "game/scene/RenderStyleTarget.h"
 #include "game/scene/SceneStyleController.h"
 #include "game/ui/GameControls.h"
+#include "game/ui/MenuFocus.h"
 #include "game/ui/PauseControl.h"
 #include "game/ui/PlayUI.h"
 #include "game/ui/UIController.h"
@@ -139,6 +140,7 @@ std::string InstallGame(Engine& engine, const GameStart& start) {
                         : std::make_unique<game::GameSettings>(start.settingsDir),
                     start.pauseOnFocusLoss, start.setFullscreen);
     engine.CreateObject("GameControls").AddComponent<game::UI::GameControls>();
+    engine.CreateObject("MenuFocus").AddComponent<game::UI::MenuFocus>();
     return fingerprint;
 }
 

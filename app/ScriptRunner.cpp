@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/VirtualPad.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "game/ai/AIBase.h"
@@ -139,6 +140,9 @@ void ScriptRunner::BeginFrame(const Time& time) {
         return;
     }
     finger_.Step();
+    for (Key key : std::exchange(keyUps_, {})) {
+        InputOf(engine_).Queue({InputEvent::Kind::KeyUp, 0, {}, key});
+    }
     // Instant steps follow one another in the same frame; a step that needs frames returns.
     while (next_ < script_.steps.size() && !finished()) {
         const ScriptStep& step = script_.steps[next_];
@@ -212,6 +216,22 @@ bool ScriptRunner::RunStep(const ScriptStep& step, const Time& time) {
             return Aim(time);
         case ScriptStep::Kind::Key:
             InputOf(engine_).Queue({InputEvent::Kind::KeyDown, 0, {}, step.key});
+            keyUps_.push_back(step.key);
+            return true;
+        case ScriptStep::Kind::KeyDown:
+        case ScriptStep::Kind::KeyUp:
+            InputOf(engine_).Queue({step.kind == ScriptStep::Kind::KeyDown
+                                        ? InputEvent::Kind::KeyDown
+                                        : InputEvent::Kind::KeyUp,
+                                    0,
+                                    {},
+                                    step.key});
+            return true;
+        case ScriptStep::Kind::PadAxis:
+        case ScriptStep::Kind::PadButton:
+            return Pad(step);
+        case ScriptStep::Kind::MouseLook:
+            InputOf(engine_).Queue({InputEvent::Kind::Look, 0, step.point});
             return true;
         case ScriptStep::Kind::Pigs:
             AddPigs(step.count);
@@ -359,6 +379,24 @@ void ScriptRunner::AddPigs(int count) {
     if (battle.currentNode && battle.currentNode->isEnd) {
         ai.SwitchFriendsToWin();
     }
+}
+
+bool ScriptRunner::Pad(const ScriptStep& step) {
+    if (!pad_) {
+        try {
+            pad_ = std::make_unique<VirtualPad>();
+        } catch (const std::exception& e) {
+            Fail(step, e.what());
+            return false;
+        }
+        InputOf(engine_).EnablePad();
+    }
+    if (step.kind == ScriptStep::Kind::PadAxis) {
+        pad_->SetAxis(static_cast<SDL_GameControllerAxis>(step.control), step.value);
+    } else {
+        pad_->SetButton(static_cast<SDL_GameControllerButton>(step.control), step.value != 0);
+    }
+    return true;
 }
 
 void ScriptRunner::Fail(const ScriptStep& step, const std::string& why) {

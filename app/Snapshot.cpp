@@ -1,6 +1,7 @@
 #include "app/Snapshot.h"
 
 #include "app/GameView.h"
+#include "engine/platform/Input.h"
 #include "engine/anim/Ragdoll.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -36,6 +37,7 @@
 #include "game/ui/WeaponSelectItem.h"
 #include "game/ui/WeaponUpgradeItem.h"
 #include "game/ui/WinUI.h"
+#include "game/ui/MenuFocus.h"
 #include "game/weapons/GunBase.h"
 #include "game/world/ExplosionGoods.h"
 #include "game/world/JiGuan.h"
@@ -343,6 +345,16 @@ Json AudioState(const Audio& audio) {
             {"recent", recent}};
 }
 
+// The controls' state: the focus highlight of the windows, the pad and the captured mouse.
+Json Controls(const Engine& engine) {
+    const game::UI::MenuFocus* focus = game::UI::MenuFocus::Instance();
+    const std::string path = focus ? focus->focusedPath() : "";
+    const Input* input = engine.GetSystem<Input>();
+    return {{"focus", path.empty() ? Json(nullptr) : Json(path)},
+            {"padConnected", input && input->padConnected()},
+            {"pointerCaptured", input && input->pointerCaptured()}};
+}
+
 }  // namespace
 
 Json TakeSnapshot(Engine& engine, const std::string& label) {
@@ -390,6 +402,7 @@ Json TakeSnapshot(Engine& engine, const std::string& label) {
             {"haptics", haptics},
             {"sounds", sounds},
             {"audio", audioState},
+            {"controls", Controls(engine)},
             {"log", log::TakeJournal()}};
 }
 
