@@ -135,10 +135,17 @@ std::string InstallGame(Engine& engine, const GameStart& start) {
         }));
 
     auto& pause = engine.CreateObject("PauseControl").AddComponent<game::UI::PauseControl>();
-    pause.Configure(start.settingsDir.empty()
+    auto settings = start.settingsDir.empty()
                         ? std::make_unique<game::GameSettings>()
-                        : std::make_unique<game::GameSettings>(start.settingsDir),
-                    start.pauseOnFocusLoss, start.setFullscreen);
+                        : std::make_unique<game::GameSettings>(start.settingsDir);
+    if (!start.controls.empty() && start.settingsDir.empty()) {
+        // A replay plays with the controls its run had: they decide what its input did.
+        game::Settings values = settings->values();
+        values.input =
+            game::ReadInputSettings(Json::parse(start.controls, nullptr, false), "the replay");
+        settings->Set(values);
+    }
+    pause.Configure(std::move(settings), start.pauseOnFocusLoss, start.setFullscreen);
     engine.CreateObject("GameControls").AddComponent<game::UI::GameControls>();
     engine.CreateObject("MenuFocus").AddComponent<game::UI::MenuFocus>();
     return fingerprint;

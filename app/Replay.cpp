@@ -250,6 +250,7 @@ std::string EncodeReplay(const Replay& replay, std::string_view frameBytes, uint
     body.Signed(replay.level);
     body.Text(replay.saveJson);
     body.U8(replay.pauseOnFocusLoss ? 1 : 0);
+    body.Text(replay.controls);
     body.Double(replay.fixedRate);
     body.Varint(replay.tryStartFrame);
     body.Signed(replay.tryLevel);
@@ -294,9 +295,9 @@ Replay DecodeReplay(const std::string& bytes, const std::string& name) {
         return v;
     };
     const uint32_t version = fixed32(8);
-    if (version != Replay::kVersion) {
-        throw fail(fmt::format("replay format version {}; this build reads version {}", version,
-                               Replay::kVersion));
+    if (version != 1 && version != Replay::kVersion) {
+        throw fail(fmt::format("replay format version {}; this build reads versions 1 to {}",
+                               version, Replay::kVersion));
     }
     const uint32_t packedSize = fixed32(12);
     const uint32_t unpackedSize = fixed32(16);
@@ -331,6 +332,9 @@ Replay DecodeReplay(const std::string& bytes, const std::string& name) {
     replay.level = static_cast<int>(level);
     replay.saveJson = r.Text("the save");
     replay.pauseOnFocusLoss = r.U8() != 0;
+    if (version >= 2) {
+        replay.controls = r.Text("the controls");
+    }
     replay.fixedRate = r.Double();
     if (!(replay.fixedRate >= 1 && replay.fixedRate <= 1000)) {
         r.Fail("the fixed clock's rate is not from 1 to 1000 frames a second");

@@ -280,8 +280,9 @@ class Reader {
             }
             s.kind = ScriptStep::Kind::Aim;
         } else if (v.contains("key") || v.contains("key_down") || v.contains("key_up")) {
-            const char* field = v.contains("key") ? "key" : v.contains("key_down") ? "key_down"
-                                                                                    : "key_up";
+            const char* field = v.contains("key")        ? "key"
+                                : v.contains("key_down") ? "key_down"
+                                                         : "key_up";
             only({field});
             s.kind = v.contains("key")        ? ScriptStep::Kind::Key
                      : v.contains("key_down") ? ScriptStep::Kind::KeyDown

@@ -84,12 +84,11 @@ void GamePad::Poll(std::vector<InputEvent>& out) {
         }
     }
     for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
-        const bool down = SDL_GameControllerGetButton(
-                              controller_, static_cast<SDL_GameControllerButton>(b)) != 0;
+        const bool down =
+            SDL_GameControllerGetButton(controller_, static_cast<SDL_GameControllerButton>(b)) != 0;
         if (down != buttons_[static_cast<size_t>(b)]) {
             buttons_[static_cast<size_t>(b)] = down;
-            out.push_back(
-                {InputEvent::Kind::PadButton, 0, {}, Key::Escape, b, down ? 1.0f : 0.0f});
+            out.push_back({InputEvent::Kind::PadButton, 0, {}, Key::Escape, b, down ? 1.0f : 0.0f});
         }
     }
 }

@@ -246,8 +246,9 @@ void Input::ReadSdlEvents() {
                     break;
                 }
                 if (pointerCaptured_) {
-                    Queue({InputEvent::Kind::Look, 0,
-                           Vec2(float(ev.motion.xrel) * scale.x, -float(ev.motion.yrel) * scale.y)});
+                    Queue(
+                        {InputEvent::Kind::Look, 0,
+                         Vec2(float(ev.motion.xrel) * scale.x, -float(ev.motion.yrel) * scale.y)});
                     break;
                 }
                 Queue({InputEvent::Kind::PointerMove, 0,

@@ -39,7 +39,7 @@ GameSettings::GameSettings(std::filesystem::path folder)
     values_.interface = Read(*store_, "interface", values_.interface);
     values_.muted = Read(*store_, "muted", values_.muted);
     values_.fullscreen = Read(*store_, "fullscreen", values_.fullscreen);
-    values_.input = ReadInputSettings(*store_);
+    values_.input = ReadInputSettings(store_->values(), store_->file().string());
 }
 
 bool GameSettings::Set(const Settings& settings) {
@@ -50,9 +50,9 @@ bool GameSettings::Set(const Settings& settings) {
     if (!store_) {
         return true;
     }
-    Json file{{"volume", values_.volume},        {"music", values_.music},
-              {"effects", values_.effects},      {"interface", values_.interface},
-              {"muted", values_.muted},          {"fullscreen", values_.fullscreen}};
+    Json file{{"volume", values_.volume},   {"music", values_.music},
+              {"effects", values_.effects}, {"interface", values_.interface},
+              {"muted", values_.muted},     {"fullscreen", values_.fullscreen}};
     WriteInputSettings(values_.input, file);
     return store_->SaveValues(file);
 }

@@ -6,22 +6,30 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/InputNames.h"
-#include "engine/save/SaveStore.h"
 
 namespace rg::game {
 
 namespace {
 
 constexpr const char* kActionNames[kControlActionCount] = {
-    "rifle", "gatling", "rocket",    "next_weapon", "previous_weapon", "fire",
-    "pause", "turn_left", "turn_right", "turn_up",  "turn_down"};
+    "rifle", "gatling",   "rocket",     "next_weapon", "previous_weapon", "fire",
+    "pause", "turn_left", "turn_right", "turn_up",     "turn_down"};
 
-void Warn(const SaveStore& store, const std::string& key, const Json& value, const char* why) {
-    log::Warn("Setting \"{}\" in {} is not valid ({}: {}); using the default", key,
-              store.file().string(), value.dump(), why);
+// The settings file's values, and its name for the warnings.
+struct Source {
+    const Json& values;
+    const std::string& file;
+    Json LoadValue(const char* key) const {
+        return values.is_object() && values.contains(key) ? values[key] : Json();
+    }
+};
+
+void Warn(const Source& store, const std::string& key, const Json& value, const char* why) {
+    log::Warn("Setting \"{}\" in {} is not valid ({}: {}); using the default", key, store.file,
+              value.dump(), why);
 }
 
-float ReadSensitivity(const SaveStore& store, const char* key, float fallback) {
+float ReadSensitivity(const Source& store, const char* key, float fallback) {
     const Json value = store.LoadValue(key);
     if (value.is_null()) {
         return fallback;
@@ -40,14 +48,13 @@ bool ValidPad(ControlAction action, const std::string& name) {
         return true;
     }
     // Only firing reads a trigger: the others are presses.
-    return action == ControlAction::Fire &&
-           (name == "righttrigger" || name == "lefttrigger");
+    return action == ControlAction::Fire && (name == "righttrigger" || name == "lefttrigger");
 }
 
 // One table of bindings ("keys" or "pad"): each entry names an action and a key or a pad control;
 // an unknown action or control keeps that action's default, and a table that binds one control
 // to two actions is not used at all.
-void ReadBindings(const SaveStore& store, const char* table, bool keys,
+void ReadBindings(const Source& store, const char* table, bool keys,
                   std::array<ControlBinding, kControlActionCount>& into) {
     const Json value = store.LoadValue(table);
     if (value.is_null()) {
@@ -149,7 +156,8 @@ void InputSettings::BindPad(ControlAction action, const std::string& pad) {
     binding(action).pad = pad;
 }
 
-InputSettings ReadInputSettings(const SaveStore& store) {
+InputSettings ReadInputSettings(const Json& values, const std::string& file) {
+    const Source store{values, file};
     InputSettings s;
     const Json mode = store.LoadValue("aim_mode");
     if (mode == Json("desktop")) {

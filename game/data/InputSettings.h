@@ -11,10 +11,6 @@
 #include "engine/content/JsonDocument.h"
 #include "engine/platform/Input.h"
 
-namespace rg {
-class SaveStore;
-}  // namespace rg
-
 namespace rg::game {
 
 /// How the mouse drives the fight.
@@ -75,8 +71,9 @@ struct InputSettings {
     friend bool operator==(const InputSettings&, const InputSettings&) = default;
 };
 
-/// Read the controls' settings from `store` (settings.json), warning about every broken value.
-InputSettings ReadInputSettings(const SaveStore& store);
+/// Read the controls' settings from `values` (settings.json's object, or a replay's copy),
+/// warning about every broken value and naming `file`.
+InputSettings ReadInputSettings(const Json& values, const std::string& file);
 /// Add the controls' settings to `into`, the settings file's object.
 void WriteInputSettings(const InputSettings& settings, Json& into);
 

@@ -102,8 +102,8 @@ void GameControls::PickWeapons(const Input& input, const InputSettings& settings
     if (pick < 0 && next != previous) {
         // Along the buttons from the one in hand, to the next one that takes a click.
         const Player* player = Player::Instance();
-        const GunBase* current = player && player->playerFire ? player->playerFire->currentGun
-                                                              : nullptr;
+        const GunBase* current =
+            player && player->playerFire ? player->playerFire->currentGun : nullptr;
         int at = 0;
         for (int i = 0; i < 3; ++i) {
             if (current && items[static_cast<size_t>(i)]->type == current->Type()) {

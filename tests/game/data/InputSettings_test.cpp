@@ -71,7 +71,7 @@ TEST_F(InputSettingsTest, BrokenValuesFallBackToTheDefaultsWithAWarning) {
         {R"({"invert_y": 1})", "invert_y"},
         {R"({"keys": {"rifle": "NoSuchKey"}})", "keys.rifle"},
         {R"({"keys": {"jump": "J"}})", "keys.jump"},
-        {R"({"keys": {"rifle": "Space"}})", "keys"},  // Space fires too
+        {R"({"keys": {"rifle": "Space"}})", "keys"},             // Space fires too
         {R"({"pad": {"rifle": "righttrigger"}})", "pad.rifle"},  // only firing takes a trigger
         {R"({"pad": 7})", "pad"},
     };
