@@ -19,6 +19,7 @@
 #include "engine/save/DiskCache.h"
 #include "engine/save/SaveStore.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/Localization.h"
 #include "game/ai/AIRegistryLink.h"
 #include "game/ai/BattleAIController.h"
 #include "game/battle/BattleController.h"
@@ -116,6 +117,11 @@ std::string InstallGame(Engine& engine, const GameStart& start) {
     game::BattleAIController::Instance().links = std::make_shared<WindowedAIBattle>();
 
     std::string fingerprint = CheckContent(resources, cache);
+    auto settings = start.settingsDir.empty()
+                        ? std::make_unique<game::GameSettings>()
+                        : std::make_unique<game::GameSettings>(start.settingsDir);
+    engine.AddSystem(
+        std::make_unique<Localization>(resources, settings->values().display.language));
     InstantiateScene(*resources.LoadScene(game::kStartScene));
     game::GamePlay::Instance().startLevel = start.level;
     game::GamePlay::LinkGameUpdate(engine);
@@ -135,9 +141,6 @@ std::string InstallGame(Engine& engine, const GameStart& start) {
         }));
 
     auto& pause = engine.CreateObject("PauseControl").AddComponent<game::UI::PauseControl>();
-    auto settings = start.settingsDir.empty()
-                        ? std::make_unique<game::GameSettings>()
-                        : std::make_unique<game::GameSettings>(start.settingsDir);
     if (!start.controls.empty() && start.settingsDir.empty()) {
         // A replay plays with the controls its run had: they decide what its input did.
         game::Settings values = settings->values();

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/content/StringTable.h"
+
 #include "game/ai/AIPig.h"
 #include "game/ai/tasks/BehaviorName.h"
 #include "game/battle/BattleController.h"
@@ -33,6 +35,7 @@ std::vector<RequiredResource> LoadedResources() {
         out.push_back({std::move(path), kind});
     };
     add(kStartScene, "scene");
+    add(std::string(StringTable::kFolder) + StringTable::kReferenceLanguage, StringTable::kKind);
     add(kLimitTemplate, "template");
     add(GunData::kResourcePath, kWeaponData);
     add(Battle::PlayerRig::kTemplate, "template");
