@@ -11,6 +11,7 @@
 #include "engine/platform/InputNames.h"
 #include "engine/save/SaveStore.h"
 #include "game/contracts/WeaponType.h"
+#include "game/ui/ControlsPage.h"
 
 namespace rg::app {
 namespace {
@@ -182,6 +183,11 @@ class Reader {
                 return name;
             }
         }
+        for (const std::string& controls : game::UI::ControlsPage::ButtonNames()) {
+            if (name == controls) {
+                return name;
+            }
+        }
         for (const char* prefix : {"MainUI.upgrade.", "PlayUI.weapon."}) {
             const std::string p = prefix;
             if (name.rfind(p, 0) == 0 && game::WeaponTypeFromName(name.substr(p.size()))) {
@@ -192,7 +198,9 @@ class Reader {
              "unknown button \"" + name +
                  "\" (MainUI.start, MainUI.upgrade.<Weapon>, PlayUI.weapon.<Weapon>, WinUI.next, "
                  "LoseUI.restart, PauseUI.resume, "
-                 "PauseUI.<volume|music|effects|interface>.<down|up>; "
+                 "PauseUI.<volume|music|effects|interface>.<down|up>, PauseUI.controls, "
+                 "ControlsUI.<back|defaults|aim|invert>, ControlsUI.<mouse|stick>.<down|up>, "
+                 "ControlsUI.<key|pad>.<action>; "
                  "weapons BuQiang, JiaTeLin, RPG)");
     }
 

@@ -20,6 +20,7 @@
 #include "game/contracts/WeaponType.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFire.h"
+#include "game/ui/ControlsPage.h"
 #include "game/ui/CrosshairHitMarker.h"
 #include "game/ui/LoseUI.h"
 #include "game/ui/MainUI.h"
@@ -65,6 +66,10 @@ const Button* FindButton(const std::string& name) {
     if (name == "WinUI.next") {
         auto* win = Window<game::UI::WinUI>(WinName::WinUI);
         return win ? win->nextButton.get() : nullptr;
+    }
+    if (name == "PauseUI.controls" || name.rfind("ControlsUI.", 0) == 0) {
+        const game::UI::ControlsPage* page = game::UI::ControlsPage::Instance();
+        return page ? page->Find(name) : nullptr;
     }
     if (name.rfind("PauseUI.", 0) == 0) {
         const game::UI::PauseControl* control = game::UI::PauseControl::Instance();

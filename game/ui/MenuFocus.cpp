@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ui/ControlsPage.h"
 #include "game/ui/LoseUI.h"
 #include "game/ui/MainUI.h"
 #include "game/ui/PauseControl.h"
@@ -166,6 +167,10 @@ void MenuFocus::OnFrame() {
         ShowFrame(false);
         return;
     }
+    const ControlsPage* page = ControlsPage::Instance();
+    if (page && page->capturing()) {
+        return;  // the press is the page's new binding
+    }
     if (window_.get() != window || !Usable(focus_.get())) {
         window_ = ObjectRef(window);
         focus_ = Ref<Button>(MainButton(*window));
@@ -202,7 +207,9 @@ void MenuFocus::OnFrame() {
     if (Button* b = focus_.get(); click && Usable(b)) {
         b->onClick();
     } else if (back && engine().paused()) {
-        if (PauseControl* pause = PauseControl::Instance()) {
+        if (ControlsPage* open = ControlsPage::Instance(); open && open->open()) {
+            open->Close();
+        } else if (PauseControl* pause = PauseControl::Instance()) {
             pause->Resume();
         }
     }

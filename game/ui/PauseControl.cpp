@@ -45,6 +45,14 @@ void PauseControl::OnFrame() {
     if (!input) {
         return;
     }
+    ControlsPage* page = controls_.get();
+    if (page && page->capturing()) {
+        return;  // the key or pad button pressed is the new binding
+    }
+    if (page && page->open() && input->GetKeyDown(Key::Escape)) {
+        page->Close();  // back to the pause window
+        return;
+    }
     // The pause binding (Escape and the pad's start by default) opens and closes the window;
     // Escape always closes it.
     const bool toggle =
@@ -80,6 +88,9 @@ void PauseControl::Pause() {
 void PauseControl::Resume() {
     if (!paused()) {
         return;
+    }
+    if (ControlsPage* page = controls_.get()) {
+        page->Close();
     }
     if (PauseUI* ui = window_.get()) {
         ui->Close();
@@ -123,6 +134,9 @@ PauseUI* PauseControl::EnsureWindow() {
         on(ui->soundButton, &PauseControl::OnSoundClicked);
         on(ui->fullscreenButton, &PauseControl::OnFullscreenClicked);
         on(ui->quitButton, &PauseControl::OnQuitClicked);
+        if (Transform* panel = made.transform().Find("Panel")) {
+            controls_ = Ref<ControlsPage>(&ControlsPage::Build(made, panel->gameObject(), *this));
+        }
         return ui;
     } catch (const std::exception& e) {
         log::Error("the pause window cannot be shown: {}", e.what());
@@ -200,6 +214,9 @@ void PauseControl::ChangeSettings(const Settings& settings) {
     Apply(settings_->values(), fullscreenChanged);
     if (PauseUI* ui = window_.get()) {
         ui->Show(settings_->values());
+    }
+    if (ControlsPage* page = controls_.get()) {
+        page->Show(settings_->values().input);
     }
 }
 

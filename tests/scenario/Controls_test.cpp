@@ -142,19 +142,40 @@ TEST_F(ControlsTest, TheDesktopAimModeTurnsWithoutAButtonAndTheButtonFires) {
     }
 }
 
-TEST_F(ControlsTest, BindingsWrittenToTheSettingsTakeEffectAtTheNextStart) {
+TEST_F(ControlsTest, BindingsChangedOnTheControlsPageTakeEffectAtTheNextStart) {
     const std::filesystem::path settings = dir_ / "settings";
-    std::filesystem::create_directories(settings);
-    std::ofstream(settings / "settings.json")
-        << R"({"keys": {"rocket": "R", "fire": "F"}, "pad": {"gatling": "a"}})";
+    const std::string inSettings = "--settings-dir " + settings.string();
+    const GameRun changed = RunScript(InFight(R"(
+      { "key": "Escape" }, { "wait": 2 },
+      { "click": "PauseUI.controls" },
+      { "click": "ControlsUI.key.rocket" }, { "snapshot": "waiting" },
+      { "key": "R" }, { "wait": 2 },
+      { "click": "ControlsUI.key.fire" }, { "key": "F" }, { "wait": 2 },
+      { "click": "ControlsUI.pad.gatling" }, )" +
+                                              Tap("a") + R"(
+      { "click": "ControlsUI.key.pause" }, { "key": "Escape" }, { "wait": 2 },
+      { "snapshot": "changed" })"),
+                                      inSettings);
+    ASSERT_EQ(changed.exitCode, 0) << changed.output;
+    EXPECT_EQ(changed.shots.at("waiting")["paused"], true);
+    EXPECT_EQ(changed.shots.at("changed")["paused"], true)
+        << "the Escape that cancels a capture closes nothing";
+    std::ifstream file(settings / "settings.json");
+    const Json written = Json::parse(file);
+    EXPECT_EQ(written["keys"]["rocket"], "R");
+    EXPECT_EQ(written["keys"]["fire"], "F");
+    EXPECT_EQ(written["keys"]["pause"], "Escape");
+    EXPECT_EQ(written["pad"]["gatling"], "a");
+    EXPECT_EQ(written["aim_mode"], "touch") << "A took the binding, not a click";
+
     const GameRun run = RunScript(InFight(R"(
       { "key": "3" }, { "wait": 2 }, { "snapshot": "old key" },
       { "key": "R" }, { "wait": 2 }, { "snapshot": "new key" },
       )" + Tap("a") + R"( { "wait": 2 }, { "snapshot": "pad" },
       { "key_down": "F" }, { "wait": 5 }, { "snapshot": "fire" })"),
-                                  "--settings-dir " + settings.string());
+                                  inSettings);
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(run.shots.at("old key")["fire"]["currentGun"], "BuQiang");
+    EXPECT_EQ(run.shots.at("old key")["fire"]["currentGun"], "BuQiang") << "3 is free now";
     EXPECT_EQ(run.shots.at("new key")["fire"]["currentGun"], "RPG");
     EXPECT_EQ(run.shots.at("pad")["fire"]["currentGun"], "JiaTeLin");
     EXPECT_EQ(run.shots.at("fire")["fire"]["isHold"], true);
