@@ -21,9 +21,9 @@
 #include "app/ScriptRunner.h"
 #include "app/ShowcaseScene.h"
 #include "app/Snapshot.h"
-#include "engine/core/BuildId.h"
 #include "app/WindowIcon.h"
 #include "engine/content/ContentFolder.h"
+#include "engine/core/BuildId.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Audio.h"
@@ -81,6 +81,7 @@ App::App(const Options& options) : options_(options) {
         start.saveDir = replaySave_->path();
         std::ofstream(replaySave_->path() / "save.json") << replay->saveJson;
         start.pauseOnFocusLoss = replay->pauseOnFocusLoss;
+        start.controls = replay->controls;
     }
     // A player's own window keeps their settings and pauses when it loses the focus; scripted,
     // bot and timed runs (tests, screenshots) do neither.
@@ -251,6 +252,7 @@ void App::WatchAgain() {
     start.content = playersStart_->content;
     start.level = lastTry.level != 0 ? std::optional<int>(lastTry.level) : std::nullopt;
     start.pauseOnFocusLoss = lastTry.pauseOnFocusLoss;
+    start.controls = lastTry.controls;
     replaySave_ = std::make_unique<ScratchFolder>("railguard-replay-");
     start.saveDir = replaySave_->path();
     std::ofstream(replaySave_->path() / "save.json") << lastTry.saveJson;
@@ -331,6 +333,11 @@ void App::StartRecording(const GameStart& start, uint64_t seed, const std::strin
     begin.level = start.level.value_or(0);
     begin.saveJson = save->values().dump();
     begin.pauseOnFocusLoss = start.pauseOnFocusLoss;
+    if (const auto* pause = game::UI::PauseControl::Instance()) {
+        Json controls = Json::object();
+        game::WriteInputSettings(pause->settings().input, controls);
+        begin.controls = controls.dump();
+    }
     begin.fixedRate = options_.fps;
     recorder_ = &engine_->AddSystem(std::make_unique<ReplayRecorder>(
         *engine_, std::move(begin), save->file().parent_path() / "replays",
@@ -492,8 +499,7 @@ int App::ReplayFramesNow() {
 
 void App::RunWindowed() {
     auto last = Clock::now();
-    double dt =
-        script_ ? 1.0 / options_.fps : WholeMicroseconds(1.0 / engine_->targetFrameRate());
+    double dt = script_ ? 1.0 / options_.fps : WholeMicroseconds(1.0 / engine_->targetFrameRate());
     for (long frame = 0; !Done(frame);) {
         if (!SDL_GL_GetCurrentContext()) {
             throw PlatformError("the OpenGL context was lost: " + std::string(SDL_GetError()));

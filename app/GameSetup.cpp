@@ -38,6 +38,8 @@
 #include "game/scene/GameSounds.h"
 #include "game/scene/RenderStyleTarget.h"
 #include "game/scene/SceneStyleController.h"
+#include "game/ui/GameControls.h"
+#include "game/ui/MenuFocus.h"
 #include "game/ui/PauseControl.h"
 #include "game/ui/PlayUI.h"
 #include "game/ui/UIController.h"
@@ -142,7 +144,16 @@ std::string InstallGame(Engine& engine, const GameStart& start) {
         }));
 
     auto& pause = engine.CreateObject("PauseControl").AddComponent<game::UI::PauseControl>();
+    if (!start.controls.empty() && start.settingsDir.empty()) {
+        // A replay plays with the controls its run had: they decide what its input did.
+        game::Settings values = settings->values();
+        values.input =
+            game::ReadInputSettings(Json::parse(start.controls, nullptr, false), "the replay");
+        settings->Set(values);
+    }
     pause.Configure(std::move(settings), start.pauseOnFocusLoss, start.setFullscreen);
+    engine.CreateObject("GameControls").AddComponent<game::UI::GameControls>();
+    engine.CreateObject("MenuFocus").AddComponent<game::UI::MenuFocus>();
     return fingerprint;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/Haptics.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/Music.h"
 #include "engine/render/Camera.h"
 #include "engine/save/SaveStore.h"
@@ -31,6 +32,7 @@
 #include "game/ui/KillTipTools.h"
 #include "game/ui/LevelNodeItem.h"
 #include "game/ui/MainUI.h"
+#include "game/ui/MenuFocus.h"
 #include "game/ui/PlayUI.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WeaponSelectItem.h"
@@ -345,6 +347,16 @@ Json AudioState(const Audio& audio) {
             {"recent", recent}};
 }
 
+// The controls' state: the focus highlight of the windows, the pad and the captured mouse.
+Json Controls(const Engine& engine) {
+    const game::UI::MenuFocus* focus = game::UI::MenuFocus::Instance();
+    const std::string path = focus ? focus->focusedPath() : "";
+    const Input* input = engine.GetSystem<Input>();
+    return {{"focus", path.empty() ? Json(nullptr) : Json(path)},
+            {"padConnected", input && input->padConnected()},
+            {"pointerCaptured", input && input->pointerCaptured()}};
+}
+
 }  // namespace
 
 Json TakeSnapshot(Engine& engine, const std::string& label) {
@@ -392,6 +404,7 @@ Json TakeSnapshot(Engine& engine, const std::string& label) {
             {"haptics", haptics},
             {"sounds", sounds},
             {"audio", audioState},
+            {"controls", Controls(engine)},
             {"log", log::TakeJournal()}};
 }
 

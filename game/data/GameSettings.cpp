@@ -40,6 +40,7 @@ GameSettings::GameSettings(std::filesystem::path folder)
     values_.muted = Read(*store_, "muted", values_.muted);
     values_.fullscreen = Read(*store_, "fullscreen", values_.fullscreen);
     values_.display = ReadDisplaySettings(*store_);
+    values_.input = ReadInputSettings(store_->values(), store_->file().string());
 }
 
 bool GameSettings::Set(const Settings& settings) {
@@ -55,6 +56,7 @@ bool GameSettings::Set(const Settings& settings) {
                 {"effects", values_.effects}, {"interface", values_.interface},
                 {"muted", values_.muted},     {"fullscreen", values_.fullscreen}};
     WriteDisplaySettings(values_.display, values);
+    WriteInputSettings(values_.input, values);
     return store_->SaveValues(values);
 }
 

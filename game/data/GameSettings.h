@@ -9,6 +9,7 @@
 
 #include "engine/save/SaveStore.h"
 #include "game/data/DisplaySettings.h"
+#include "game/data/InputSettings.h"
 
 namespace rg::game {
 
@@ -20,6 +21,7 @@ struct Settings {
     bool muted = false;
     bool fullscreen = false;
     DisplaySettings display;  ///< language, window, frame pacing, comfort
+    InputSettings input;      ///< the controls (InputSettings.h)
     friend bool operator==(const Settings&, const Settings&) = default;
 };
 

@@ -11,6 +11,7 @@
 #include "engine/platform/Audio.h"
 #include "engine/platform/Input.h"
 #include "game/scene/AudioManager.h"
+#include "game/ui/GameControls.h"
 
 namespace rg::game::UI {
 
@@ -44,7 +45,19 @@ void PauseControl::OnFrame() {
     if (!input) {
         return;
     }
-    if (input->GetKeyDown(Key::Escape)) {
+    ControlsPage* page = controls_.get();
+    if (page && page->capturing()) {
+        return;  // the key or pad button pressed is the new binding
+    }
+    if (page && page->open() && input->GetKeyDown(Key::Escape)) {
+        page->Close();  // back to the pause window
+        return;
+    }
+    // The pause binding (Escape and the pad's start by default) opens and closes the window;
+    // Escape always closes it.
+    const bool toggle =
+        GameControls::Pressed(*input, settings().input.binding(ControlAction::Pause));
+    if (toggle || (paused() && input->GetKeyDown(Key::Escape))) {
         paused() ? Resume() : Pause();
     } else if (pauseOnFocusLoss_ && input->focusLost() && !paused()) {
         Pause();
@@ -75,6 +88,9 @@ void PauseControl::Pause() {
 void PauseControl::Resume() {
     if (!paused()) {
         return;
+    }
+    if (ControlsPage* page = controls_.get()) {
+        page->Close();
     }
     if (PauseUI* ui = window_.get()) {
         ui->Close();
@@ -118,6 +134,9 @@ PauseUI* PauseControl::EnsureWindow() {
         on(ui->soundButton, &PauseControl::OnSoundClicked);
         on(ui->fullscreenButton, &PauseControl::OnFullscreenClicked);
         on(ui->quitButton, &PauseControl::OnQuitClicked);
+        if (Transform* panel = made.transform().Find("Panel")) {
+            controls_ = Ref<ControlsPage>(&ControlsPage::Build(made, panel->gameObject(), *this));
+        }
         return ui;
     } catch (const std::exception& e) {
         log::Error("the pause window cannot be shown: {}", e.what());
@@ -195,6 +214,9 @@ void PauseControl::ChangeSettings(const Settings& settings) {
     Apply(settings_->values(), fullscreenChanged);
     if (PauseUI* ui = window_.get()) {
         ui->Show(settings_->values());
+    }
+    if (ControlsPage* page = controls_.get()) {
+        page->Show(settings_->values().input);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "game/data/GameSettings.h"
+#include "game/ui/ControlsPage.h"
 #include "game/ui/PauseUI.h"
 
 namespace rg::game::UI {
@@ -68,6 +69,7 @@ class PauseControl : public Component {
     bool pauseOnFocusLoss_ = false;
     std::function<bool(bool)> setFullscreen_;
     Ref<PauseUI> window_;
+    Ref<ControlsPage> controls_;
 };
 
 }  // namespace rg::game::UI

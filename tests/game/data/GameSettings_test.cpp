@@ -33,12 +33,20 @@ class GameSettingsTest : public ::testing::Test {
     fs::path dir_;
 };
 
+// The defaults with the loudness, mute and full screen changed.
+Settings Loudness(float volume, bool muted, bool fullscreen) {
+    Settings s;
+    s.volume = volume;
+    s.muted = muted;
+    s.fullscreen = fullscreen;
+    return s;
+}
+
 TEST_F(GameSettingsTest, ChangedSettingsComeBackInTheNextRun) {
     {
         GameSettings settings(dir_);
         EXPECT_EQ(settings.values(), Settings{});
-        EXPECT_TRUE(
-            settings.Set({.volume = 0.4f, .muted = true, .fullscreen = true, .display = {}}));
+        EXPECT_TRUE(settings.Set(Loudness(0.4f, true, true)));
     }
     GameSettings again(dir_);
     EXPECT_FLOAT_EQ(again.values().volume, 0.4f);
@@ -90,8 +98,7 @@ TEST_F(GameSettingsTest, BrokenFilesFallBackToTheDefaults) {
         EXPECT_EQ(settings.values().fullscreen,
                   !c.setAside);  // a good key of a readable file counts
         EXPECT_EQ(CorruptFiles(), c.setAside ? 1 : 0);
-        EXPECT_TRUE(
-            settings.Set({.volume = 0.7f, .muted = false, .fullscreen = false, .display = {}}));
+        EXPECT_TRUE(settings.Set(Loudness(0.7f, false, false)));
         EXPECT_FLOAT_EQ(GameSettings(dir_).values().volume, 0.7f);
     }
 }
@@ -100,7 +107,7 @@ TEST_F(GameSettingsTest, OutOfRangeLoudnessIsClampedAndMemoryOnlySettingsWriteNo
     Write("{\"volume\": 7}");
     EXPECT_FLOAT_EQ(GameSettings(dir_).values().volume, 1.0f);
     GameSettings memory;
-    EXPECT_TRUE(memory.Set({.volume = -2.0f, .muted = true, .fullscreen = false, .display = {}}));
+    EXPECT_TRUE(memory.Set(Loudness(-2.0f, true, false)));
     EXPECT_FLOAT_EQ(memory.values().volume, 0.0f);
     EXPECT_TRUE(memory.file().empty());
 }
