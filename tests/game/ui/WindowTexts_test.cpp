@@ -55,7 +55,16 @@ class WindowTextsTest : public WindowTest {
         }
         pause_->Pause();
         Frames(1);
-        out["PauseUI"] = Collect(pause_->window()->transform(), overflows);
+        out["PauseUI"] = Collect(
+            pause_->window()->transform().Find("Panel")->gameObject().transform(), overflows);
+        UI::SettingsPage& settings = *pause_->settingsPage();
+        settings.Open();
+        out["SettingsPage"] = Collect(settings.transform(), overflows);
+        settings.Close();
+        UI::ControlsPage& controls = *UI::ControlsPage::Instance();
+        controls.Open();
+        out["ControlsPage"] = Collect(controls.transform(), overflows);
+        controls.Close();
         pause_->Resume();
         Frames(1);
         return out;
@@ -118,7 +127,8 @@ TEST_F(WindowTextsTest, EveryTextFitsItsBoxInEveryLanguage) {
         for (const std::string& overflow : overflows) {
             ADD_FAILURE() << overflow;
         }
-        for (const char* window : {"MainUI", "PlayUI", "WinUI", "LoseUI", "PauseUI"}) {
+        for (const char* window :
+             {"MainUI", "PlayUI", "WinUI", "LoseUI", "PauseUI", "SettingsPage", "ControlsPage"}) {
             EXPECT_GE(shown.at(window).size(), 3u) << window;
         }
     }
@@ -134,6 +144,9 @@ TEST_F(WindowTextsTest, EveryWordOfTheWindowsIsTranslated) {
         SCOPED_TRACE(language);
         const auto other = ShowAll(language, ignored);
         for (const auto& [window, texts] : english) {
+            if (window == "ControlsPage") {
+                continue;  // its buttons name the keys and pad buttons as they are labelled
+            }
             for (const auto& [path, text] : texts) {
                 if (!HoldsAWord(text)) {
                     continue;
