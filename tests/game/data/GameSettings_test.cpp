@@ -124,3 +124,53 @@ TEST_F(GameSettingsTest, TheConfigurationFolderFollowsXdgConfigHome) {
 
 }  // namespace
 }  // namespace rg::game::test
+
+namespace rg::game::test {
+namespace {
+
+TEST_F(GameSettingsTest, DisplaySettingsComeBackAndBrokenOnesKeepTheirDefaults) {
+    {
+        GameSettings settings(dir_);
+        Settings s = settings.values();
+        s.display = {.language = "es",
+                     .window = WindowPlacement{40, 60, 800, 900},
+                     .vsync = false,
+                     .frameRateCap = 144,
+                     .reduceFlashing = true,
+                     .interfaceScale = 0.9f};
+        EXPECT_TRUE(settings.Set(s));
+    }
+    EXPECT_EQ(GameSettings(dir_).values().display,
+              (DisplaySettings{.language = "es",
+                               .window = WindowPlacement{40, 60, 800, 900},
+                               .vsync = false,
+                               .frameRateCap = 144,
+                               .reduceFlashing = true,
+                               .interfaceScale = 0.9f}));
+
+    // Each broken value keeps its default; the good ones beside it still count, and the file
+    // is not set aside.
+    Write(R"({"language": 3, "window": {"x": 0, "y": 0, "width": 50, "height": 900},
+              "vsync": "yes", "frameRateCap": 10, "reduceFlashing": true,
+              "interfaceScale": 9})");
+    const DisplaySettings broken = GameSettings(dir_).values().display;
+    EXPECT_EQ(broken.language, "en");
+    EXPECT_FALSE(broken.window.has_value());
+    EXPECT_TRUE(broken.vsync);
+    EXPECT_EQ(broken.frameRateCap, 0);
+    EXPECT_TRUE(broken.reduceFlashing);
+    EXPECT_FLOAT_EQ(broken.interfaceScale, 1.0f);
+    EXPECT_EQ(CorruptFiles(), 0);
+
+    // Values set out of range are held within it.
+    GameSettings memory;
+    Settings s;
+    s.display.frameRateCap = 5000;
+    s.display.interfaceScale = 0.1f;
+    memory.Set(s);
+    EXPECT_EQ(memory.values().display.frameRateCap, DisplaySettings::kMaxFrameRateCap);
+    EXPECT_FLOAT_EQ(memory.values().display.interfaceScale, DisplaySettings::kMinInterfaceScale);
+}
+
+}  // namespace
+}  // namespace rg::game::test
