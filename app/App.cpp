@@ -165,6 +165,7 @@ App::App(const Options& options) : options_(options) {
         showcase::Build(*engine_);
     } else {
         const std::string fingerprint = InstallGame(*engine_, start);
+        BindDisplay(playersWindow);
         // A script's pigs come from the script, not from input: its tries would not replay.
         const bool scriptAddsPigs =
             script &&
@@ -227,6 +228,33 @@ void App::BindWatchAgain() {
     game::UI::UIController::Instance().watchAgain = [this] { watchAgainAsked_ = true; };
 }
 
+void App::BindDisplay(bool restorePlace) {
+    auto* pause = game::UI::PauseControl::Instance();
+    if (!window_ || !pause) {
+        return;
+    }
+    pause->SetDisplayHook([this](const game::DisplaySettings& display) {
+        if (window_->vsync() != display.vsync) {
+            window_->SetVsync(display.vsync);
+        }
+        engine_->SetTargetFrameRate(display.frameRateCap > 0 ? display.frameRateCap : options_.fps);
+    });
+    const game::Settings& settings = pause->settings();
+    if (restorePlace && settings.display.window && !settings.fullscreen) {
+        const game::WindowPlacement& w = *settings.display.window;
+        window_->MoveTo({w.x, w.y, w.width, w.height});
+    }
+}
+
+void App::NoteWindowPlace() {
+    auto* pause = game::UI::PauseControl::Instance();
+    if (!window_ || !pause || !playersStart_ || window_->fullscreen()) {
+        return;
+    }
+    const WindowPlace p = window_->place();
+    pause->NoteWindowPlace({p.x, p.y, p.width, p.height});
+}
+
 void App::DropEngine() {
     recorder_ = nullptr;
     player_ = nullptr;
@@ -259,6 +287,7 @@ void App::WatchAgain() {
     seed_ = lastTry.seed;
     MakeEngine(std::nullopt, false);
     const std::string fingerprint = InstallGame(*engine_, start);
+    BindDisplay(false);
     StartReplay(std::move(lastTry), fingerprint, name);
     stage_ = Stage::Watching;
 }
@@ -275,6 +304,7 @@ void App::ComeBack() {
     MakeEngine(std::nullopt, false);
     const std::string fingerprint = InstallGame(*engine_, start);
     BindWatchAgain();
+    BindDisplay(false);
     auto& player =
         engine_->AddSystem(std::make_unique<ReplayPlayer>(*engine_, session, std::cout, false));
     player.Retire();  // its tries were said when they were played
@@ -371,6 +401,7 @@ bool App::Done(long frame) const {
 int App::Run() {
     if (window_) {
         RunWindowed();
+        NoteWindowPlace();
     } else {
         RunHeadless();
     }
@@ -539,6 +570,9 @@ void App::RunWindowed() {
                       .presentMs = MillisecondsSince(presentStart)});
         }
         NextStage();
+        if (frame % 60 == 0) {
+            NoteWindowPlace();  // written only when it changed
+        }
         // Never faster than the target rate (vsync usually holds it already); the game may change
         // the rate while it runs.
         const auto period = std::chrono::duration<double>(1.0 / engine_->targetFrameRate());

@@ -28,6 +28,7 @@
 #include "game/battle/EngineWorld.h"
 #include "game/battle/GamePlay.h"
 #include "game/battle/PlayerRig.h"
+#include "game/core/Comfort.h"
 #include "game/data/EngineSaveStore.h"
 #include "game/data/GameSettings.h"
 #include "game/data/PlayerDataManager.h"
@@ -122,6 +123,8 @@ std::string InstallGame(Engine& engine, const GameStart& start) {
                         : std::make_unique<game::GameSettings>(start.settingsDir);
     engine.AddSystem(
         std::make_unique<Localization>(resources, settings->values().display.language));
+    engine.AddSystem(std::make_unique<game::Comfort>()).reduceFlashing =
+        settings->values().display.reduceFlashing;
     InstantiateScene(*resources.LoadScene(game::kStartScene));
     game::GamePlay::Instance().startLevel = start.level;
     game::GamePlay::LinkGameUpdate(engine);

@@ -12,6 +12,7 @@
 #include "engine/save/SaveStore.h"
 #include "game/contracts/WeaponType.h"
 #include "game/ui/ControlsPage.h"
+#include "game/ui/SettingsPage.h"
 
 namespace rg::app {
 namespace {
@@ -185,6 +186,11 @@ class Reader {
         }
         for (const std::string& controls : game::UI::ControlsPage::ButtonNames()) {
             if (name == controls) {
+                return name;
+            }
+        }
+        for (const std::string& settings : game::UI::SettingsPage::ButtonNames()) {
+            if (name == settings) {
                 return name;
             }
         }

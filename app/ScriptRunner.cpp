@@ -71,6 +71,11 @@ const Button* FindButton(const std::string& name) {
         const game::UI::ControlsPage* page = game::UI::ControlsPage::Instance();
         return page ? page->Find(name) : nullptr;
     }
+    if (name == "PauseUI.settings" || name.rfind("SettingsUI.", 0) == 0) {
+        const game::UI::PauseControl* control = game::UI::PauseControl::Instance();
+        const game::UI::SettingsPage* page = control ? control->settingsPage() : nullptr;
+        return page ? page->Find(name) : nullptr;
+    }
     if (name.rfind("PauseUI.", 0) == 0) {
         const game::UI::PauseControl* control = game::UI::PauseControl::Instance();
         const game::UI::PauseUI* pause = control ? control->window() : nullptr;

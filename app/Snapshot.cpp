@@ -282,8 +282,10 @@ Json PlayWindow(const game::UI::PlayUI& hud) {
     const Image* loading = hud.loadingImage.get();
     const game::UI::KillTipTools& tips = hud.killTipTools;
     const auto* marker = hud.gameObject().GetComponentInChildren<game::UI::CrosshairHitMarker>();
+    const Image* hurt = hud.hurtImage.get();
     return {{"levelTitleText", TextOf(hud.levelTitleText)},
             {"countText", TextOf(hud.countText)},
+            {"hurtAlpha", hurt ? hurt->color.a : 0.0f},
             {"weapons", weapons},
             {"loadingVisible", Shown(hud.loadingObj)},
             {"loadingFill", loading ? loading->fillAmount : 0.0f},

@@ -47,7 +47,7 @@ void Text::SetKey(std::string key) {
     FollowKey();
 }
 
-void Text::FollowKey() {
+void Text::FollowKey() const {
     if (key_.empty()) {
         return;
     }
@@ -76,7 +76,7 @@ Vec2 Text::preferredSize(float scale) const {
     if (!ui) {
         return {0, 0};
     }
-    return ui->fonts().Measure(ParseRichText(text_, fontSize, richText), scale) / scale;
+    return ui->fonts().Measure(ParseRichText(text(), fontSize, richText), scale) / scale;
 }
 
 void Text::AppendDraws(UiSystem& ui, std::vector<SpriteDraw>& out) {

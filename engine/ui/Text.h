@@ -28,7 +28,11 @@ class Text : public Graphic {
     Text() { raycastTarget = false; }
     ~Text() override;
 
-    const std::string& text() const { return text_; }
+    /// Return the text shown (a keyed text in the language in use).
+    const std::string& text() const {
+        FollowKey();
+        return text_;
+    }
     /// Show `text` as it stands; the text no longer follows a key.
     void SetText(std::string text) {
         text_ = std::move(text);
@@ -53,11 +57,13 @@ class Text : public Graphic {
   private:
     void ReleaseTexture();
     // Look the key up again when the language changed since it was last read.
-    void FollowKey();
+    void FollowKey() const;
 
-    std::string text_;
+    // A keyed text is read again from the table when the language changed: the text stays a
+    // cache of (key, language) that even a const reader brings up to date.
+    mutable std::string text_;
     std::string key_;
-    unsigned keyGeneration_ = 0;  // the localization's generation the text was read in
+    mutable unsigned keyGeneration_ = 0;  // the localization's generation the text was read in
     // The drawn image and what it was drawn from.
     TextureId texture_ = 0;
     Vec2 texturePixels_{0};

@@ -152,7 +152,7 @@ ControlsPage& ControlsPage::Build(GameObject& window, GameObject& panel, PauseCo
     // The panel's own way in, under its last button.
     Ref<Text> openLabel;
     page.openButton_ = Ref<Button>(&MakeButton(engine, panel.transform(), "ControlsButton",
-                                               Vec2(0, -760), Vec2(640, 90), &openLabel));
+                                               Vec2(-165, -760), Vec2(310, 90), &openLabel));
     openLabel.get()->SetKey("pause.controls");
 
     ControlsPage* self = &page;

@@ -1,4 +1,5 @@
 #include "game/ui/MainUI.h"
+#include "engine/ui/Localization.h"
 
 #include <string>
 
@@ -86,7 +87,8 @@ void MainUI::OnDisable() {
 void MainUI::Refresh() {
     const int id = Battle::BattleController::Instance().currentLevel.id;
     if (Text* title = levelText.get()) {
-        title->SetText("Level " + std::to_string(id - 100000));
+        title->SetText(
+            Localization::Of(engine()).Format("main.level", {std::to_string(id - 100000)}));
     }
     RefreshCountText();
     RefreshLevelNode();
