@@ -365,10 +365,13 @@ Json TakeSnapshot(Engine& engine, const std::string& label) {
     const auto& playerData = game::PlayerDataManager::Instance().playerData;
     const SaveStore* save = engine.GetSystem<SaveStore>();
     const auto window = view::CurrentWindow();
-    Json haptics = {{"light", 0}, {"medium", 0}, {"vibrate", 0}};
+    Json haptics = {{"light", 0}, {"medium", 0}, {"vibrate", 0}, {"rumbled", 0}};
     if (const Haptics* h = engine.GetSystem<Haptics>()) {
         const HapticCounts c = h->counts();
-        haptics = {{"light", c.light}, {"medium", c.medium}, {"vibrate", c.vibrate}};
+        haptics = {{"light", c.light},
+                   {"medium", c.medium},
+                   {"vibrate", c.vibrate},
+                   {"rumbled", h->rumbled()}};
     }
     Json sounds = Json::object();
     Json audioState = nullptr;

@@ -171,7 +171,9 @@ void MenuFocus::OnFrame() {
     if (page && page->capturing()) {
         return;  // the press is the page's new binding
     }
-    if (window_.get() != window || !Usable(focus_.get())) {
+    // While the highlight is hidden the focus waits on the main button, which may only take
+    // clicks once the window has settled (a result window's next).
+    if (window_.get() != window || !Usable(focus_.get()) || !shown_) {
         window_ = ObjectRef(window);
         focus_ = Ref<Button>(MainButton(*window));
     }

@@ -64,6 +64,7 @@ TEST_F(ControlsTest, ThePadTurnsPicksFiresAndPauses) {
     EXPECT_LT(firing["guns"]["JiaTeLin"]["currentBulletCount"].get<int>(),
               start["guns"]["JiaTeLin"]["currentBulletCount"].get<int>())
         << "the trigger fires the weapon in hand";
+    EXPECT_GT(firing["haptics"]["rumbled"].get<int>(), 0) << "the shots rumble the pad";
     EXPECT_EQ(run.shots.at("released")["fire"]["isHold"], false);
     EXPECT_EQ(run.shots.at("paused")["paused"], true);
     EXPECT_EQ(run.shots.at("resumed")["paused"], false) << "B closes the pause window";

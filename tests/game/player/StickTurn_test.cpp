@@ -11,9 +11,10 @@ TEST(StickTurnTest, TheDeadZoneTurnsNothingAndTheCurveKeepsSmallDeflectionsFine)
         float response;
     };
     const Case cases[] = {
-        {0.0f, 0.0f},   {StickTurn::kDeadZone, 0.0f}, {-0.1f, 0.0f},
-        {0.575f, 0.25f},  // half way past the dead zone: a quarter of the speed
-        {-0.575f, -0.25f}, {1.0f, 1.0f},               {-1.0f, -1.0f},
+        {0.0f, 0.0f},      {StickTurn::kDeadZone, 0.0f},
+        {-0.1f, 0.0f},     {0.575f, 0.25f},  // half way past the dead zone: a quarter of the speed
+        {-0.575f, -0.25f}, {1.0f, 1.0f},
+        {-1.0f, -1.0f},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(StickTurn::Response(c.deflection), c.response, 1e-5f) << c.deflection;
