@@ -69,23 +69,23 @@ DisplaySettings ReadDisplaySettings(const SaveStore& store) {
         }
     }
     ReadBool(store, "vsync", s.vsync);
-    ReadBool(store, "reduceFlashing", s.reduceFlashing);
+    ReadBool(store, "reduce_flashing", s.reduceFlashing);
     int cap = s.frameRateCap;
-    ReadInt(store, "frameRateCap", 0, DisplaySettings::kMaxFrameRateCap, cap);
+    ReadInt(store, "frame_rate_cap", 0, DisplaySettings::kMaxFrameRateCap, cap);
     if (cap != 0 && cap < DisplaySettings::kMinFrameRateCap) {
-        Broken(store, "frameRateCap");
+        Broken(store, "frame_rate_cap");
     } else {
         s.frameRateCap = cap;
     }
-    if (const Json scale = store.LoadValue("interfaceScale"); scale.is_number()) {
+    if (const Json scale = store.LoadValue("interface_scale"); scale.is_number()) {
         const double v = scale.get<double>();
         if (v >= DisplaySettings::kMinInterfaceScale && v <= DisplaySettings::kMaxInterfaceScale) {
             s.interfaceScale = static_cast<float>(v);
         } else {
-            Broken(store, "interfaceScale");
+            Broken(store, "interface_scale");
         }
     } else if (!scale.is_null()) {
-        Broken(store, "interfaceScale");
+        Broken(store, "interface_scale");
     }
     return s;
 }
@@ -110,9 +110,9 @@ DisplaySettings Clamped(DisplaySettings s) {
 void WriteDisplaySettings(const DisplaySettings& s, Json& out) {
     out["language"] = s.language;
     out["vsync"] = s.vsync;
-    out["frameRateCap"] = s.frameRateCap;
-    out["reduceFlashing"] = s.reduceFlashing;
-    out["interfaceScale"] = s.interfaceScale;
+    out["frame_rate_cap"] = s.frameRateCap;
+    out["reduce_flashing"] = s.reduceFlashing;
+    out["interface_scale"] = s.interfaceScale;
     if (s.window) {
         out["window"] = Json{{"x", s.window->x},
                              {"y", s.window->y},

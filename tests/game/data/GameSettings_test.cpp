@@ -151,8 +151,8 @@ TEST_F(GameSettingsTest, DisplaySettingsComeBackAndBrokenOnesKeepTheirDefaults) 
     // Each broken value keeps its default; the good ones beside it still count, and the file
     // is not set aside.
     Write(R"({"language": 3, "window": {"x": 0, "y": 0, "width": 50, "height": 900},
-              "vsync": "yes", "frameRateCap": 10, "reduceFlashing": true,
-              "interfaceScale": 9})");
+              "vsync": "yes", "frame_rate_cap": 10, "reduce_flashing": true,
+              "interface_scale": 9})");
     const DisplaySettings broken = GameSettings(dir_).values().display;
     EXPECT_EQ(broken.language, "en");
     EXPECT_FALSE(broken.window.has_value());

@@ -92,6 +92,10 @@ class WindowTextsTest : public WindowTest {
                                         text->text() + "\" is " + std::to_string(int(width)) +
                                         " wide in a box of " + std::to_string(int(box)));
                 }
+                if (const std::string icon = IconUnder(*text, canvasScale); !icon.empty()) {
+                    overflows.push_back(root.gameObject().name() + "/" + path + ": \"" +
+                                        text->text() + "\" runs over " + icon);
+                }
             }
             for (size_t i = 0; i < t->childCount(); ++i) {
                 Transform& child = t->GetChild(i);
@@ -100,6 +104,38 @@ class WindowTextsTest : public WindowTest {
             }
         }
         return texts;
+    }
+
+    // Return the name of the icon beside `text` on its button (an image called "Icon" whose
+    // middle is level with the text's box) that the drawn text reaches into, or "".
+    static std::string IconUnder(const Text& text, float canvasScale) {
+        const Transform* parent = text.transform().parent();
+        if (!parent) {
+            return "";
+        }
+        const auto inParent = [](const RectTransform& rt) {
+            const UiRect r = rt.rect();
+            const Vec2 at(rt.transform().localPosition());
+            return std::pair<Vec2, Vec2>{at + r.min, at + r.min + r.size};
+        };
+        const auto [boxMin, boxMax] = inParent(*text.rectTransform());
+        const float width = text.preferredSize(canvasScale).x;
+        const float left =
+            boxMin.x + (boxMax.x - boxMin.x - width) * AlignmentFractions(text.alignment).x;
+        for (size_t i = 0; i < parent->childCount(); ++i) {
+            const GameObject& icon = parent->GetChild(i).gameObject();
+            const auto* rt = icon.GetComponent<RectTransform>();
+            if (icon.name() != "Icon" || !rt || !icon.activeSelf()) {
+                continue;
+            }
+            const auto [iconMin, iconMax] = inParent(*rt);
+            const float middle = (iconMin.y + iconMax.y) * 0.5f;
+            if (middle > boxMin.y && middle < boxMax.y && left < iconMax.x - 0.5f &&
+                left + width > iconMin.x + 0.5f) {
+                return icon.name();
+            }
+        }
+        return "";
     }
 
     UI::PauseControl* pause_ = nullptr;
