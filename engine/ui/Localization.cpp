@@ -47,6 +47,7 @@ void Localization::Use(Resources& resources, const std::string& language) {
     table_ =
         language == StringTable::kReferenceLanguage ? reference_ : TryLoad(resources, language);
     language_ = language;
+    requested_ = language;
     if (!table_) {
         if (language != StringTable::kReferenceLanguage) {
             log::Warn("language \"{}\" has no readable table ({}); using English", language,

@@ -34,6 +34,8 @@ class Localization : public FrameSystem {
     void Use(Resources& resources, const std::string& language);
     /// Return the code of the language in use ("en" after a fallback; "" before any Use).
     const std::string& language() const { return language_; }
+    /// Return the code last asked for by Use (a language without a table is played in English).
+    const std::string& requested() const { return requested_; }
     /// Return the language's own name for itself ("English", "Español").
     std::string languageName() const;
 
@@ -54,6 +56,7 @@ class Localization : public FrameSystem {
     std::shared_ptr<const StringTable> table_;
     std::shared_ptr<const StringTable> reference_;
     std::string language_;
+    std::string requested_;
     unsigned generation_ = 0;
     mutable std::set<std::string, std::less<>> warned_;  // keys already reported missing
 };

@@ -251,15 +251,13 @@ void PauseControl::ApplyDisplay(const DisplaySettings& display) {
     }
     auto* texts = engine().GetSystem<Localization>();
     auto* resources = engine().GetSystem<Resources>();
-    if (texts && resources && display.language != languageInUse_ &&
-        display.language != texts->language()) {
+    if (texts && resources && display.language != texts->requested()) {
         texts->Use(*resources, display.language);
         // The windows' texts made by code are made again in the new language.
         if (UIBase* current = UIController::Instance().currentWin.get()) {
             current->Refresh();
         }
     }
-    languageInUse_ = display.language;
     if (GameObject* root = engine().Find(UIController::kRootName)) {
         if (auto* canvas = root->GetComponent<Canvas>()) {
             canvas->interfaceScale = display.interfaceScale;

@@ -84,7 +84,6 @@ class PauseControl : public Component {
     // own through the hook.
     void ApplyDisplay(const DisplaySettings& display);
     std::function<void(const DisplaySettings&)> applyDisplay_;
-    std::string languageInUse_;  // the code last asked for (a missing one is played in English)
     Ref<SettingsPage> settingsPage_;
 };
 

@@ -46,6 +46,7 @@ TEST_F(LocalizationTest, TheChosenTableSpeaksAndEnglishStandsBehindIt) {
         SCOPED_TRACE(code);
         texts.Use(resources(), code);
         EXPECT_EQ(texts.language(), "en");
+        EXPECT_EQ(texts.requested(), code);
         EXPECT_EQ(texts.Get("start"), "START");
     }
 }
