@@ -14,6 +14,7 @@
 #include "game/ui/MainUI.h"
 #include "game/ui/PauseControl.h"
 #include "game/ui/PauseUI.h"
+#include "game/ui/SettingsPage.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WinUI.h"
 
@@ -209,9 +210,13 @@ void MenuFocus::OnFrame() {
     if (Button* b = focus_.get(); click && Usable(b)) {
         b->onClick();
     } else if (back && engine().paused()) {
+        PauseControl* pause = PauseControl::Instance();
+        SettingsPage* settings = pause ? pause->settingsPage() : nullptr;
         if (ControlsPage* open = ControlsPage::Instance(); open && open->open()) {
-            open->Close();
-        } else if (PauseControl* pause = PauseControl::Instance()) {
+            open->Close();  // back to the pause window
+        } else if (settings && settings->open()) {
+            settings->Close();
+        } else if (pause) {
             pause->Resume();
         }
     }
