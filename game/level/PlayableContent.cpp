@@ -12,6 +12,7 @@
 #include "game/contracts/AITypeName.h"
 #include "game/contracts/GameData.h"
 #include "game/contracts/WeaponType.h"
+#include "game/core/TemplateRoles.h"
 #include "game/contracts/WinName.h"
 #include "game/data/GunData.h"
 #include "game/level/LoadedResources.h"
@@ -77,11 +78,12 @@ std::vector<ResourceUse> WeaponResourcesOf(const JsonDocument& gunData) {
             continue;
         }
         const SourcePos pos = gunData.PosOf(at);
-        out.push_back({"Weapon/" + name, gunData.file(), pos, name});
-        out.push_back({"Aim/Aim_" + name, gunData.file(), pos, name});
+        out.push_back({"Weapon/" + name, gunData.file(), pos, name, "template"});
+        out.push_back({"Aim/Aim_" + name, gunData.file(), pos, name, "template"});
         if (entry.contains("bulletTemplate") && entry["bulletTemplate"].is_string()) {
             out.push_back({entry["bulletTemplate"].get<std::string>(), gunData.file(),
-                           gunData.PosOf(JsonChild(at, "bulletTemplate")), "bulletTemplate"});
+                           gunData.PosOf(JsonChild(at, "bulletTemplate")), "bulletTemplate",
+                           roles::kBullet});
         }
     }
     return out;

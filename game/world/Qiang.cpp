@@ -10,6 +10,7 @@
 #include "engine/nav/NavObstacle.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/core/TemplateRoles.h"
 #include "game/core/Extention.h"
 #include "game/core/Layers.h"
 
@@ -18,7 +19,7 @@ namespace rg::game {
 RG_REGISTER_COMPONENT(Qiang, "Qiang") {
     t.Field("width", &Qiang::width, 0, Qiang::kMaxBricksAcross);
     t.Field("hight", &Qiang::hight, 0, Qiang::kMaxBricksAcross);
-    t.Field("brickTemplate", &Qiang::brickTemplate, "template");
+    t.Field("brickTemplate", &Qiang::brickTemplate, roles::kBrick);
     t.Field("zhaungX", &Qiang::zhaungX, 0.0f, ranges::kMaxRadius);
     t.Field("zhaungY", &Qiang::zhaungY, 0.0f, ranges::kMaxRadius);
 }

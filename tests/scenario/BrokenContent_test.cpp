@@ -76,8 +76,18 @@ TEST_F(BrokenContentTest, EveryReachableFileIsCheckedAtStartUp) {
         {"UI/FpsShow.json", "\"name\"", "\"nmae\"", "UI/FpsShow.json:"},
         // A reference to a file of the wrong kind.
         {"AI/AI.json", "\"BehaviorTree/Soldier\"", "\"AI/Anim/Soldier\"", "AI/AI.json:"},
-        // Values out of their ranges: a unit that cannot die.
+        // A template of the right kind that cannot play its part: a car fired as a bullet, a
+        // crate as a blast.
+        {"GunData.json", "\"Bullet/Bullet_JiaTeLin\"", "\"AI/Car\"", "GunData.json:"},
+        {"World/ExplosionGoods.json", "\"Effects/Blast\"", "\"World/Crate\"",
+         "World/ExplosionGoods.json:"},
+        // A copy in a scene moved off the layer shots find it on.
+        {"Scenes/Level01.json", "\"template\": \"World/ZhaYaoTong\",",
+         "\"template\": \"World/ZhaYaoTong\", \"layer\": 0,", "Scenes/Level01.json:"},
+        // Values out of their ranges: a unit that cannot die, a task that waits for ever.
         {"AI/FuTouAI.json", "\"hp\": 14", "\"hp\": -1e9", "AI/FuTouAI.json:"},
+        {"BehaviorTree/AxeMan.json", "\"timer\": 1", "\"timer\": 1e30",
+         "BehaviorTree/AxeMan.json:"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + ": " + c.to);
