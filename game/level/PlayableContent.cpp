@@ -92,9 +92,12 @@ std::vector<ResourceUse> WeaponResourcesOf(const JsonDocument& gunData) {
 std::vector<ContentError> CheckPlayableContent(Resources& resources) {
     std::vector<ResourceUse> roots;
     const auto root = [&](std::string path) { roots.push_back({std::move(path), "", {}, ""}); };
-    // What the game loads by name, whatever the level.
+    // What the game loads by name, whatever the level (one that is missing is reported by the
+    // check of the folder below).
     for (const RequiredResource& loaded : LoadedResources()) {
-        root(loaded.path);
+        if (resources.Exists(loaded.path)) {
+            root(loaded.path);
+        }
     }
     // Whatever a broken file hides is found by the check below, which loads it again and
     // reports it; here only the paths are gathered.
