@@ -10,9 +10,10 @@
 #include "game/contracts/GameData.h"
 #include "game/contracts/WeaponType.h"
 #include "game/contracts/WinName.h"
-#include "game/data/GunData.h"
 #include "game/core/TemplateRoles.h"
+#include "game/data/GunData.h"
 #include "game/ui/FpsShowSwitch.h"
+#include "game/ui/LevelNodeStrip.h"
 #include "game/ui/MusicDirector.h"
 #include "game/ui/PauseControl.h"
 #include "game/ui/UIController.h"
@@ -50,6 +51,7 @@ std::vector<RequiredResource> LoadedResources() {
     }
     add(UI::PauseControl::kWindowPath, "template");
     add(UI::FpsShowSwitch::kOverlayPath, "template");
+    add(kLevelNodeItemPath, roles::kLevelNodeItem);
     add(AIPig::kCoinEffectPath, "template");
     add(GunBase::kLastBulletPath, roles::kBullet);
     add(kBulletHolePath, "template");

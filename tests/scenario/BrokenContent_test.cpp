@@ -102,6 +102,8 @@ TEST_F(BrokenContentTest, EveryReachableFileIsCheckedAtStartUp) {
         {"GunData.json", "\"Bullet/Bullet_JiaTeLin\"", "\"AI/Car\"", "GunData.json:"},
         {"World/ExplosionGoods.json", "\"Effects/Blast\"", "\"World/Crate\"",
          "World/ExplosionGoods.json:"},
+        // A renderer's material that names no file: drawn plain white.
+        {"World/ZhaYaoTong.json", "\"HazardRed\"", "\"HazardRedd\"", "World/ZhaYaoTong.json:"},
         // A copy in a scene moved off the layer shots find it on.
         {"Scenes/Level01.json", "\"template\": \"World/ZhaYaoTong\",",
          "\"template\": \"World/ZhaYaoTong\", \"layer\": 0,", "Scenes/Level01.json:"},
