@@ -5,7 +5,9 @@
 # game thousands of times.
 #   scripts/corruption-sweep.sh [EVERY_NTH_FILE]
 # RG_SWEEP_JOBS (default 4) runs are made at once; RG_SWEEP_TIMEOUT (default 90) seconds is the
-# time limit of one run. Counts, per run:
+# time limit of one run; RG_SWEEP_GAME and RG_SWEEP_CHECKER name the game and the level checker
+# to run (default: the release build's), so an installed copy can be swept while the tree is
+# rebuilt. Counts, per run:
 #   abort   - the game ended on a signal (a crash or an abort), or with exit 1, instead of 0 or 2
 #   hang    - the game did not end within its time limit
 #   in play - the start-up check let the broken copy through (exit 0) and then the game logged an
@@ -20,8 +22,8 @@ cd "$(dirname "$0")/.."
 every=${1:-1}
 jobs=${RG_SWEEP_JOBS:-4}
 limit=${RG_SWEEP_TIMEOUT:-90}
-bin=$PWD/build/release/app/railguard
-check=$PWD/build/release/tools/levelcheck
+bin=${RG_SWEEP_GAME:-$PWD/build/release/app/railguard}
+check=${RG_SWEEP_CHECKER:-$PWD/build/release/tools/levelcheck}
 if [ ! -x "$bin" ] || [ ! -x "$check" ]; then
   echo "corruption-sweep: build the release preset first (./run-tests or cmake --build build/release)"
   exit 2
