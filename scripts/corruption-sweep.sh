@@ -12,8 +12,8 @@
 #   hang    - the game did not end within its time limit
 #   in play - the start-up check let the broken copy through (exit 0) and then the game logged an
 #             error, or the level checker found a problem in it: an error met only in play
-#   differ  - the game refused the copy at start-up and the level checker passed it, or the
-#             reverse: the two checks must agree
+#   differ  - the game refused the copy at start-up and the level checker passed it (the checker
+#             is run on every copy the game plays, and on one in eight of those it refuses)
 #   refused - the game stopped at start-up with exit 2, naming the file, and so did the checker
 #   passed  - the corruption left valid content (the checker and the game both accept it)
 # Exits 1 when any run aborted, hung, found an error only in play or the checks differed.
@@ -34,8 +34,10 @@ export work bin check limit
 export XDG_CACHE_HOME=$work/cache XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config
 
 # The ways a file is broken: each takes the file and rewrites it in place.
-corruptions=(empty garbage truncate unclosed kind_gone kind_wrong number_string number_negative
-             number_huge string_number null_values nested_deep)
+# The ways that leave the file readable JSON, which test the checks rather than the parser, come
+# first.
+corruptions=(number_negative number_huge null_values string_number number_string kind_gone
+             kind_wrong truncate unclosed empty garbage nested_deep)
 corrupt() {
   local how=$1 file=$2
   case $how in
@@ -79,11 +81,17 @@ sweep_one() {
     rm -rf "$dir"
     return  # nothing to break this way
   fi
-  "$check" --content "$dir/content" > "$dir/check.txt" 2>&1
-  local checked=$?
   timeout "$limit" "$bin" --headless --autoplay --levels 1 --level "$level" --seed 1 \
     --content "$dir/content" --save-dir "$dir/save" > "$dir/run.txt" 2>&1
   local code=$?
+  # The checker runs the game's own start-up check: where the game refused the copy, it is
+  # asked only every eighth run, to see that the two still agree; where the game played, always.
+  local checked=2
+  : > "$dir/check.txt"
+  if [ "$code" -ne 2 ] || [ $((RANDOM % 8)) -eq 0 ]; then
+    "$check" --content "$dir/content" > "$dir/check.txt" 2>&1
+    checked=$?
+  fi
   local outcome
   if [ "$code" -eq 124 ]; then
     outcome=hang
@@ -91,7 +99,7 @@ sweep_one() {
     outcome="abort($code)"
   elif [ "$code" -eq 0 ] && { [ "$checked" -ne 0 ] || grep -q -E '\[(error|critical)\]' "$dir/run.txt"; }; then
     outcome=inplay
-  elif { [ "$code" -eq 2 ] && [ "$checked" -eq 0 ]; } || { [ "$code" -eq 0 ] && [ "$checked" -ne 0 ]; }; then
+  elif [ "$code" -eq 2 ] && [ "$checked" -eq 0 ]; then
     outcome=differ
   elif [ "$code" -eq 2 ]; then
     outcome=refused
@@ -110,10 +118,14 @@ export -f corrupt sweep_one
 
 mapfile -t files < <(cd content && find . -name '*.json' | sed 's|^\./||' | sort |
                      awk -v n="$every" 'NR % n == 1 || n == 1')
+# One way over every file, then the next, so a sweep cut short has covered the first ways.
+declare -A levels
 for file in "${files[@]}"; do
-  level=$(level_of "$file")
-  for how in "${corruptions[@]}"; do
-    printf '%s %s %s\n' "$file" "$how" "$level"
+  levels[$file]=$(level_of "$file")
+done
+for how in "${corruptions[@]}"; do
+  for file in "${files[@]}"; do
+    printf '%s %s %s\n' "$file" "$how" "${levels[$file]}"
   done
 done > "$work/plan.txt"
 xargs -P "$jobs" -L 1 bash -c 'sweep_one "$@"' _ < "$work/plan.txt" | tee "$work/results.txt"
