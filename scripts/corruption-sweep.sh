@@ -8,7 +8,8 @@
 # time limit of one run; RG_SWEEP_GAME and RG_SWEEP_CHECKER name the game and the level checker
 # to run (default: the release build's), so an installed copy can be swept while the tree is
 # rebuilt. Counts, per run:
-#   abort   - the game ended on a signal (a crash or an abort), or with exit 1, instead of 0 or 2
+#   abort   - the game ended on a signal (a crash or an abort), or with exit 1, instead of 0 or 2;
+#             or the level checker ended on a signal
 #   hang    - the game did not end within its time limit
 #   in play - the start-up check let the broken copy through (exit 0) and then the game logged an
 #             error, or the level checker found a problem in it: an error met only in play
@@ -97,6 +98,8 @@ sweep_one() {
     outcome=hang
   elif [ "$code" -eq 1 ] || [ "$code" -gt 2 ]; then
     outcome="abort($code)"
+  elif [ "$checked" -gt 2 ]; then
+    outcome="abort(checker $checked)"
   elif [ "$code" -eq 0 ] && { [ "$checked" -ne 0 ] || grep -q -E '\[(error|critical)\]' "$dir/run.txt"; }; then
     outcome=inplay
   elif [ "$code" -eq 2 ] && [ "$checked" -eq 0 ]; then
@@ -131,7 +134,7 @@ done > "$work/plan.txt"
 xargs -P "$jobs" -L 1 bash -c 'sweep_one "$@"' _ < "$work/plan.txt" | tee "$work/results.txt"
 count() { grep -c -E "^$1 " "$work/results.txt"; }
 runs=$(grep -c -E '^[a-z]' "$work/results.txt")
-aborts=$(count 'abort\([0-9]+\)') hangs=$(count hang) inplay=$(count inplay)
+aborts=$(count 'abort\([a-z ]*[0-9]+\)') hangs=$(count hang) inplay=$(count inplay)
 differ=$(count differ) refused=$(count refused) passed=$(count passed)
 echo "corruption-sweep: ${#files[@]} files, $runs runs: $aborts aborts, $hangs hangs," \
      "$inplay errors only in play, $differ where the checks differ, $refused refused at" \

@@ -94,6 +94,9 @@ TEST_F(BrokenContentTest, EveryReachableFileIsCheckedAtStartUp) {
         {"AI/Car.json", "\"kind\": \"template\",", "", "AI/Car.json:"},
         // Loaded by name only when F3 is pressed: it exited 2 mid-session; and gone.
         {"UI/FpsShow.json", nullptr, nullptr, "UI/FpsShow:"},
+        // Loaded by name in play only: on the first shot at a wall, as the menu opens.
+        {"Effect/BulletHole.json", nullptr, nullptr, "Effect/BulletHole:"},
+        {"Music/menu.score", nullptr, nullptr, "Music/menu:"},
         {"UI/FpsShow.json", "\"name\"", "\"nmae\"", "UI/FpsShow.json:"},
         // A reference to a file of the wrong kind.
         {"AI/AI.json", "\"BehaviorTree/Soldier\"", "\"AI/Anim/Soldier\"", "AI/AI.json:"},
