@@ -133,7 +133,7 @@ for how in "${corruptions[@]}"; do
 done > "$work/plan.txt"
 xargs -P "$jobs" -L 1 bash -c 'sweep_one "$@"' _ < "$work/plan.txt" | tee "$work/results.txt"
 count() { grep -c -E "^$1 " "$work/results.txt"; }
-runs=$(grep -c -E '^[a-z]' "$work/results.txt")
+runs=$(grep -c -E '^(abort|hang|inplay|differ|refused|passed)' "$work/results.txt")
 aborts=$(count 'abort\([a-z ]*[0-9]+\)') hangs=$(count hang) inplay=$(count inplay)
 differ=$(count differ) refused=$(count refused) passed=$(count passed)
 echo "corruption-sweep: ${#files[@]} files, $runs runs: $aborts aborts, $hangs hangs," \
