@@ -28,6 +28,8 @@ class Text : public Graphic {
 
     const std::string& text() const { return text_; }
     void SetText(std::string text) { text_ = std::move(text); }
+    /// The largest text a content file may ask for, in canvas units.
+    static constexpr float kMaxFontSize = 1'000.0f;
     float fontSize = 40.0f;  // canvas units
     TextAlignment alignment = TextAlignment::MiddleCenter;
     bool richText = true;

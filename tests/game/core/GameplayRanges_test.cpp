@@ -7,6 +7,7 @@
 #include <string>
 #include <tuple>
 
+#include "engine/anim/AnimationControllerAsset.h"
 #include "engine/bt/BehaviorTreeAsset.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentError.h"
@@ -64,6 +65,12 @@ TEST(GameplayRangesTest, AbsurdValuesAreRefusedAtTheirFieldAndRealTuningPasses) 
         {"BlobShadow", R"({"radius": 1e12})", true},
         {"Qiang", R"({"width": 100000, "hight": 3})", true},
         {"Qiang", R"({"width": 4, "hight": 3})", false},
+        // Window values: a font a billion units tall, a share past the whole.
+        {"Text", R"({"fontSize": 1.8e19})", true},
+        {"Text", R"({"fontSize": 150})", false},
+        {"Image", R"({"fillAmount": -1e9})", true},
+        {"AlphaGroup", R"({"alpha": 5})", true},
+        {"BuQiangAimView", R"({"speedTime": -1e9})", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.fields);
@@ -97,6 +104,33 @@ TEST(GameplayRangesTest, BehaviourTreeTimesOutsideTheirRangesAreRefused) {
             error = e.what();
         }
         EXPECT_EQ(error.find("BehaviorTree/T.json:1:") != std::string::npos, refused) << error;
+    }
+}
+
+TEST(GameplayRangesTest, AnimationTimesAndSpeedsOutsideTheirRangesAreRefused) {
+    // A key at 1.8e19 s left a lid opening for ever, and passed.
+    const std::tuple<const char*, bool> cases[] = {
+        {R"("length": 1.8e19, "tracks": [])", true},
+        {R"("length": 1, "tracks": [{"path": "Lid", "position": [
+            {"time": 0, "value": [0, 0, 0]}, {"time": 1.8e19, "value": [0, 1, 0]}]}])",
+         true},
+        {R"("length": 1, "speed": 1e9, "tracks": [])", true},
+        {R"("length": 1.6, "speed": 2, "tracks": [])", false},
+    };
+    for (const auto& [state, refused] : cases) {
+        SCOPED_TRACE(state);
+        const JsonDocument doc = JsonDocument::Parse(
+            std::string(R"({"kind": "animationController", "layers": [{"name": "Base",
+                "defaultState": "Open", "states": [{"name": "Open", )") +
+                state + "}]}]}",
+            "World/Lid.json");
+        std::string error;
+        try {
+            (void)AnimationControllerAsset::Parse(doc);
+        } catch (const ContentError& e) {
+            error = e.what();
+        }
+        EXPECT_EQ(error.find("World/Lid.json:") != std::string::npos, refused) << error;
     }
 }
 
