@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace rg::app {
 namespace {
@@ -175,16 +176,36 @@ InputEvent ReadEvent(Reader& r, uint8_t kind) {
     return e;
 }
 
-std::string Pack(const std::string& body) {
-    uLongf size = compressBound(static_cast<uLong>(body.size()));
-    std::string packed(size, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
-                  reinterpret_cast<const Bytef*>(body.data()), static_cast<uLong>(body.size()),
-                  Z_DEFAULT_COMPRESSION) != Z_OK) {
+// Append the body, given as its parts in order, packed with zlib to `out`, without joining the
+// parts first and through a small buffer: a long run's frames are packed where they lie, and
+// nothing near their size is allocated for it.
+void PackInto(const std::vector<std::string_view>& parts, std::string& out) {
+    z_stream zs{};
+    if (deflateInit(&zs, Z_DEFAULT_COMPRESSION) != Z_OK) {
         throw ReplayError("the replay could not be packed");
     }
-    packed.resize(size);
-    return packed;
+    std::vector<Bytef> buffer(64 * 1024);
+    auto pump = [&](int flush) {
+        int status = Z_OK;
+        do {
+            zs.next_out = buffer.data();
+            zs.avail_out = static_cast<uInt>(buffer.size());
+            status = deflate(&zs, flush);
+            out.append(reinterpret_cast<const char*>(buffer.data()), buffer.size() - zs.avail_out);
+        } while (status == Z_OK && zs.avail_out == 0);
+        return status;
+    };
+    bool ok = true;
+    for (std::string_view part : parts) {
+        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(part.data()));
+        zs.avail_in = static_cast<uInt>(part.size());
+        ok = ok && pump(Z_NO_FLUSH) != Z_STREAM_ERROR && zs.avail_in == 0;
+    }
+    ok = ok && pump(Z_FINISH) == Z_STREAM_END;
+    deflateEnd(&zs);
+    if (!ok) {
+        throw ReplayError("the replay could not be packed");
+    }
 }
 
 }  // namespace
@@ -210,33 +231,47 @@ void AppendFrame(std::string& bytes, const ReplayFrame& f) {
     bytes += w.bytes();
 }
 
-std::string EncodeReplay(const Replay& replay, std::string_view frameBytes, uint32_t frameCount) {
-    Writer body;
-    body.Text(replay.contentFingerprint);
-    body.Text(replay.buildId);
-    body.Fixed64(replay.seed);
-    body.Signed(replay.level);
-    body.Text(replay.saveJson);
-    body.U8(replay.pauseOnFocusLoss ? 1 : 0);
-    body.Double(replay.fixedRate);
-    body.Varint(replay.tryStartFrame);
-    body.Signed(replay.tryLevel);
-    body.Text(replay.result);
-    body.Varint(frameCount);
-    body.bytes() += frameBytes;
-    if (body.bytes().size() > Replay::kMaxUnpackedBytes) {
+std::string EncodeReplay(const Replay& replay, const std::vector<std::string_view>& frameParts,
+                         uint32_t frameCount) {
+    Writer head;
+    head.Text(replay.contentFingerprint);
+    head.Text(replay.buildId);
+    head.Fixed64(replay.seed);
+    head.Signed(replay.level);
+    head.Text(replay.saveJson);
+    head.U8(replay.pauseOnFocusLoss ? 1 : 0);
+    head.Double(replay.fixedRate);
+    head.Varint(replay.tryStartFrame);
+    head.Signed(replay.tryLevel);
+    head.Text(replay.result);
+    head.Varint(frameCount);
+    std::vector<std::string_view> parts{head.bytes()};
+    size_t bodyBytes = head.bytes().size();
+    for (std::string_view part : frameParts) {
+        parts.push_back(part);
+        bodyBytes += part.size();
+    }
+    if (bodyBytes > Replay::kMaxUnpackedBytes) {
         throw ReplayError("the replay is larger than a replay may be");
     }
     Writer file;
     for (char c : kMagic) {
         file.U8(static_cast<uint8_t>(c));
     }
-    const std::string packed = Pack(body.bytes());
     file.Fixed32(Replay::kVersion);
-    file.Fixed32(static_cast<uint32_t>(packed.size()));
-    file.Fixed32(static_cast<uint32_t>(body.bytes().size()));
-    file.bytes() += packed;
-    return std::move(file.bytes());
+    file.Fixed32(0);  // the packed size, known once packed
+    file.Fixed32(static_cast<uint32_t>(bodyBytes));
+    std::string& bytes = file.bytes();
+    PackInto(parts, bytes);
+    const auto packed = static_cast<uint32_t>(bytes.size() - kHeaderBytes);
+    for (int i = 0; i < 4; ++i) {
+        bytes[12 + i] = static_cast<char>(static_cast<uint8_t>(packed >> (8 * i)));
+    }
+    return std::move(bytes);
+}
+
+std::string EncodeReplay(const Replay& replay, std::string_view frameBytes, uint32_t frameCount) {
+    return EncodeReplay(replay, std::vector<std::string_view>{frameBytes}, frameCount);
 }
 
 std::string EncodeReplay(const Replay& replay) {

@@ -69,6 +69,9 @@ void AppendFrame(std::string& bytes, const ReplayFrame& f);
 /// Return the file's bytes for `replay`, whose frames are `frameCount` frames already appended to
 /// `frameBytes` (replay.frames is not read).
 std::string EncodeReplay(const Replay& replay, std::string_view frameBytes, uint32_t frameCount);
+/// The same with the appended frames given as parts, in order (a recording's blocks).
+std::string EncodeReplay(const Replay& replay, const std::vector<std::string_view>& frameParts,
+                         uint32_t frameCount);
 /// Return the file's bytes for `replay` and its frames.
 std::string EncodeReplay(const Replay& replay);
 /// Read a replay from `bytes`; `name` names it in errors. Throws ReplayError.

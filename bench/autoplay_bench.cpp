@@ -1,14 +1,17 @@
 // Whole-game runs of the game executable, headless: the bot playing levels from the main menu to
 // their result windows (the first three in a row, each of them alone, and the whole campaign;
 // game seconds played per wall-clock second and peak resident memory), the heaviest end node,
-// and start-up to the main menu. With RG_BASELINE_EXE set to another build's railguard, every
+// and start-up to the main menu (after an untimed first start, and on a new cache folder as on a
+// build's first start). With RG_BASELINE_EXE set to another build's railguard, every
 // run is measured for both executables side by side. Run with --benchmark_repetitions=5 for
 // medians.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <regex>
 #include <set>
@@ -48,7 +51,8 @@ std::vector<std::pair<std::string, std::string>> Executables() {
 
 // Run the executable headless with `args` in a child process; read its level lines, its
 // snapshots and its peak memory.
-Run RunGame(const std::string& exe, std::vector<std::string> args) {
+Run RunGame(const std::string& exe, std::vector<std::string> args,
+            const std::vector<std::pair<std::string, std::string>>& env = {}) {
     Run run;
     const auto save =
         std::filesystem::temp_directory_path() / ("railguard_bench_" + std::to_string(getpid()));
@@ -56,7 +60,7 @@ Run RunGame(const std::string& exe, std::vector<std::string> args) {
     args.insert(args.begin(), {exe, "--headless", "--seed", "1", "--save-dir", save.string()});
     std::string text;
     const rg::bench::ProcessRun process =
-        rg::bench::RunProcess(args, {}, [&](const std::string& line, double seconds) {
+        rg::bench::RunProcess(args, env, [&](const std::string& line, double seconds) {
             text += line + "\n";
             if (const auto time = SnapshotTime(line)) {
                 run.snapshots.emplace_back(*time, seconds);
@@ -67,16 +71,15 @@ Run RunGame(const std::string& exe, std::vector<std::string> args) {
     std::filesystem::remove_all(save);
     // Every attempt's seconds count; a level's last line is its result (earlier lines are losses
     // the bot retried).
-    const std::regex line(R"(level \d+ (won|lost) (\d+\.\d+) s)");
-    bool allWon = true;
-    int levels = 0;
+    const std::regex line(R"(level (\d+) (won|lost) (\d+\.\d+) s)");
+    std::map<std::string, bool> won;  // by level: its last line's result
     for (auto it = std::sregex_iterator(text.begin(), text.end(), line);
          it != std::sregex_iterator(); ++it) {
-        run.gameSeconds += std::stod((*it)[2]);
-        allWon = allWon && (*it)[1] == "won";
-        ++levels;
+        run.gameSeconds += std::stod((*it)[3]);
+        won[(*it)[1]] = (*it)[2] == "won";
     }
-    run.ok = process.exitedZero && (levels == 0 || allWon);
+    run.ok = process.exitedZero &&
+             std::all_of(won.begin(), won.end(), [](const auto& level) { return level.second; });
     return run;
 }
 
@@ -140,6 +143,23 @@ void StartUp(benchmark::State& state, const std::string& exe) {
     }
 }
 
+// Start-up to the main menu as on a build's first start: the game's cache folder is new, so
+// the content is checked and the navigation mesh of the level under the menu is built.
+void StartUpCold(benchmark::State& state, const std::string& exe) {
+    const auto cache = std::filesystem::temp_directory_path() /
+                       ("railguard_bench_cache_" + std::to_string(getpid()));
+    for (auto _ : state) {
+        std::filesystem::remove_all(cache);
+        const Run run = RunGame(exe, {"--frames", "3"}, {{"XDG_CACHE_HOME", cache.string()}});
+        state.SetIterationTime(run.wallSeconds);
+        state.counters["peak_MB"] = run.peakMegabytes;
+        if (!run.ok) {
+            state.SkipWithError("the start-up failed");
+        }
+    }
+    std::filesystem::remove_all(cache);
+}
+
 const bool kRegistered = [] {
     for (const auto& [name, exe] : Executables()) {
         // Levels 1-3 in a row from a fresh save, as a player meets them.
@@ -171,6 +191,10 @@ const bool kRegistered = [] {
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(5);
+        benchmark::RegisterBenchmark(("StartUpToMainMenuCold/" + name).c_str(), StartUpCold, exe)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
     }
     return true;
 }();

@@ -647,7 +647,16 @@ bool NavWorld::OfferObstacleRequests() {
 
 namespace {
 
-dtCrowdAgentParams CrowdParams(const NavWorld::AgentParams& p) {
+// Avoidance samples velocities around each agent's wish, a third of the crowd's time; an agent
+// with no target wishes to stand still and is steered around by those that walk, so it samples
+// none and stays where it stands.
+unsigned char CrowdFlags(bool hasTarget) {
+    unsigned char flags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS |
+                          DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+    return hasTarget ? flags | DT_CROWD_OBSTACLE_AVOIDANCE : flags;
+}
+
+dtCrowdAgentParams CrowdParams(const NavWorld::AgentParams& p, bool hasTarget) {
     dtCrowdAgentParams c{};
     c.radius = std::max(p.radius, 0.01f);
     c.height = std::max(p.height, 0.01f);
@@ -656,8 +665,7 @@ dtCrowdAgentParams CrowdParams(const NavWorld::AgentParams& p) {
     c.collisionQueryRange = c.radius * 12;
     c.pathOptimizationRange = c.radius * 30;
     c.separationWeight = 2;
-    c.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    c.updateFlags = CrowdFlags(hasTarget);
     c.obstacleAvoidanceType = 0;
     c.queryFilterType = 0;
     return c;
@@ -674,7 +682,7 @@ NavWorld::Handle NavWorld::AddAgent(const Vec3& position, const AgentParams& par
     if (!NearestPoint(position, start)) {
         return kNone;
     }
-    const dtCrowdAgentParams cp = CrowdParams(params);
+    const dtCrowdAgentParams cp = CrowdParams(params, false);
     const int index = d.crowd->addAgent(&start.x, &cp);
     return index < 0 ? kNone : index;
 }
@@ -687,7 +695,9 @@ void NavWorld::RemoveAgent(Handle agent) {
 
 void NavWorld::SetAgentParams(Handle agent, const AgentParams& params) {
     if (detour_->crowd && agent >= 0) {
-        const dtCrowdAgentParams cp = CrowdParams(params);
+        const bool hasTarget =
+            detour_->crowd->getAgent(agent)->targetState != DT_CROWDAGENT_TARGET_NONE;
+        const dtCrowdAgentParams cp = CrowdParams(params, hasTarget);
         detour_->crowd->updateAgentParameters(agent, &cp);
     }
 }
@@ -701,7 +711,11 @@ bool NavWorld::SetAgentTarget(Handle agent, const Vec3& target) {
     dtPolyRef ref = 0;
     float nearest[3];
     d.query->findNearestPoly(&target.x, extents, &d.filter, &ref, nearest);
-    return ref && d.crowd->requestMoveTarget(agent, ref, nearest);
+    if (!ref || !d.crowd->requestMoveTarget(agent, ref, nearest)) {
+        return false;
+    }
+    d.crowd->getEditableAgent(agent)->params.updateFlags = CrowdFlags(true);
+    return true;
 }
 
 void NavWorld::ClearAgentTarget(Handle agent) {
@@ -710,8 +724,10 @@ void NavWorld::ClearAgentTarget(Handle agent) {
         return;
     }
     d.crowd->resetMoveTarget(agent);
-    // Without a target the crowd still steers by the last velocity; stop it dead.
+    // Without a target the crowd still steers by the last velocity; stop it dead. It stands
+    // from now on, so it samples no avoidance either (see CrowdFlags).
     if (dtCrowdAgent* a = d.crowd->getEditableAgent(agent)) {
+        a->params.updateFlags = CrowdFlags(false);
         dtVset(a->vel, 0, 0, 0);
         dtVset(a->dvel, 0, 0, 0);
         dtVset(a->nvel, 0, 0, 0);

@@ -96,6 +96,66 @@ void Collect(const Json& node, const std::string& pointer, const Mat4& parent,
     }
 }
 
+// Faces that lie in one plane and overlap have overlapping bounds (widened by more than the
+// tolerances), so only pairs whose bounds overlap are worth the full test: a sweep over the
+// bounds along the axis the scene spreads out along most, against the size of its faces.
+// Returns the pairs (i < j) in the order the loop over every pair would meet them.
+std::vector<std::pair<size_t, size_t>> TouchingPairs(const std::vector<StaticFace>& faces) {
+    constexpr float kMargin = 10 * (kPlaneTolerance + kOverlapTolerance);
+    std::vector<std::pair<Vec3, Vec3>> bounds;
+    bounds.reserve(faces.size());
+    Vec3 sceneLo(std::numeric_limits<float>::max());
+    Vec3 sceneHi(-std::numeric_limits<float>::max());
+    Vec3 extents(0);
+    for (const StaticFace& f : faces) {
+        Vec3 lo(std::numeric_limits<float>::max());
+        Vec3 hi(-std::numeric_limits<float>::max());
+        for (const Vec3& c : f.corners) {
+            lo = glm::min(lo, c);
+            hi = glm::max(hi, c);
+        }
+        bounds.emplace_back(lo - kMargin, hi + kMargin);
+        sceneLo = glm::min(sceneLo, lo);
+        sceneHi = glm::max(sceneHi, hi);
+        extents += hi - lo + 2 * kMargin;
+    }
+    int axis = 0;
+    float best = -1;
+    for (int a = 0; a < 3; ++a) {
+        const float spread = (sceneHi[a] - sceneLo[a]) / std::max(extents[a], 1e-6f);
+        if (spread > best) {
+            best = spread;
+            axis = a;
+        }
+    }
+    std::vector<size_t> order(faces.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::sort(order.begin(), order.end(),
+              [&](size_t a, size_t b) { return bounds[a].first[axis] < bounds[b].first[axis]; });
+    const auto overlap = [&](const std::pair<Vec3, Vec3>& a, const std::pair<Vec3, Vec3>& b) {
+        for (int k = 0; k < 3; ++k) {
+            if (b.first[k] > a.second[k] || a.first[k] > b.second[k]) {
+                return false;
+            }
+        }
+        return true;
+    };
+    std::vector<std::pair<size_t, size_t>> pairs;
+    for (size_t k = 0; k < order.size(); ++k) {
+        const auto& a = bounds[order[k]];
+        for (size_t m = k + 1; m < order.size() && bounds[order[m]].first[axis] <= a.second[axis];
+             ++m) {
+            if (overlap(a, bounds[order[m]])) {
+                pairs.emplace_back(std::min(order[k], order[m]), std::max(order[k], order[m]));
+            }
+        }
+    }
+    std::sort(pairs.begin(), pairs.end());
+    return pairs;
+}
+
 void CheckScene(const CheckedResource& resource, std::vector<ContentError>& problems) {
     if (resource.kind != "scene") {
         return;
@@ -110,26 +170,24 @@ void CheckScene(const CheckedResource& resource, std::vector<ContentError>& prob
         Collect((*roots)[i], "/roots/" + std::to_string(i), Mat4(1), faces);
     }
     std::vector<std::pair<std::string, std::string>> reported;
-    for (size_t i = 0; i < faces.size(); ++i) {
-        for (size_t j = i + 1; j < faces.size(); ++j) {
-            const StaticFace& a = faces[i];
-            const StaticFace& b = faces[j];
-            // Same material, same pixels: nothing flickers. Faces turned down are never seen.
-            if (a.material == b.material || a.pointer == b.pointer || a.normal.y < -0.5f ||
-                !Coplanar(a, b)) {
-                continue;
-            }
-            const auto pair = std::make_pair(a.pointer, b.pointer);
-            if (std::find(reported.begin(), reported.end(), pair) != reported.end()) {
-                continue;
-            }
-            reported.push_back(pair);
-            problems.emplace_back(resource.doc.file(), resource.doc.PosOf(b.pointer), "scale",
-                                  "a face of this piece (\"" + b.material +
-                                      "\") lies in one plane with an overlapping face of " +
-                                      a.pointer + " (\"" + a.material +
-                                      "\"): they would flicker; move one by a centimetre");
+    for (const auto& [i, j] : TouchingPairs(faces)) {
+        const StaticFace& a = faces[i];
+        const StaticFace& b = faces[j];
+        // Same material, same pixels: nothing flickers. Faces turned down are never seen.
+        if (a.material == b.material || a.pointer == b.pointer || a.normal.y < -0.5f ||
+            !Coplanar(a, b)) {
+            continue;
         }
+        const auto pair = std::make_pair(a.pointer, b.pointer);
+        if (std::find(reported.begin(), reported.end(), pair) != reported.end()) {
+            continue;
+        }
+        reported.push_back(pair);
+        problems.emplace_back(resource.doc.file(), resource.doc.PosOf(b.pointer), "scale",
+                              "a face of this piece (\"" + b.material +
+                                  "\") lies in one plane with an overlapping face of " + a.pointer +
+                                  " (\"" + a.material +
+                                  "\"): they would flicker; move one by a centimetre");
     }
 }
 

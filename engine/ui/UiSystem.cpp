@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <unordered_set>
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
@@ -42,19 +43,22 @@ bool HitBy(const Graphic& g, const Vec2& screen) {
 
 // The last graphic in draw order below `t` that `screen` hits: CollectGraphics' order walked
 // backwards (children last to first, then the object's own graphics), stopping at the first hit.
-Graphic* TopmostHit(const Transform& t, const Vec2& screen) {
+// Only the objects in `hit` hold a graphic the point hits, so only theirs are looked at.
+Graphic* TopmostHit(const Transform& t, const Vec2& screen,
+                    const std::unordered_set<const GameObject*>& hit) {
     const GameObject& o = t.gameObject();
     if (!o.activeSelf() || o.destroyRequested()) {
         return nullptr;
     }
     const auto& children = t.children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        if (Graphic* g = TopmostHit(**it, screen)) {
+        if (Graphic* g = TopmostHit(**it, screen, hit)) {
             return g;
         }
     }
-    // Walked in place: this runs for every object of the interface on every frame a finger is
-    // down, and most objects hold no graphic at all.
+    if (!hit.contains(&o)) {
+        return nullptr;
+    }
     return o.LastComponentWhere<Graphic>([&](const Graphic& g) { return HitBy(g, screen); });
 }
 
@@ -122,11 +126,41 @@ std::vector<Graphic*> UiSystem::GraphicsInDrawOrder() const {
 }
 
 Graphic* UiSystem::Raycast(const Vec2& screen) const {
+    // The graphics the point hits first, from the engine's list of them: most of the interface's
+    // objects hold none, and usually none or one is hit. Every graphic the walk below could
+    // return is among them (it is on a live object of a loaded scene), so the walk, which only
+    // settles which is drawn last, looks at no other object's components.
+    std::unordered_set<const GameObject*> hit;
+    for (const Graphic* g : Engine::Current().FindAll<Graphic>()) {
+        if (HitBy(*g, screen)) {
+            hit.insert(&g->gameObject());
+        }
+    }
+    if (hit.empty()) {
+        return nullptr;
+    }
+    const std::vector<Canvas*> canvases = RootCanvases();
+    if (hit.size() == 1) {
+        // The walk would find the one object exactly when the way up from it to a root canvas
+        // passes only active objects that are not being destroyed.
+        const GameObject& only = **hit.begin();
+        for (const Transform* t = &only.transform(); t; t = t->parent()) {
+            const GameObject& o = t->gameObject();
+            if (!o.activeSelf() || o.destroyRequested()) {
+                return nullptr;
+            }
+            if (std::any_of(canvases.begin(), canvases.end(),
+                            [&](const Canvas* c) { return &c->gameObject() == &o; })) {
+                return only.LastComponentWhere<Graphic>(
+                    [&](const Graphic& g) { return HitBy(g, screen); });
+            }
+        }
+        return nullptr;
+    }
     // Topmost first, without collecting the whole interface: a touch usually lands on something
     // drawn late.
-    const std::vector<Canvas*> canvases = RootCanvases();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        if (Graphic* g = TopmostHit((*it)->transform(), screen)) {
+        if (Graphic* g = TopmostHit((*it)->transform(), screen, hit)) {
             return g;
         }
     }

@@ -194,6 +194,34 @@ TEST_F(ReplayTest, BadFilesAreRefusedWithExitTwoAndWhatIsWrong) {
     EXPECT_NE(folder.output.find("not a regular file"), std::string::npos) << folder.output;
 }
 
+TEST_F(ReplayTest, FramesPackedFromPartsReadBackAsFromOnePiece) {
+    const GameRun played = RunGame("--headless --autoplay --levels 1 --seed 1");
+    ASSERT_EQ(played.exitCode, 0) << played.output;
+    const app::Replay replay = app::DecodeReplay(Read(Replays().back()), "played");
+    std::string frames;
+    for (const app::ReplayFrame& f : replay.frames) {
+        app::AppendFrame(frames, f);
+    }
+    ASSERT_GT(frames.size(), 100u);
+    const auto count = static_cast<uint32_t>(replay.frames.size());
+    // Cut anywhere, even inside a frame, and with an empty part: the parts are the body in order.
+    const std::string_view all(frames);
+    const std::vector<std::string_view> parts{all.substr(0, 7), all.substr(7, 0),
+                                              all.substr(7, frames.size() / 2),
+                                              all.substr(7 + frames.size() / 2)};
+    const app::Replay fromParts =
+        app::DecodeReplay(app::EncodeReplay(replay, parts, count), "from parts");
+    const app::Replay fromOne = app::DecodeReplay(app::EncodeReplay(replay, all, count), "whole");
+    ASSERT_EQ(fromParts.frames.size(), replay.frames.size());
+    std::string again;
+    for (const app::ReplayFrame& f : fromParts.frames) {
+        app::AppendFrame(again, f);
+    }
+    EXPECT_EQ(again, frames);
+    EXPECT_EQ(fromParts.result, fromOne.result);
+    EXPECT_EQ(fromParts.tryStartFrame, fromOne.tryStartFrame);
+}
+
 // Lines in a file that another process is writing.
 std::vector<std::string> LinesOf(const fs::path& file) {
     std::ifstream in(file);
@@ -293,8 +321,8 @@ TEST_F(ReplayTest, WatchAgainPlaysTheLostTryAndComesBackToTheSameLossWindow) {
         std::system("xdotool search --name '^railguard$' key --window %1 ctrl+q > /dev/null 2>&1");
     });
     // A quarter of the pixels to draw: the test waits on real time.
-    const GameRun run = RunGame("--level 100001 --seed 4 --render-scale 0.5 --try-snapshots " +
-                                shots.string());
+    const GameRun run =
+        RunGame("--level 100001 --seed 4 --render-scale 0.5 --try-snapshots " + shots.string());
     person.join();
     unsetenv("XDG_CONFIG_HOME");
     EXPECT_EQ(run.exitCode, 0) << run.output;
