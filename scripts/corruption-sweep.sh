@@ -5,7 +5,8 @@
 # game thousands of times.
 #   scripts/corruption-sweep.sh [EVERY_NTH_FILE]
 # RG_SWEEP_JOBS (default 4) runs are made at once; RG_SWEEP_TIMEOUT (default 90) seconds is the
-# time limit of one run; RG_SWEEP_GAME and RG_SWEEP_CHECKER name the game and the level checker
+# time limit of one run; RG_SWEEP_FILES (an extended regular expression) keeps only the files it
+# matches and RG_SWEEP_WAYS (a list) only those ways of breaking them; RG_SWEEP_GAME and RG_SWEEP_CHECKER name the game and the level checker
 # to run (default: the release build's), so an installed copy can be swept while the tree is
 # rebuilt. Counts, per run:
 #   abort   - the game ended on a signal (a crash or an abort), or with exit 1, instead of 0 or 2;
@@ -119,8 +120,11 @@ sweep_one() {
 }
 export -f corrupt sweep_one
 
+if [ -n "${RG_SWEEP_WAYS:-}" ]; then
+  read -r -a corruptions <<< "$RG_SWEEP_WAYS"
+fi
 mapfile -t files < <(cd content && find . -name '*.json' | sed 's|^\./||' | sort |
-                     awk -v n="$every" 'NR % n == 1 || n == 1')
+                     grep -E "${RG_SWEEP_FILES:-.}" | awk -v n="$every" 'NR % n == 1 || n == 1')
 # One way over every file, then the next, so a sweep cut short has covered the first ways.
 declare -A levels
 for file in "${files[@]}"; do
