@@ -3,13 +3,16 @@
 # with a fresh save, and a table of what each run showed.
 #
 #   scripts/bot-curve.sh [--skill novice|casual|expert] [--seeds "1 2 3 4 5"] [--levels 37]
-#                        [--jobs 1] [--game build/release/app/railguard] [--keep DIR]
+#                        [--jobs 1] [--game build/release/app/railguard] [--content DIR]
+#                        [--keep DIR]
 #
 # Per seed: the exit code, the save's "LevelProgress", the wall time, the share of levels won at
 # the first try in the bands 1-5, 6-15, 16-25 and 26-37, the mean health lost on the won tries
 # of each band, and the most tries any level took. Then the tries / health lost of every level
 # per seed (the rows of docs/levels.md). The runs go one after another, so each wall time is its
 # own; `--jobs N` runs N side by side (quicker, but the wall times then share the machine).
+# `--content DIR` plays a changed copy of the content folder (to see what a level asks for: the
+# same campaign without the upgrade steps, say, or without its props).
 set -euo pipefail
 
 skill=casual
@@ -18,6 +21,7 @@ levels=37
 game="$(dirname "$0")/../build/release/app/railguard"
 keep=""
 jobs=1
+content=()
 while [[ $# -gt 0 ]]; do
     case "$1" in
         --skill) skill="$2"; shift 2 ;;
@@ -26,7 +30,8 @@ while [[ $# -gt 0 ]]; do
         --game) game="$2"; shift 2 ;;
         --keep) keep="$2"; shift 2 ;;
         --jobs) jobs="$2"; shift 2 ;;
-        *) echo "usage: $0 [--skill novice|casual|expert] [--seeds \"1 2 3\"] [--levels N] [--jobs N] [--game PATH] [--keep DIR]" >&2
+        --content) content=(--content "$2"); shift 2 ;;
+        *) echo "usage: $0 [--skill novice|casual|expert] [--seeds \"1 2 3\"] [--levels N] [--jobs N] [--game PATH] [--content DIR] [--keep DIR]" >&2
            exit 2 ;;
     esac
 done
@@ -41,7 +46,7 @@ run_one() {
     local start end rc=0
     start=$(date +%s.%N)
     "$game" --headless --autoplay --bot-skill "$skill" --levels "$levels" --seed "$seed" \
-        --save-dir "$dir/save" > "$dir/out.txt" 2> "$dir/err.txt" || rc=$?
+        --save-dir "$dir/save" "${content[@]}" > "$dir/out.txt" 2> "$dir/err.txt" || rc=$?
     end=$(date +%s.%N)
     echo "$rc" > "$dir/rc"
     awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f", b - a }' > "$dir/wall"

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <optional>
 
 #include "ScenarioFixture.h"
@@ -104,6 +105,11 @@ TEST_F(BotSightTest, AimIgnoresASoldierBehindAWallAndReactsOnlyOnceHeStepsOut) {
     ASSERT_TRUE(onHim) << "the aim came onto him once he was in the open";
     EXPECT_LT(*onHim - out->frame, 3 * 60);
     ASSERT_TRUE(firstShot) << "the last snapshot comes before the killing shot lands";
+    std::printf(
+        "hidden %d frames, aim within 2.5 degrees on %d of them; out at frame %ld, aim on "
+        "him %.2f s and first shot %.2f s later\n",
+        hidden, closeWhileHidden, out->frame, double(*onHim - out->frame) / 60.0,
+        double(*firstShot - out->frame) / 60.0);
     EXPECT_GE(static_cast<double>(*firstShot - out->frame) / 60.0, kReaction)
         << "first shot at frame " << *firstShot << ", he stepped out at frame " << out->frame;
 }
