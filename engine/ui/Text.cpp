@@ -18,7 +18,7 @@ Vec2 AlignmentFractions(TextAlignment alignment) {
 RG_REGISTER_COMPONENT(Text, "Text") {
     t.Field("text", &Text::text_);
     t.Field("key", &Text::key_);
-    t.Field("fontSize", &Text::fontSize);
+    t.Field("fontSize", &Text::fontSize, 0.0f, Text::kMaxFontSize);
     t.Field("color", &Graphic::color);
     t.Field("raycastTarget", &Graphic::raycastTarget);
     t.Field("richText", &Text::richText);

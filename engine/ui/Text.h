@@ -42,6 +42,8 @@ class Text : public Graphic {
     const std::string& key() const { return key_; }
     /// Show the text under `key` in the language in use, now and after a change of language.
     void SetKey(std::string key);
+    /// The largest text a content file may ask for, in canvas units.
+    static constexpr float kMaxFontSize = 1'000.0f;
     float fontSize = 40.0f;  // canvas units
     TextAlignment alignment = TextAlignment::MiddleCenter;
     bool richText = true;

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/AlphaGroup.h"
+#include "game/core/TemplateRoles.h"
 #include "game/battle/BattleController.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/scene/AudioManager.h"
@@ -21,7 +22,7 @@ RG_REGISTER_COMPONENT(MainUI, "MainUI") {
     t.Field("levelText", &MainUI::levelText);
     t.Field("countText", &MainUI::countText);
     t.Field("nodeContent", &MainUI::nodeContent);
-    t.Field("nodeItemTemplate", &MainUI::nodeItemTemplate, "template");
+    t.Field("nodeItemTemplate", &MainUI::nodeItemTemplate, roles::kLevelNodeItem);
 }
 
 void MainUI::OnCreate() {

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/PointerArea.h"
+#include "game/core/TemplateRoles.h"
 #include "game/battle/BattleController.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/player/Player.h"
@@ -25,7 +26,7 @@ RG_REGISTER_COMPONENT(PlayUI, "PlayUI") {
     t.Field("weaponB", &PlayUI::weaponB);
     t.Field("weaponC", &PlayUI::weaponC);
     t.Field("nodeContent", &PlayUI::nodeContent);
-    t.Field("nodeItemTemplate", &PlayUI::nodeItemTemplate, "template");
+    t.Field("nodeItemTemplate", &PlayUI::nodeItemTemplate, roles::kLevelNodeItem);
     t.Field("hurtImage", &PlayUI::hurtImage);
     t.Field("loadingImage", &PlayUI::loadingImage);
     t.Field("loadingObj", &PlayUI::loadingObj);
