@@ -21,9 +21,9 @@
 #include "app/ScriptRunner.h"
 #include "app/ShowcaseScene.h"
 #include "app/Snapshot.h"
-#include "engine/core/BuildId.h"
 #include "app/WindowIcon.h"
 #include "engine/content/ContentFolder.h"
+#include "engine/core/BuildId.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Audio.h"
@@ -81,6 +81,7 @@ App::App(const Options& options) : options_(options) {
         start.saveDir = replaySave_->path();
         std::ofstream(replaySave_->path() / "save.json") << replay->saveJson;
         start.pauseOnFocusLoss = replay->pauseOnFocusLoss;
+        start.controls = replay->controls;
     }
     // A player's own window keeps their settings and pauses when it loses the focus; scripted,
     // bot and timed runs (tests, screenshots) do neither.
@@ -164,6 +165,7 @@ App::App(const Options& options) : options_(options) {
         showcase::Build(*engine_);
     } else {
         const std::string fingerprint = InstallGame(*engine_, start);
+        BindDisplay(playersWindow);
         // A script's pigs come from the script, not from input: its tries would not replay.
         const bool scriptAddsPigs =
             script &&
@@ -226,6 +228,33 @@ void App::BindWatchAgain() {
     game::UI::UIController::Instance().watchAgain = [this] { watchAgainAsked_ = true; };
 }
 
+void App::BindDisplay(bool restorePlace) {
+    auto* pause = game::UI::PauseControl::Instance();
+    if (!window_ || !pause) {
+        return;
+    }
+    pause->SetDisplayHook([this](const game::DisplaySettings& display) {
+        if (window_->vsync() != display.vsync) {
+            window_->SetVsync(display.vsync);
+        }
+        engine_->SetTargetFrameRate(display.frameRateCap > 0 ? display.frameRateCap : options_.fps);
+    });
+    const game::Settings& settings = pause->settings();
+    if (restorePlace && settings.display.window && !settings.fullscreen) {
+        const game::WindowPlacement& w = *settings.display.window;
+        window_->MoveTo({w.x, w.y, w.width, w.height});
+    }
+}
+
+void App::NoteWindowPlace() {
+    auto* pause = game::UI::PauseControl::Instance();
+    if (!window_ || !pause || !playersStart_ || window_->fullscreen()) {
+        return;
+    }
+    const WindowPlace p = window_->place();
+    pause->NoteWindowPlace({p.x, p.y, p.width, p.height});
+}
+
 void App::DropEngine() {
     recorder_ = nullptr;
     player_ = nullptr;
@@ -251,12 +280,14 @@ void App::WatchAgain() {
     start.content = playersStart_->content;
     start.level = lastTry.level != 0 ? std::optional<int>(lastTry.level) : std::nullopt;
     start.pauseOnFocusLoss = lastTry.pauseOnFocusLoss;
+    start.controls = lastTry.controls;
     replaySave_ = std::make_unique<ScratchFolder>("railguard-replay-");
     start.saveDir = replaySave_->path();
     std::ofstream(replaySave_->path() / "save.json") << lastTry.saveJson;
     seed_ = lastTry.seed;
     MakeEngine(std::nullopt, false);
     const std::string fingerprint = InstallGame(*engine_, start);
+    BindDisplay(false);
     StartReplay(std::move(lastTry), fingerprint, name);
     stage_ = Stage::Watching;
 }
@@ -273,6 +304,7 @@ void App::ComeBack() {
     MakeEngine(std::nullopt, false);
     const std::string fingerprint = InstallGame(*engine_, start);
     BindWatchAgain();
+    BindDisplay(false);
     auto& player =
         engine_->AddSystem(std::make_unique<ReplayPlayer>(*engine_, session, std::cout, false));
     player.Retire();  // its tries were said when they were played
@@ -331,6 +363,11 @@ void App::StartRecording(const GameStart& start, uint64_t seed, const std::strin
     begin.level = start.level.value_or(0);
     begin.saveJson = save->values().dump();
     begin.pauseOnFocusLoss = start.pauseOnFocusLoss;
+    if (const auto* pause = game::UI::PauseControl::Instance()) {
+        Json controls = Json::object();
+        game::WriteInputSettings(pause->settings().input, controls);
+        begin.controls = controls.dump();
+    }
     begin.fixedRate = options_.fps;
     recorder_ = &engine_->AddSystem(std::make_unique<ReplayRecorder>(
         *engine_, std::move(begin), save->file().parent_path() / "replays",
@@ -364,6 +401,7 @@ bool App::Done(long frame) const {
 int App::Run() {
     if (window_) {
         RunWindowed();
+        NoteWindowPlace();
     } else {
         RunHeadless();
     }
@@ -492,8 +530,7 @@ int App::ReplayFramesNow() {
 
 void App::RunWindowed() {
     auto last = Clock::now();
-    double dt =
-        script_ ? 1.0 / options_.fps : WholeMicroseconds(1.0 / engine_->targetFrameRate());
+    double dt = script_ ? 1.0 / options_.fps : WholeMicroseconds(1.0 / engine_->targetFrameRate());
     for (long frame = 0; !Done(frame);) {
         if (!SDL_GL_GetCurrentContext()) {
             throw PlatformError("the OpenGL context was lost: " + std::string(SDL_GetError()));
@@ -533,6 +570,9 @@ void App::RunWindowed() {
                       .presentMs = MillisecondsSince(presentStart)});
         }
         NextStage();
+        if (frame % 60 == 0) {
+            NoteWindowPlace();  // written only when it changed
+        }
         // Never faster than the target rate (vsync usually holds it already); the game may change
         // the rate while it runs.
         const auto period = std::chrono::duration<double>(1.0 / engine_->targetFrameRate());

@@ -59,6 +59,11 @@ class App {
     void MakeEngine(std::optional<glm::ivec2> fixedScreen, bool windowDrivesGame);
     /// Let the result windows' "watch again" button ask for the last try.
     void BindWatchAgain();
+    /// Apply the display settings the window itself carries (vsync, the frame-rate limit) on
+    /// every change; `restorePlace` also puts the window where the player last left it.
+    void BindDisplay(bool restorePlace);
+    /// Remember where the player's window is, once it was moved or resized.
+    void NoteWindowPlace();
     /// Drop the engine and the game installed on it.
     void DropEngine();
     /// Play the last try again in the window (the player's run is kept as a replay of itself).

@@ -19,6 +19,7 @@
 #include "engine/save/DiskCache.h"
 #include "engine/save/SaveStore.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/Localization.h"
 #include "game/ai/AIRegistryLink.h"
 #include "game/ai/BattleAIController.h"
 #include "game/battle/BattleController.h"
@@ -27,6 +28,7 @@
 #include "game/battle/EngineWorld.h"
 #include "game/battle/GamePlay.h"
 #include "game/battle/PlayerRig.h"
+#include "game/core/Comfort.h"
 #include "game/data/EngineSaveStore.h"
 #include "game/data/GameSettings.h"
 #include "game/data/PlayerDataManager.h"
@@ -36,6 +38,8 @@
 #include "game/scene/GameSounds.h"
 #include "game/scene/RenderStyleTarget.h"
 #include "game/scene/SceneStyleController.h"
+#include "game/ui/GameControls.h"
+#include "game/ui/MenuFocus.h"
 #include "game/ui/PauseControl.h"
 #include "game/ui/PlayUI.h"
 #include "game/ui/UIController.h"
@@ -114,6 +118,13 @@ std::string InstallGame(Engine& engine, const GameStart& start) {
     game::BattleAIController::Instance().links = std::make_shared<WindowedAIBattle>();
 
     std::string fingerprint = CheckContent(resources, cache);
+    auto settings = start.settingsDir.empty()
+                        ? std::make_unique<game::GameSettings>()
+                        : std::make_unique<game::GameSettings>(start.settingsDir);
+    engine.AddSystem(
+        std::make_unique<Localization>(resources, settings->values().display.language));
+    engine.AddSystem(std::make_unique<game::Comfort>()).reduceFlashing =
+        settings->values().display.reduceFlashing;
     InstantiateScene(*resources.LoadScene(game::kStartScene));
     game::GamePlay::Instance().startLevel = start.level;
     game::GamePlay::LinkGameUpdate(engine);
@@ -133,10 +144,16 @@ std::string InstallGame(Engine& engine, const GameStart& start) {
         }));
 
     auto& pause = engine.CreateObject("PauseControl").AddComponent<game::UI::PauseControl>();
-    pause.Configure(start.settingsDir.empty()
-                        ? std::make_unique<game::GameSettings>()
-                        : std::make_unique<game::GameSettings>(start.settingsDir),
-                    start.pauseOnFocusLoss, start.setFullscreen);
+    if (!start.controls.empty() && start.settingsDir.empty()) {
+        // A replay plays with the controls its run had: they decide what its input did.
+        game::Settings values = settings->values();
+        values.input =
+            game::ReadInputSettings(Json::parse(start.controls, nullptr, false), "the replay");
+        settings->Set(values);
+    }
+    pause.Configure(std::move(settings), start.pauseOnFocusLoss, start.setFullscreen);
+    engine.CreateObject("GameControls").AddComponent<game::UI::GameControls>();
+    engine.CreateObject("MenuFocus").AddComponent<game::UI::MenuFocus>();
     return fingerprint;
 }
 

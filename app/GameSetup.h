@@ -24,6 +24,9 @@ struct GameStart {
     // timed runs neither read nor write the player's settings).
     std::filesystem::path settingsDir;
     bool pauseOnFocusLoss = false;  // only in a player's own window
+    // The controls a replayed run began with (JSON of the settings file's keys), for settings
+    // kept in memory; empty: the settings' own.
+    std::string controls;
     // A run played again up to where the player left it: the save starts from these values
     // (JSON) and keeps its writes in memory until the run is back (empty: a run of its own).
     std::optional<std::string> heldSave;

@@ -75,8 +75,8 @@ Vec2 MotorModel::Aim(uint64_t key, const Vec2& goal, const Vec2& goalRate, float
                          .to = goal + lead + Vec2(Gaussian(), Gaussian()) * error,
                          .start = now - dt,
                          .duration = duration};
-    return movement_->from + (movement_->to - movement_->from) *
-                                 MinimumJerk(static_cast<float>(dt / duration));
+    return movement_->from +
+           (movement_->to - movement_->from) * MinimumJerk(static_cast<float>(dt / duration));
 }
 
 }  // namespace rg::app

@@ -20,7 +20,7 @@ constexpr size_t kHeaderBytes = sizeof kMagic + 3 * 4;
 constexpr uint64_t kMaxFileBytes = Replay::kMaxUnpackedBytes / 4;
 // The pseudo-event kind that carries a change of the screen's size.
 constexpr uint8_t kResizeKind = 0xff;
-constexpr uint8_t kKindCount = static_cast<uint8_t>(InputEvent::Kind::FocusLost) + 1;
+constexpr uint8_t kKindCount = static_cast<uint8_t>(InputEvent::Kind::Look) + 1;
 
 class Writer {
   public:
@@ -139,9 +139,22 @@ void WriteEvent(Writer& w, const InputEvent& e) {
             w.Float(e.position.y);
             break;
         case Kind::KeyDown:
+        case Kind::KeyUp:
             w.Signed(static_cast<int32_t>(e.key));
             break;
         case Kind::FocusLost:
+            break;
+        case Kind::PadAxis:
+            w.Varint(static_cast<uint32_t>(e.control));
+            w.Float(e.value);
+            break;
+        case Kind::PadButton:
+            w.Varint(static_cast<uint32_t>(e.control));
+            w.U8(e.value != 0 ? 1 : 0);
+            break;
+        case Kind::Look:
+            w.Float(e.position.x);
+            w.Float(e.position.y);
             break;
     }
 }
@@ -162,7 +175,8 @@ InputEvent ReadEvent(Reader& r, uint8_t kind) {
             }
             break;
         }
-        case Kind::KeyDown: {
+        case Kind::KeyDown:
+        case Kind::KeyUp: {
             const int64_t key = r.Signed();
             if (key < INT32_MIN || key > INT32_MAX) {
                 r.Fail("a key code is out of range");
@@ -171,6 +185,24 @@ InputEvent ReadEvent(Reader& r, uint8_t kind) {
             break;
         }
         case Kind::FocusLost:
+            break;
+        case Kind::PadAxis:
+            e.control = static_cast<int>(r.Count(SDL_CONTROLLER_AXIS_MAX - 1, "a pad axis"));
+            e.value = r.Float();
+            if (!(e.value >= -1 && e.value <= 1)) {
+                r.Fail("a pad axis value is not from -1 to 1");
+            }
+            break;
+        case Kind::PadButton:
+            e.control = static_cast<int>(r.Count(SDL_CONTROLLER_BUTTON_MAX - 1, "a pad button"));
+            e.value = r.U8() != 0 ? 1.0f : 0.0f;
+            break;
+        case Kind::Look:
+            e.position.x = r.Float();
+            e.position.y = r.Float();
+            if (!std::isfinite(e.position.x) || !std::isfinite(e.position.y)) {
+                r.Fail("a mouse movement is not a finite number");
+            }
             break;
     }
     return e;
@@ -240,6 +272,7 @@ std::string EncodeReplay(const Replay& replay, const std::vector<std::string_vie
     head.Signed(replay.level);
     head.Text(replay.saveJson);
     head.U8(replay.pauseOnFocusLoss ? 1 : 0);
+    head.Text(replay.controls);
     head.Double(replay.fixedRate);
     head.Varint(replay.tryStartFrame);
     head.Signed(replay.tryLevel);
@@ -297,9 +330,9 @@ Replay DecodeReplay(const std::string& bytes, const std::string& name) {
         return v;
     };
     const uint32_t version = fixed32(8);
-    if (version != Replay::kVersion) {
-        throw fail(fmt::format("replay format version {}; this build reads version {}", version,
-                               Replay::kVersion));
+    if (version != 1 && version != Replay::kVersion) {
+        throw fail(fmt::format("replay format version {}; this build reads versions 1 to {}",
+                               version, Replay::kVersion));
     }
     const uint32_t packedSize = fixed32(12);
     const uint32_t unpackedSize = fixed32(16);
@@ -334,6 +367,9 @@ Replay DecodeReplay(const std::string& bytes, const std::string& name) {
     replay.level = static_cast<int>(level);
     replay.saveJson = r.Text("the save");
     replay.pauseOnFocusLoss = r.U8() != 0;
+    if (version >= 2) {
+        replay.controls = r.Text("the controls");
+    }
     replay.fixedRate = r.Double();
     if (!(replay.fixedRate >= 1 && replay.fixedRate <= 1000)) {
         r.Fail("the fixed clock's rate is not from 1 to 1000 frames a second");

@@ -36,7 +36,9 @@ struct ReplayFrame {
 };
 
 struct Replay {
-    static constexpr uint32_t kVersion = 1;
+    /// Version 2 added the controls' settings; files of version 1 still play (with the
+    /// default controls, the only ones there were).
+    static constexpr uint32_t kVersion = 2;
     // Bounds on what a file may hold, so a hostile file cannot make the reader take all memory.
     static constexpr uint32_t kMaxUnpackedBytes = 64u << 20;
     static constexpr uint32_t kMaxFrames = 4'000'000;  // over 18 hours at 60 frames a second
@@ -49,10 +51,11 @@ struct Replay {
     int level = 0;         // the level the run was started on (0: the saved progress)
     std::string saveJson;  // the save file's values when the run began
     bool pauseOnFocusLoss = false;
-    double fixedRate = 60;       // frames a second of the fixed clock (frames whose micros are 0)
-    uint32_t tryStartFrame = 1;  // the frame whose start tap began the try (1-based)
-    int tryLevel = 0;            // the level id of the try
-    std::string result;          // the try's result line, as the recording run printed it
+    std::string controls;   // the controls' settings when the run began (JSON; empty: defaults)
+    double fixedRate = 60;  // frames a second of the fixed clock (frames whose micros are 0)
+    uint32_t tryStartFrame = 1;       // the frame whose start tap began the try (1-based)
+    int tryLevel = 0;                 // the level id of the try
+    std::string result;               // the try's result line, as the recording run printed it
     std::vector<ReplayFrame> frames;  // frame 1 first
 
     /// Return the seconds that frame `f` lasts: the same double in the recording and the replay.

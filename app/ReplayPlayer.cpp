@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/ui/Localization.h"
 #include "engine/ui/UiSystem.h"
 
 namespace rg::app {
@@ -46,9 +47,11 @@ void ReplayPlayer::Advance(const Time& /*time*/) {
     if (UiSystem* ui = engine_.GetSystem<UiSystem>()) {
         const Screen* screen = engine_.GetSystem<Screen>();
         const float height = screen ? float(screen->height()) : 960.0f;
-        const std::string text = paused_       ? "REPLAY  paused"
-                                 : speed_ == 1 ? "REPLAY"
-                                               : fmt::format("REPLAY  {}x", speed_);
+        const Localization& words = Localization::Of(engine_);
+        const std::string text = paused_ ? words.Get("replay.paused")
+                                 : speed_ == 1
+                                     ? words.Get("replay.badge")
+                                     : words.Format("replay.speed", {std::to_string(speed_)});
         // Top left, clear of the coin counter and the result windows' titles.
         ui->Label({12, height - 96, 260, 32}, text, 22, Color{1.0f, 0.35f, 0.3f, 1.0f});
     }

@@ -8,8 +8,11 @@
 #include "engine/content/ContentError.h"
 #include "engine/content/JsonNumbers.h"
 #include "engine/core/RegularFile.h"
+#include "engine/platform/InputNames.h"
 #include "engine/save/SaveStore.h"
 #include "game/contracts/WeaponType.h"
+#include "game/ui/ControlsPage.h"
+#include "game/ui/SettingsPage.h"
 
 namespace rg::app {
 namespace {
@@ -77,6 +80,23 @@ class Reader {
             Fail(pointer, field, "must be a string, not " + v.dump());
         }
         return v.get<std::string>();
+    }
+
+    // The short names of the table, else any key by SDL's name ("R", "Tab", "Left Shift").
+    Key KeyOf(const Json& v, const std::string& pointer, const char* field) const {
+        const std::string name = String(v, pointer, field);
+        for (const KeyName& k : kKeys) {
+            if (name == k.name) {
+                return k.key;
+            }
+        }
+        if (const std::optional<Key> key = KeyNamed(name)) {
+            return *key;
+        }
+        Fail(pointer, field,
+             "unknown key \"" + name +
+                 "\" (A, Q, Escape, Space, Return, F11, F12, Left, Right, Up, Down, 1, 2, 3, or "
+                 "any key by its SDL name such as R or Tab)");
     }
 
     ScriptCondition Condition(const Json& v, const std::string& pointer,
@@ -164,6 +184,16 @@ class Reader {
                 return name;
             }
         }
+        for (const std::string& controls : game::UI::ControlsPage::ButtonNames()) {
+            if (name == controls) {
+                return name;
+            }
+        }
+        for (const std::string& settings : game::UI::SettingsPage::ButtonNames()) {
+            if (name == settings) {
+                return name;
+            }
+        }
         for (const char* prefix : {"MainUI.upgrade.", "PlayUI.weapon."}) {
             const std::string p = prefix;
             if (name.rfind(p, 0) == 0 && game::WeaponTypeFromName(name.substr(p.size()))) {
@@ -174,7 +204,9 @@ class Reader {
              "unknown button \"" + name +
                  "\" (MainUI.start, MainUI.upgrade.<Weapon>, PlayUI.weapon.<Weapon>, WinUI.next, "
                  "LoseUI.restart, PauseUI.resume, "
-                 "PauseUI.<volume|music|effects|interface>.<down|up>; "
+                 "PauseUI.<volume|music|effects|interface>.<down|up>, PauseUI.controls, "
+                 "ControlsUI.<back|defaults|aim|invert>, ControlsUI.<mouse|stick>.<down|up>, "
+                 "ControlsUI.<key|pad>.<action>; "
                  "weapons BuQiang, JiaTeLin, RPG)");
     }
 
@@ -261,23 +293,51 @@ class Reader {
                      "must be \"nearest\", \"head\", \"explosive\" or \"trap\"");
             }
             s.kind = ScriptStep::Kind::Aim;
-        } else if (v.contains("key")) {
-            only({"key"});
-            s.kind = ScriptStep::Kind::Key;
-            const std::string name = String(v["key"], child("key"), "key");
-            bool found = false;
-            for (const KeyName& k : kKeys) {
-                if (name == k.name) {
-                    s.key = k.key;
-                    found = true;
-                }
+        } else if (v.contains("key") || v.contains("key_down") || v.contains("key_up")) {
+            const char* field = v.contains("key")        ? "key"
+                                : v.contains("key_down") ? "key_down"
+                                                         : "key_up";
+            only({field});
+            s.kind = v.contains("key")        ? ScriptStep::Kind::Key
+                     : v.contains("key_down") ? ScriptStep::Kind::KeyDown
+                                              : ScriptStep::Kind::KeyUp;
+            s.key = KeyOf(v[field], child(field), field);
+        } else if (v.contains("pad_axis")) {
+            only({"pad_axis"});
+            s.kind = ScriptStep::Kind::PadAxis;
+            const Json& a = v["pad_axis"];
+            const auto axis = a.is_array() && a.size() == 2 && a[0].is_string()
+                                  ? PadAxisNamed(a[0].get<std::string>())
+                                  : std::nullopt;
+            if (!axis || !a[1].is_number() || !(a[1].get<double>() >= -1) ||
+                !(a[1].get<double>() <= 1)) {
+                Fail(child("pad_axis"), "pad_axis",
+                     "must be [NAME, VALUE] with an axis name (leftx, lefty, rightx, righty, "
+                     "lefttrigger, righttrigger) and a value from -1 to 1, not " +
+                         a.dump());
             }
-            if (!found) {
-                Fail(child("key"), "key",
-                     "unknown key \"" + name +
-                         "\" (A, Q, Escape, Space, Return, F11, F12, Left, Right, Up, Down, 1, 2, "
-                         "3)");
+            s.control = *axis;
+            s.value = a[1].get<float>();
+        } else if (v.contains("pad_button")) {
+            only({"pad_button"});
+            s.kind = ScriptStep::Kind::PadButton;
+            const Json& b = v["pad_button"];
+            const auto button = b.is_array() && b.size() == 2 && b[0].is_string()
+                                    ? PadButtonNamed(b[0].get<std::string>())
+                                    : std::nullopt;
+            if (!button || !b[1].is_boolean()) {
+                Fail(child("pad_button"), "pad_button",
+                     "must be [NAME, DOWN] with a button name (a, b, x, y, back, guide, start, "
+                     "leftstick, rightstick, leftshoulder, rightshoulder, dpup, dpdown, dpleft, "
+                     "dpright) and true or false, not " +
+                         b.dump());
             }
+            s.control = *button;
+            s.value = b[1].get<bool>() ? 1.0f : 0.0f;
+        } else if (v.contains("mouse_look")) {
+            only({"mouse_look"});
+            s.kind = ScriptStep::Kind::MouseLook;
+            s.point = Pair(v["mouse_look"], child("mouse_look"), "mouse_look");
         } else if (v.contains("pigs")) {
             only({"pigs"});
             s.kind = ScriptStep::Kind::Pigs;
@@ -295,7 +355,8 @@ class Reader {
         } else {
             Fail(pointer, v.begin().key(),
                  "unknown step (wait, wait_seconds, wait_until, click, press, move, release, "
-                 "aim, autoplay_until, key, pigs, snapshot)");
+                 "aim, autoplay_until, key, key_down, key_up, pad_axis, pad_button, mouse_look, "
+                 "pigs, snapshot)");
         }
         return s;
     }

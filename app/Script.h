@@ -42,7 +42,12 @@ struct ScriptStep {
         Aim,            // view onto the nearest live enemy, or the best hazard of `aimAt`
         AutoplayUntil,  // the bot plays until `condition`, failing after `frames` frames; a
                         // snapshot every `count` frames when `count` is above 0
-        Key,            // `key` pressed
+        Key,            // `key` pressed, and released on the next frame
+        KeyDown,        // `key` pressed and held
+        KeyUp,          // `key` released
+        PadAxis,        // the virtual pad's axis `control` moved to `value`
+        PadButton,      // the virtual pad's button `control` down (`value` 1) or up
+        MouseLook,      // the captured mouse moved by `point` pixels
         Snapshot,       // a snapshot labelled `name`
         Pigs,           // friendly pigs added at the current target until `count` stand there
     };
@@ -56,6 +61,8 @@ struct ScriptStep {
     std::string name;
     Vec2 point{0, 0};
     Key key = Key::A;
+    int control = 0;
+    float value = 0;
     std::string text;  // the step as written, for messages
 };
 

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/VirtualPad.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "game/ai/AIBase.h"
@@ -19,6 +20,7 @@
 #include "game/contracts/WeaponType.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFire.h"
+#include "game/ui/ControlsPage.h"
 #include "game/ui/CrosshairHitMarker.h"
 #include "game/ui/LoseUI.h"
 #include "game/ui/MainUI.h"
@@ -64,6 +66,15 @@ const Button* FindButton(const std::string& name) {
     if (name == "WinUI.next") {
         auto* win = Window<game::UI::WinUI>(WinName::WinUI);
         return win ? win->nextButton.get() : nullptr;
+    }
+    if (name == "PauseUI.controls" || name.rfind("ControlsUI.", 0) == 0) {
+        const game::UI::ControlsPage* page = game::UI::ControlsPage::Instance();
+        return page ? page->Find(name) : nullptr;
+    }
+    if (name == "PauseUI.settings" || name.rfind("SettingsUI.", 0) == 0) {
+        const game::UI::PauseControl* control = game::UI::PauseControl::Instance();
+        const game::UI::SettingsPage* page = control ? control->settingsPage() : nullptr;
+        return page ? page->Find(name) : nullptr;
     }
     if (name.rfind("PauseUI.", 0) == 0) {
         const game::UI::PauseControl* control = game::UI::PauseControl::Instance();
@@ -139,6 +150,9 @@ void ScriptRunner::BeginFrame(const Time& time) {
         return;
     }
     finger_.Step();
+    for (Key key : std::exchange(keyUps_, {})) {
+        InputOf(engine_).Queue({InputEvent::Kind::KeyUp, 0, {}, key});
+    }
     // Instant steps follow one another in the same frame; a step that needs frames returns.
     while (next_ < script_.steps.size() && !finished()) {
         const ScriptStep& step = script_.steps[next_];
@@ -212,6 +226,22 @@ bool ScriptRunner::RunStep(const ScriptStep& step, const Time& time) {
             return Aim(time);
         case ScriptStep::Kind::Key:
             InputOf(engine_).Queue({InputEvent::Kind::KeyDown, 0, {}, step.key});
+            keyUps_.push_back(step.key);
+            return true;
+        case ScriptStep::Kind::KeyDown:
+        case ScriptStep::Kind::KeyUp:
+            InputOf(engine_).Queue({step.kind == ScriptStep::Kind::KeyDown
+                                        ? InputEvent::Kind::KeyDown
+                                        : InputEvent::Kind::KeyUp,
+                                    0,
+                                    {},
+                                    step.key});
+            return true;
+        case ScriptStep::Kind::PadAxis:
+        case ScriptStep::Kind::PadButton:
+            return Pad(step);
+        case ScriptStep::Kind::MouseLook:
+            InputOf(engine_).Queue({InputEvent::Kind::Look, 0, step.point});
             return true;
         case ScriptStep::Kind::Pigs:
             AddPigs(step.count);
@@ -359,6 +389,24 @@ void ScriptRunner::AddPigs(int count) {
     if (battle.currentNode && battle.currentNode->isEnd) {
         ai.SwitchFriendsToWin();
     }
+}
+
+bool ScriptRunner::Pad(const ScriptStep& step) {
+    if (!pad_) {
+        try {
+            pad_ = std::make_unique<VirtualPad>();
+        } catch (const std::exception& e) {
+            Fail(step, e.what());
+            return false;
+        }
+        InputOf(engine_).EnablePad();
+    }
+    if (step.kind == ScriptStep::Kind::PadAxis) {
+        pad_->SetAxis(static_cast<SDL_GameControllerAxis>(step.control), step.value);
+    } else {
+        pad_->SetButton(static_cast<SDL_GameControllerButton>(step.control), step.value != 0);
+    }
+    return true;
 }
 
 void ScriptRunner::Fail(const ScriptStep& step, const std::string& why) {

@@ -13,6 +13,11 @@
 #include "app/HazardView.h"
 #include "app/Script.h"
 #include "engine/core/FrameSystem.h"
+#include "engine/platform/Input.h"
+
+namespace rg {
+class VirtualPad;
+}  // namespace rg
 
 namespace rg {
 class Engine;
@@ -48,6 +53,8 @@ class ScriptRunner : public FrameSystem {
     bool Click(const std::string& name, const Time& time);
     bool Aim(const Time& time);
     void AddPigs(int count);
+    /// Move the virtual pad's control as `step` says, attaching the pad on first use.
+    bool Pad(const ScriptStep& step);
     /// Return the hazard of `kind` in the open that would take out the most enemies (no hazard
     /// and 0 enemies when there is none).
     view::HazardShot BestHazard(ScriptStep::AimAt kind) const;
@@ -60,6 +67,8 @@ class ScriptRunner : public FrameSystem {
     BotSkill skill_;
     uint64_t seed_;
     std::unique_ptr<AutoplayBot> bot_;
+    std::unique_ptr<VirtualPad> pad_;
+    std::vector<Key> keyUps_;  // keys a key step pressed, let go on the next frame
     std::stringstream botLines_;
     size_t next_ = 0;
     bool stepBegun_ = false;

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/Haptics.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/Music.h"
 #include "engine/render/Camera.h"
 #include "engine/save/SaveStore.h"
@@ -31,6 +32,7 @@
 #include "game/ui/KillTipTools.h"
 #include "game/ui/LevelNodeItem.h"
 #include "game/ui/MainUI.h"
+#include "game/ui/MenuFocus.h"
 #include "game/ui/PlayUI.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WeaponSelectItem.h"
@@ -280,8 +282,10 @@ Json PlayWindow(const game::UI::PlayUI& hud) {
     const Image* loading = hud.loadingImage.get();
     const game::UI::KillTipTools& tips = hud.killTipTools;
     const auto* marker = hud.gameObject().GetComponentInChildren<game::UI::CrosshairHitMarker>();
+    const Image* hurt = hud.hurtImage.get();
     return {{"levelTitleText", TextOf(hud.levelTitleText)},
             {"countText", TextOf(hud.countText)},
+            {"hurtAlpha", hurt ? hurt->color.a : 0.0f},
             {"weapons", weapons},
             {"loadingVisible", Shown(hud.loadingObj)},
             {"loadingFill", loading ? loading->fillAmount : 0.0f},
@@ -343,6 +347,16 @@ Json AudioState(const Audio& audio) {
             {"recent", recent}};
 }
 
+// The controls' state: the focus highlight of the windows, the pad and the captured mouse.
+Json Controls(const Engine& engine) {
+    const game::UI::MenuFocus* focus = game::UI::MenuFocus::Instance();
+    const std::string path = focus ? focus->focusedPath() : "";
+    const Input* input = engine.GetSystem<Input>();
+    return {{"focus", path.empty() ? Json(nullptr) : Json(path)},
+            {"padConnected", input && input->padConnected()},
+            {"pointerCaptured", input && input->pointerCaptured()}};
+}
+
 }  // namespace
 
 Json TakeSnapshot(Engine& engine, const std::string& label) {
@@ -351,10 +365,13 @@ Json TakeSnapshot(Engine& engine, const std::string& label) {
     const auto& playerData = game::PlayerDataManager::Instance().playerData;
     const SaveStore* save = engine.GetSystem<SaveStore>();
     const auto window = view::CurrentWindow();
-    Json haptics = {{"light", 0}, {"medium", 0}, {"vibrate", 0}};
+    Json haptics = {{"light", 0}, {"medium", 0}, {"vibrate", 0}, {"rumbled", 0}};
     if (const Haptics* h = engine.GetSystem<Haptics>()) {
         const HapticCounts c = h->counts();
-        haptics = {{"light", c.light}, {"medium", c.medium}, {"vibrate", c.vibrate}};
+        haptics = {{"light", c.light},
+                   {"medium", c.medium},
+                   {"vibrate", c.vibrate},
+                   {"rumbled", h->rumbled()}};
     }
     Json sounds = Json::object();
     Json audioState = nullptr;
@@ -390,6 +407,7 @@ Json TakeSnapshot(Engine& engine, const std::string& label) {
             {"haptics", haptics},
             {"sounds", sounds},
             {"audio", audioState},
+            {"controls", Controls(engine)},
             {"log", log::TakeJournal()}};
 }
 

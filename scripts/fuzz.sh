@@ -6,6 +6,7 @@
 # leaves its input in build/fuzz/findings/<target>/ and the script exits 1. For a long run:
 #   scripts/fuzz.sh 600
 # and to replay one finding: build/fuzz/fuzz/fuzz_<target> build/fuzz/findings/<target>/crash-*
+# RG_FUZZ_JOBS (default: all of them) caps how many targets run at once, on a shared machine.
 set -u
 cd "$(dirname "$0")/.."
 . scripts/setup.sh
@@ -42,9 +43,28 @@ seeds_of() {
   esac
 }
 
+jobs=${RG_FUZZ_JOBS:-${#targets[@]}}
 status=0
 pids=()
+# Wait for target `i` and say how it went.
+report() {
+  local t=${targets[$1]}
+  if wait "${pids[$1]}"; then
+    runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' build/fuzz/"$t".log | grep -o '[0-9]*$')
+    echo "fuzz $t: ${seconds} s, ${runs:-?} runs, no crash"
+  else
+    echo "fuzz $t: FAILED (see build/fuzz/$t.log and build/fuzz/findings/$t/)"
+    grep -m3 -E 'ERROR|runtime error|deadly signal' build/fuzz/"$t".log
+    status=1
+  fi
+}
+reported=0
 for t in "${targets[@]}"; do
+  # Targets end in the order they started (each runs the same time): wait for the oldest.
+  if [ "${#pids[@]}" -ge $((reported + jobs)) ]; then
+    report "$reported"
+    reported=$((reported + 1))
+  fi
   corpus=build/fuzz/corpus/$t
   findings=build/fuzz/findings/$t
   mkdir -p "$corpus" "$findings" build/fuzz/seeds/"$t"
@@ -62,15 +82,8 @@ for t in "${targets[@]}"; do
     "$corpus" build/fuzz/seeds/"$t" > build/fuzz/"$t".log 2>&1 &
   pids+=($!)
 done
-for i in "${!pids[@]}"; do
-  t=${targets[$i]}
-  if wait "${pids[$i]}"; then
-    runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' build/fuzz/"$t".log | grep -o '[0-9]*$')
-    echo "fuzz $t: ${seconds} s, ${runs:-?} runs, no crash"
-  else
-    echo "fuzz $t: FAILED (see build/fuzz/$t.log and build/fuzz/findings/$t/)"
-    grep -m3 -E 'ERROR|runtime error|deadly signal' build/fuzz/"$t".log
-    status=1
-  fi
+while [ "$reported" -lt "${#pids[@]}" ]; do
+  report "$reported"
+  reported=$((reported + 1))
 done
 exit $status

@@ -1,8 +1,9 @@
-// The level checker: loads every resource under the content folder, resolves every reference and
-// resource path, runs the registered content checks, and prints every problem as
-// "file:line:column: message". Then it counts, per level scene, the pairs of explosives within
-// the reach of each other's blast (a chain the player can set off), and how many levels have
-// one. Exit codes: 0 no problems, 1 problems found, 2 bad arguments or no content folder.
+// The level checker: runs the game's start-up check on a content folder (every resource under it
+// by its kind, every reference and resource path, every name the game loads, the registered
+// content checks) and prints every problem as "file:line:column: message". Then it counts, per
+// level scene, the pairs of explosives within the reach of each other's blast (a chain the player
+// can set off), and how many levels have one. Exit codes: 0 no problems, 1 problems found, 2 bad
+// arguments or no content folder.
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <filesystem>
@@ -13,6 +14,8 @@
 
 #include "engine/content/ContentChecker.h"
 #include "engine/content/ContentFolder.h"
+#include "engine/content/Resources.h"
+#include "game/level/PlayableContent.h"
 #include "game/world/ExplosionBlast.h"
 #include "game/world/ExplosiveChains.h"
 
@@ -81,8 +84,13 @@ int main(int argc, char** argv) {
         std::cerr << name << ": no content folder at " << content << "\n" << usage;
         return 2;
     }
-    rg::ContentReport report =
-        rg::CheckContent(content, part ? rg::CheckScope::Part : rg::CheckScope::WholeGame);
+    rg::ContentReport report = rg::CheckContent(content, rg::CheckScope::Part);
+    if (!part) {
+        // The game's own start-up check: every file by its kind, every name the game loads, and
+        // everything each level reaches, so the two report the same problems.
+        rg::Resources resources(content);
+        report.problems = rg::game::CheckPlayableContent(resources);
+    }
     for (const rg::ContentError& problem : report.problems) {
         std::cout << problem.what() << "\n";
     }

@@ -6,6 +6,7 @@
 #include "engine/content/ContentError.h"
 #include "engine/content/JsonNumbers.h"
 #include "engine/content/ResourceKinds.h"
+#include "engine/content/ValueRanges.h"
 #include "engine/math/Rotation.h"
 
 namespace rg {
@@ -14,6 +15,8 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr const char* kControllerKind = "animationController";
+// The fastest a state may play its clip, in times its own speed.
+constexpr double kMaxPlaybackSpeed = 1000;
 
 std::shared_ptr<const AnimationControllerAsset> ParseControllerResource(const JsonDocument& doc,
                                                                         Resources&) {
@@ -63,14 +66,17 @@ struct Reader {
         return j[key].get<std::string>();
     }
 
+    // Times and speeds: none negative, and none that would hold a clip for more than an hour.
     double Number(const Json& j, const std::string& at, const char* key, double fallback,
-                  double min) const {
+                  double min, double max = ranges::kMaxSeconds) const {
         if (!j.contains(key)) {
             return fallback;
         }
         const Json& v = j[key];
-        if (!v.is_number() || !FiniteFloat(v.get<double>()) || v.get<double>() < min) {
-            Fail(at + "/" + key, key, "expected a number of at least " + std::to_string(min));
+        if (!v.is_number() || !FiniteFloat(v.get<double>()) || v.get<double>() < min ||
+            v.get<double>() > max) {
+            Fail(at + "/" + key, key,
+                 "expected a number from " + Json(min).dump() + " to " + Json(max).dump());
         }
         return v.get<double>();
     }
@@ -137,7 +143,7 @@ struct Reader {
         if (state.name.empty()) {
             Fail(at + "/name", "name", "a state needs a name");
         }
-        state.speed = Number(j, at, "speed", 1, 0);
+        state.speed = Number(j, at, "speed", 1, 0, kMaxPlaybackSpeed);
         if (j.contains("loop")) {
             if (!j["loop"].is_boolean()) {
                 Fail(at + "/loop", "loop", "expected true or false");

@@ -5,6 +5,7 @@
 #include "engine/bt/TaskRegistry.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ResourceKinds.h"
+#include "engine/content/ValueRanges.h"
 
 namespace rg {
 namespace {
@@ -99,8 +100,11 @@ struct Parser {
             case Kind::Wait:
                 OnlyKeys(node, pointer, {"type", "name", "seconds"});
                 if (!node.contains("seconds") || !node["seconds"].is_number() ||
-                    node["seconds"].get<double>() < 0) {
-                    Fail(pointer, "seconds", "a wait needs \"seconds\", a number of at least 0");
+                    !(node["seconds"].get<double>() >= 0 &&
+                      node["seconds"].get<double>() <= ranges::kMaxSeconds)) {
+                    Fail(pointer, "seconds",
+                         "a wait needs \"seconds\", a number from 0 to " +
+                             std::to_string(static_cast<int>(ranges::kMaxSeconds)));
                 }
                 def.seconds = node["seconds"].get<double>();
                 break;

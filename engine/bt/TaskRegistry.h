@@ -75,6 +75,24 @@ class TaskType {
         return *this;
     }
 
+    /// Register a number field that must lie in [min, max]: a tree that sets it outside is
+    /// refused when it loads, as a value of the wrong kind is.
+    template <typename C, typename M, typename = std::enable_if_t<std::is_arithmetic_v<M>>>
+    TaskType& Field(const std::string& name, M C::*member, M min, M max) {
+        static_assert(std::is_base_of_v<C, T>, "the field must be a member of the task");
+        info_->fieldOrder_.push_back(name);
+        info_->setters_[name] = [member, name, min, max](Task& task, const nlohmann::json& v) {
+            const M value = Convert<M>(name, v);
+            if (!(value >= min && value <= max)) {
+                throw TaskFieldError("field '" + name + "': number " + v.dump() + " is outside " +
+                                     nlohmann::json(min).dump() + ".." +
+                                     nlohmann::json(max).dump());
+            }
+            static_cast<T&>(task).*member = value;
+        };
+        return *this;
+    }
+
   private:
     template <typename M>
     static M Convert(const std::string& name, const nlohmann::json& v) {

@@ -114,6 +114,29 @@ class TypeBuilder {
         return *this;
     }
 
+    /// Register a string member that names the file `folder` + value, of kind `kind` (a
+    /// renderer's material "Rust" is "Materials/Rust"); the content check holds a name that is
+    /// set to a file that is there and of that kind.
+    template <typename Owner>
+    TypeBuilder& NameField(std::string name, std::string Owner::*member, std::string folder,
+                           std::string kind) {
+        static_assert(std::is_base_of_v<Owner, C>, "the member must belong to the component");
+        type_.fields.push_back(
+            {std::move(name),
+             [member, folder, kind](Component& c, const Json& j, FieldContext& ctx) {
+                 std::string& value = static_cast<C&>(c).*member;
+                 FieldCodec<std::string>::Read(j, value, ctx);
+                 if (ctx.resourceUses && !value.empty()) {
+                     ctx.resourceUses->push_back(
+                         {folder + value, ctx.file, ctx.Pos(), ctx.field, kind});
+                 }
+             },
+             [member](const Component& c, const WriteContext& w) {
+                 return FieldCodec<std::string>::Write(static_cast<const C&>(c).*member, w);
+             }});
+        return *this;
+    }
+
     /// Register an enum member written by name (a number is accepted as well).
     template <typename Owner, typename E>
     TypeBuilder& Field(std::string name, E Owner::*member,

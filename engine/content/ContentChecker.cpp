@@ -29,6 +29,19 @@ void ContentChecks::DeclareRecords(std::string pattern, std::string kind) {
     records_.emplace_back(std::move(pattern), std::move(kind));
 }
 
+void ContentChecks::DefineRole(std::string role, TemplateRoleCheck whyNot) {
+    roles_.emplace_back(std::move(role), std::move(whyNot));
+}
+
+const TemplateRoleCheck* ContentChecks::RoleCheck(const std::string& role) const {
+    for (const auto& [name, check] : roles_) {
+        if (name == role) {
+            return &check;
+        }
+    }
+    return nullptr;
+}
+
 std::string ContentChecks::DeclaredKindOf(const std::string& path) const {
     for (const auto& [pattern, kind] : records_) {
         const bool folder = !pattern.empty() && pattern.back() == '/';
@@ -57,8 +70,6 @@ std::string KindOfResource(Resources& resources, const std::string& path) {
     return ContentChecks::Instance().DeclaredKindOf(path);
 }
 
-namespace {
-
 void CheckResourceUses(const std::vector<ResourceUse>& uses, Resources& resources,
                        std::vector<ContentError>& problems) {
     for (const ResourceUse& use : uses) {
@@ -70,14 +81,33 @@ void CheckResourceUses(const std::vector<ResourceUse>& uses, Resources& resource
         if (use.kind.empty()) {
             continue;
         }
+        const TemplateRoleCheck* role = ContentChecks::Instance().RoleCheck(use.kind);
+        const std::string needed = role ? "template" : use.kind;
         const std::string kind = KindOfResource(resources, use.path);
-        if (!kind.empty() && kind != use.kind) {
+        if (!kind.empty() && kind != needed) {
             problems.emplace_back(use.file, use.pos, use.field,
                                   "resource \"" + use.path + "\" is a " + kind +
                                       " file; this field needs a " + use.kind);
+            continue;
+        }
+        if (!role || kind != needed) {
+            continue;
+        }
+        std::string whyNot;
+        try {
+            whyNot = (*role)(*resources.LoadTemplate(use.path));
+        } catch (const ContentError&) {
+            continue;  // the file's own check reports why
+        }
+        if (!whyNot.empty()) {
+            problems.emplace_back(
+                use.file, use.pos, use.field,
+                "resource \"" + use.path + "\" is not a " + use.kind + ": " + whyNot);
         }
     }
 }
+
+namespace {
 
 std::string KnownKinds() {
     std::string known = "template, scene, asset";
@@ -225,11 +255,16 @@ ContentReport CheckContent(const fs::path& root, CheckScope scope) {
                                              required.kind + "), and there is no such file");
             continue;
         }
+        const bool role = ContentChecks::Instance().RoleCheck(required.kind) != nullptr;
         const std::string kind = KindOfResource(resources, required.path);
-        if (!kind.empty() && kind != required.kind) {
+        if (!kind.empty() && kind != (role ? "template" : required.kind)) {
             report.problems.emplace_back(required.path + ".json", SourcePos{}, "kind",
                                          "the game loads \"" + required.path + "\" as a " +
                                              required.kind + ", and it is a " + kind + " file");
+        } else if (role) {
+            CheckResourceUses(
+                {{required.path, required.path + ".json", SourcePos{}, "", required.kind}},
+                resources, report.problems);
         }
     }
     for (const auto& [path, files] : found) {

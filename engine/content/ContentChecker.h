@@ -15,6 +15,7 @@
 namespace rg {
 
 class Resources;
+class Template;
 
 /// A loaded resource handed to the registered checks.
 struct CheckedResource {
@@ -33,6 +34,10 @@ struct RequiredResource {
     std::string path;
     std::string kind;  // the kind the file must be
 };
+
+/// What a template must hold to play a part the code gives it (a bullet, a blast effect): returns
+/// "" when `t` fits, else what it lacks.
+using TemplateRoleCheck = std::function<std::string(const Template& t)>;
 
 /// The process-wide list of extra content checks (filled by static registration), of the records
 /// read without a "kind" key, and of the resources the program loads by name.
@@ -59,16 +64,27 @@ class ContentChecks {
     std::vector<RequiredResource> required() const {
         return required_ ? required_() : std::vector<RequiredResource>{};
     }
+    /// Declare the role `role`: a reference field of that kind names a template that passes
+    /// `whyNot` (say, "bullet": a template with a rigid body and a bullet's behaviour).
+    void DefineRole(std::string role, TemplateRoleCheck whyNot);
+    /// Return the check of the role `role`, or null when it is a file kind, not a role.
+    const TemplateRoleCheck* RoleCheck(const std::string& role) const;
 
   private:
     std::vector<std::pair<std::string, ContentCheck>> checks_;
     std::vector<std::pair<std::string, std::string>> records_;
     std::function<std::vector<RequiredResource>()> required_;
+    std::vector<std::pair<std::string, TemplateRoleCheck>> roles_;
 };
 
 /// Return the kind of the resource at `path`: its "kind" key, the declared kind of a kindless
 /// record, "text" for a .txt file, or "" when it names none (or cannot be read).
 std::string KindOfResource(Resources& resources, const std::string& path);
+
+/// Add to `problems` each use that names no file, a file of another kind than the use's, or, for a
+/// role, a template that does not fit it.
+void CheckResourceUses(const std::vector<ResourceUse>& uses, Resources& resources,
+                       std::vector<ContentError>& problems);
 
 /// The outcome of checking a content folder.
 struct ContentReport {

@@ -12,7 +12,7 @@ RG_REGISTER_COMPONENT(NavAgent, "NavAgent") {
     t.Field("speed", &NavAgent::speed_, 0.0f, ranges::kMaxSpeed);
     t.Field("acceleration", &NavAgent::acceleration_);
     t.Field("radius", &NavAgent::radius_, 0.0f, ranges::kMaxRadius);
-    t.Field("height", &NavAgent::height_);
+    t.Field("height", &NavAgent::height_, 0.0f, ranges::kMaxRadius);
     t.Field("stopped", &NavAgent::stopped_);
     t.Field("angularSpeed", &NavAgent::angularSpeed_, 0.0f, ranges::kMaxAngularSpeed);
 }

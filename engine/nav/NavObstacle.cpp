@@ -1,5 +1,6 @@
 #include "engine/nav/NavObstacle.h"
 
+#include "engine/content/ValueRanges.h"
 #include "engine/core/Engine.h"
 
 namespace rg {
@@ -8,8 +9,8 @@ RG_REGISTER_COMPONENT(NavObstacle, "NavObstacle") {
     t.Field("shape", &NavObstacle::shape_, {{"Box", Shape::Box}, {"Cylinder", Shape::Cylinder}});
     t.Field("size", &NavObstacle::size_);
     t.Field("center", &NavObstacle::center_);
-    t.Field("radius", &NavObstacle::radius_);
-    t.Field("height", &NavObstacle::height_);
+    t.Field("radius", &NavObstacle::radius_, 0.0f, ranges::kMaxRadius);
+    t.Field("height", &NavObstacle::height_, 0.0f, ranges::kMaxRadius);
 }
 
 void NavObstacle::SetBox(const Vec3& size, const Vec3& center) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/content/ValueRanges.h"
 #include "engine/core/Engine.h"
 
 namespace rg {
@@ -10,7 +11,7 @@ RG_REGISTER_COMPONENT(OffMeshLink, "OffMeshLink") {
     t.Field("start", &OffMeshLink::start_);
     t.Field("end", &OffMeshLink::end_);
     t.Field("bidirectional", &OffMeshLink::bidirectional_);
-    t.Field("radius", &OffMeshLink::radius_);
+    t.Field("radius", &OffMeshLink::radius_, 0.0f, ranges::kMaxRadius);
 }
 
 void OffMeshLink::SetEnds(ObjectRef start, ObjectRef end) {

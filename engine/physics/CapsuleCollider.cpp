@@ -4,11 +4,13 @@
 
 #include <algorithm>
 
+#include "engine/content/ValueRanges.h"
+
 namespace rg {
 
 RG_REGISTER_COMPONENT(CapsuleCollider, "CapsuleCollider") {
-    t.Field("radius", &CapsuleCollider::radius_);
-    t.Field("height", &CapsuleCollider::height_);
+    t.Field("radius", &CapsuleCollider::radius_, 0.0f, ranges::kMaxRadius);
+    t.Field("height", &CapsuleCollider::height_, 0.0f, ranges::kMaxRadius);
     t.Field("direction", &CapsuleCollider::direction_,
             {{"X", ShapeAxis::X}, {"Y", ShapeAxis::Y}, {"Z", ShapeAxis::Z}});
     t.Field("center", &CapsuleCollider::center_);

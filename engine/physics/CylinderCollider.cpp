@@ -4,11 +4,13 @@
 
 #include <algorithm>
 
+#include "engine/content/ValueRanges.h"
+
 namespace rg {
 
 RG_REGISTER_COMPONENT(CylinderCollider, "CylinderCollider") {
-    t.Field("radius", &CylinderCollider::radius_);
-    t.Field("height", &CylinderCollider::height_);
+    t.Field("radius", &CylinderCollider::radius_, 0.0f, ranges::kMaxRadius);
+    t.Field("height", &CylinderCollider::height_, 0.0f, ranges::kMaxRadius);
     t.Field("direction", &CylinderCollider::direction_,
             {{"X", ShapeAxis::X}, {"Y", ShapeAxis::Y}, {"Z", ShapeAxis::Z}});
     t.Field("center", &CylinderCollider::center_);

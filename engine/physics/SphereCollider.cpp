@@ -4,10 +4,12 @@
 
 #include <algorithm>
 
+#include "engine/content/ValueRanges.h"
+
 namespace rg {
 
 RG_REGISTER_COMPONENT(SphereCollider, "SphereCollider") {
-    t.Field("radius", &SphereCollider::radius_);
+    t.Field("radius", &SphereCollider::radius_, 0.0f, ranges::kMaxRadius);
     t.Field("center", &SphereCollider::center_);
     t.Field("isTrigger", &SphereCollider::isTrigger_);
 }

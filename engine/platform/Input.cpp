@@ -5,9 +5,65 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/platform/GamePad.h"
 #include "engine/platform/Window.h"
 
 namespace rg {
+
+Input::Input() = default;
+
+Input::Input(Window& window) : window_(&window) {
+    EnablePad();
+}
+
+Input::~Input() {
+    SetPointerCaptured(false);
+}
+
+void Input::EnablePad() {
+    if (!pad_) {
+        pad_ = std::make_unique<GamePad>();
+    }
+}
+
+bool Input::padConnected() const {
+    return pad_ && pad_->connected();
+}
+
+float Input::padAxis(SDL_GameControllerAxis axis) const {
+    return axis >= 0 && axis < SDL_CONTROLLER_AXIS_MAX ? padAxes_[static_cast<size_t>(axis)] : 0;
+}
+
+bool Input::padHeld(SDL_GameControllerButton button) const {
+    return button >= 0 && button < SDL_CONTROLLER_BUTTON_MAX &&
+           padHeld_[static_cast<size_t>(button)];
+}
+
+bool Input::GetPadButtonDown(SDL_GameControllerButton button) const {
+    return button >= 0 && button < SDL_CONTROLLER_BUTTON_MAX &&
+           padDown_[static_cast<size_t>(button)];
+}
+
+bool Input::keyHeld(Key key) const {
+    return std::find(keysHeld_.begin(), keysHeld_.end(), key) != keysHeld_.end();
+}
+
+void Input::SetWindowDrivesGame(bool drives) {
+    if (window_ && pointerCaptured_ && drives != windowDrivesGame_) {
+        SDL_SetRelativeMouseMode(drives ? SDL_TRUE : SDL_FALSE);
+    }
+    windowDrivesGame_ = drives;
+}
+
+void Input::SetPointerCaptured(bool captured) {
+    if (captured == pointerCaptured_) {
+        return;
+    }
+    pointerCaptured_ = captured;
+    if (window_ && windowDrivesGame_) {
+        SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);
+    }
+}
 
 void Input::BeginFrame(const Time& /*time*/) {
     // Touches that ended last frame go; the rest hold still until an event moves them.
@@ -17,10 +73,16 @@ void Input::BeginFrame(const Time& /*time*/) {
         t.deltaPosition = {0, 0};
     }
     keysDown_.clear();
+    padDown_ = {};
+    padUsed_ = false;
+    lookDelta_ = {0, 0};
     pointerDown_ = pointerUp_ = false;
     focusLost_ = false;
     if (window_) {
         ReadSdlEvents();
+    }
+    if (pad_ && windowDrivesGame_) {
+        pad_->Poll(queued_);
     }
     applied_ = std::exchange(queued_, {});
     for (const InputEvent& e : applied_) {
@@ -40,13 +102,41 @@ Touch* Input::FindTouch(int id) {
 
 void Input::Apply(const InputEvent& e) {
     using Kind = InputEvent::Kind;
-    if (e.kind == Kind::KeyDown) {
-        keysDown_.push_back(e.key);
-        return;
-    }
-    if (e.kind == Kind::FocusLost) {
-        focusLost_ = true;
-        return;
+    switch (e.kind) {
+        case Kind::KeyDown:
+            keysDown_.push_back(e.key);
+            if (!keyHeld(e.key)) {
+                keysHeld_.push_back(e.key);
+            }
+            return;
+        case Kind::KeyUp:
+            std::erase(keysHeld_, e.key);
+            return;
+        case Kind::FocusLost:
+            // The window hears no releases while it is away.
+            focusLost_ = true;
+            keysHeld_.clear();
+            return;
+        case Kind::PadAxis:
+            if (e.control >= 0 && e.control < SDL_CONTROLLER_AXIS_MAX) {
+                padAxes_[static_cast<size_t>(e.control)] = e.value;
+                padUsed_ = true;
+            }
+            return;
+        case Kind::PadButton:
+            if (e.control >= 0 && e.control < SDL_CONTROLLER_BUTTON_MAX) {
+                const bool down = e.value != 0;
+                const auto b = static_cast<size_t>(e.control);
+                padDown_[b] = padDown_[b] || (down && !padHeld_[b]);
+                padHeld_[b] = down;
+                padUsed_ = true;
+            }
+            return;
+        case Kind::Look:
+            lookDelta_ += e.position;
+            return;
+        default:
+            break;
     }
     Touch* t = FindTouch(e.pointer);
     switch (e.kind) {
@@ -69,8 +159,7 @@ void Input::Apply(const InputEvent& e) {
                 t->phase = TouchPhase::Moved;
             }
             break;
-        case Kind::KeyDown:
-        case Kind::FocusLost:
+        default:
             break;
     }
     if (e.pointer == 0) {
@@ -134,18 +223,32 @@ void Input::ReadSdlEvents() {
                 }
                 Queue({InputEvent::Kind::KeyDown, 0, {}, static_cast<Key>(ev.key.keysym.sym)});
                 break;
+            case SDL_KEYUP:
+                Queue({InputEvent::Kind::KeyUp, 0, {}, static_cast<Key>(ev.key.keysym.sym)});
+                break;
             case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
+            case SDL_MOUSEBUTTONUP: {
                 // Touchscreens also send synthetic mouse events; the finger events cover them.
                 if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) {
                     break;
                 }
+                // A captured mouse presses where the crosshair is, the screen's centre.
+                const Vec2 at = pointerCaptured_
+                                    ? Vec2(float(size.x) * 0.5f, float(size.y) * 0.5f)
+                                    : fromWindow(float(ev.button.x), float(ev.button.y));
                 Queue({ev.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::PointerDown
                                                       : InputEvent::Kind::PointerUp,
-                       0, fromWindow(float(ev.button.x), float(ev.button.y))});
+                       0, at});
                 break;
+            }
             case SDL_MOUSEMOTION:
                 if (ev.motion.which == SDL_TOUCH_MOUSEID) {
+                    break;
+                }
+                if (pointerCaptured_) {
+                    Queue(
+                        {InputEvent::Kind::Look, 0,
+                         Vec2(float(ev.motion.xrel) * scale.x, -float(ev.motion.yrel) * scale.y)});
                     break;
                 }
                 Queue({InputEvent::Kind::PointerMove, 0,

@@ -1,11 +1,15 @@
 #pragma once
-// Touches, the primary pointer and keys for the current frame. Events come from SDL (finger
-// events on touchscreens; the left mouse button as touch 0 on desktops) or from a scripted source
-// through Queue; both end up in the same structures at the start of the frame.
+// Touches, the primary pointer, keys, the game pad and mouse looks for the current frame. Events
+// come from SDL (finger events on touchscreens; the left mouse button as touch 0 on desktops; the
+// first game controller through SDL's game-controller layer) or from a scripted source through
+// Queue; both end up in the same structures at the start of the frame.
 #include <SDL_events.h>
+#include <SDL_gamecontroller.h>
 #include <SDL_keycode.h>
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -49,20 +53,38 @@ enum class Key : int32_t {
 
 /// One input event, in screen pixels.
 struct InputEvent {
-    enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown, FocusLost };
+    enum class Kind {
+        PointerDown,
+        PointerMove,
+        PointerUp,
+        KeyDown,
+        FocusLost,
+        KeyUp,      // `key` released
+        PadAxis,    // the pad's axis `control` (an SDL_GameControllerAxis) moved to `value`
+        PadButton,  // the pad's button `control` (an SDL_GameControllerButton) down (`value` 1)
+                    // or up (0)
+        Look,       // the captured mouse moved by `position` pixels (y up), no button needed
+    };
     Kind kind = Kind::PointerDown;
     int pointer = 0;  // touch id; 0 is the mouse and the primary pointer
     Vec2 position{0, 0};
     Key key = Key::Escape;
+    int control = 0;
+    float value = 0;
 };
+
+class GamePad;
 
 class Input : public FrameSystem {
   public:
     /// Input fed only through Queue (headless and scripted runs).
-    Input() = default;
+    Input();
     /// Input that also reads SDL's events for `window` each frame; window close and Ctrl+Q ask the
     /// engine to quit.
-    explicit Input(Window& window) : window_(&window) {}
+    explicit Input(Window& window);
+    ~Input() override;
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
 
     int order() const override { return -100; }
     void BeginFrame(const Time& time) override;
@@ -73,7 +95,7 @@ class Input : public FrameSystem {
     const std::vector<InputEvent>& applied() const { return applied_; }
     /// Keep the window's pointer and keys away from the game (a replay drives it through Queue);
     /// the keys pressed are then only reported by viewerKeysDown().
-    void SetWindowDrivesGame(bool drives) { windowDrivesGame_ = drives; }
+    void SetWindowDrivesGame(bool drives);
     /// Return and forget the keys pressed in the window, while it does not drive the game, since
     /// the last call.
     std::vector<Key> TakeViewerKeys() { return std::exchange(viewerKeys_, {}); }
@@ -100,6 +122,29 @@ class Input : public FrameSystem {
     /// Return whether the window lost the keyboard focus (or the app went to the background)
     /// this frame.
     bool focusLost() const { return focusLost_; }
+    /// Return whether `key` is held (pressed and not yet released; losing the focus lets go).
+    bool keyHeld(Key key) const;
+
+    /// Read the first game controller SDL knows of every frame (windowed runs do from the start;
+    /// headless runs only once a script attaches a pad, so they never touch the devices).
+    void EnablePad();
+    /// Return whether a game controller is open (its input arrives as PadAxis and PadButton).
+    bool padConnected() const;
+    /// Return the pad axis's position: sticks -1..1 (y down, as SDL has it), triggers 0..1.
+    float padAxis(SDL_GameControllerAxis axis) const;
+    /// Return whether the pad's button is held.
+    bool padHeld(SDL_GameControllerButton button) const;
+    /// Return whether the pad's button went down this frame.
+    bool GetPadButtonDown(SDL_GameControllerButton button) const;
+    /// Return whether any pad button went down or an axis moved this frame.
+    bool padUsed() const { return padUsed_; }
+
+    /// Capture the mouse (SDL's relative mode): moves arrive as Look events and the left button
+    /// as touch 0 at the screen's centre. Only a window captures; the state is kept regardless.
+    void SetPointerCaptured(bool captured);
+    bool pointerCaptured() const { return pointerCaptured_; }
+    /// Return the captured mouse's movement this frame in pixels (y up).
+    Vec2 lookDelta() const { return lookDelta_; }
 
   private:
     void ReadSdlEvents();
@@ -109,12 +154,20 @@ class Input : public FrameSystem {
     int FingerSlot(int64_t sdlFinger, bool create);
 
     Window* window_ = nullptr;
+    std::unique_ptr<GamePad> pad_;
     std::vector<InputEvent> queued_;
     std::vector<InputEvent> applied_;
     std::vector<Key> viewerKeys_;
     bool windowDrivesGame_ = true;
     std::vector<Touch> touches_;
     std::vector<Key> keysDown_;
+    std::vector<Key> keysHeld_;
+    std::array<float, SDL_CONTROLLER_AXIS_MAX> padAxes_{};
+    std::array<bool, SDL_CONTROLLER_BUTTON_MAX> padHeld_{};
+    std::array<bool, SDL_CONTROLLER_BUTTON_MAX> padDown_{};
+    bool padUsed_ = false;
+    bool pointerCaptured_ = false;
+    Vec2 lookDelta_{0, 0};
     std::vector<int64_t> fingerSlots_;  // SDL finger id per touch id, -1 when free
     bool pointerDown_ = false;
     bool pointerUp_ = false;
@@ -146,6 +199,8 @@ class ScriptedInput : public FrameSystem {
     }
     /// Schedule a key press.
     void PressKey(uint64_t frame, Key key) { At(frame, {InputEvent::Kind::KeyDown, 0, {}, key}); }
+    /// Schedule a key release.
+    void ReleaseKey(uint64_t frame, Key key) { At(frame, {InputEvent::Kind::KeyUp, 0, {}, key}); }
     /// Return whether every scheduled event has been delivered.
     bool finished() const { return next_ >= script_.size(); }
 

@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 #include <epoxy/glx.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "engine/core/Log.h"
@@ -48,6 +49,14 @@ std::optional<glm::ivec2> ServerDrawableSize(SDL_Window* window) {
 
 }  // namespace
 
+WindowPlace ClampToScreen(WindowPlace place, const WindowPlace& screen) {
+    place.width = std::clamp(place.width, 1, std::max(1, screen.width));
+    place.height = std::clamp(place.height, 1, std::max(1, screen.height));
+    place.x = std::clamp(place.x, screen.x, screen.x + screen.width - place.width);
+    place.y = std::clamp(place.y, screen.y, screen.y + screen.height - place.height);
+    return place;
+}
+
 Window::Window(const WindowSettings& settings) {
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Fail("cannot start the video subsystem");
@@ -85,6 +94,37 @@ Window::Window(const WindowSettings& settings) {
 Window::~Window() {
     SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);
+}
+
+bool Window::SetVsync(bool on) {
+    vsync_ = on && SDL_GL_SetSwapInterval(1) == 0;
+    if (!vsync_) {
+        SDL_GL_SetSwapInterval(0);
+    }
+    return vsync_;
+}
+
+WindowPlace Window::MoveTo(const WindowPlace& place) {
+    const WindowPlace taken = ClampToScreen(place, screen());
+    SDL_SetWindowSize(window_, taken.width, taken.height);
+    SDL_SetWindowPosition(window_, taken.x, taken.y);
+    return taken;
+}
+
+WindowPlace Window::place() const {
+    WindowPlace p;
+    SDL_GetWindowPosition(window_, &p.x, &p.y);
+    SDL_GetWindowSize(window_, &p.width, &p.height);
+    return p;
+}
+
+WindowPlace Window::screen() const {
+    SDL_Rect usable{};
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) {
+        return place();
+    }
+    return {usable.x, usable.y, usable.w, usable.h};
 }
 
 void Window::Present() {

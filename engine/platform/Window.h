@@ -18,6 +18,15 @@ class PlatformError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+/// A window's place on the desktop (screen coordinates) and its size (pixels).
+struct WindowPlace {
+    int x = 0, y = 0, width = 0, height = 0;
+    friend bool operator==(const WindowPlace&, const WindowPlace&) = default;
+};
+
+/// Return `place` moved and shrunk to lie within `screen` (its size kept where it fits).
+WindowPlace ClampToScreen(WindowPlace place, const WindowPlace& screen);
+
 /// How the window opens.
 struct WindowSettings {
     std::string title = "railguard";
@@ -56,6 +65,16 @@ class Window {
     void SetIcon(int width, int height, const std::vector<uint8_t>& rgba);
     /// Return whether vsync could be turned on (the loop then needs no sleep of its own).
     bool vsync() const { return vsync_; }
+    /// Turn vsync on or off; returns whether it is on afterwards.
+    bool SetVsync(bool on);
+    /// Move and resize the window to `place`, held within the usable area of the desktop (a
+    /// place remembered on a larger desktop is pulled back onto this one); returns the place
+    /// taken.
+    WindowPlace MoveTo(const WindowPlace& place);
+    /// Return where the window is and its size.
+    WindowPlace place() const;
+    /// Return the usable area of the desktop the window is on.
+    WindowPlace screen() const;
 
   private:
     /// Wait for the surface on the display server to take the size SDL reports; return whether

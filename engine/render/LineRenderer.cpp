@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/content/ValueRanges.h"
 #include "engine/core/Transform.h"
 
 namespace rg {
@@ -9,7 +10,7 @@ namespace rg {
 RG_REGISTER_COMPONENT(LineRenderer, "LineRenderer") {
     t.Field("positions", &LineRenderer::positions);
     t.Field("useWorldSpace", &LineRenderer::useWorldSpace);
-    t.Field("width", &LineRenderer::width);
+    t.Field("width", &LineRenderer::width, 0.0f, ranges::kMaxRadius);
     t.Field("color", &LineRenderer::color);
 }
 

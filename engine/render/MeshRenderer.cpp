@@ -13,7 +13,7 @@ RG_REGISTER_COMPONENT(MeshRenderer, "MeshRenderer") {
              {"Cylinder", PrimitiveType::Cylinder},
              {"Cone", PrimitiveType::Cone},
              {"Plane", PrimitiveType::Plane}});
-    t.Field("material", &MeshRenderer::materialName);
+    t.NameField("material", &MeshRenderer::materialName, "Materials/", "material");
 }
 
 void MeshRenderer::OnCreate() {

@@ -4,18 +4,19 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/content/ValueRanges.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Rotation.h"
 
 namespace rg {
 
 RG_REGISTER_COMPONENT(ParticleEmitter, "ParticleEmitter") {
-    t.Field("count", &ParticleEmitter::count);
-    t.Field("delay", &ParticleEmitter::delay);
+    t.Field("count", &ParticleEmitter::count, 0, ParticleEmitter::kMaxParticles);
+    t.Field("delay", &ParticleEmitter::delay, 0.0f, ranges::kMaxSeconds);
     t.Field("lifetime", &ParticleEmitter::lifetime);
     t.Field("speed", &ParticleEmitter::speed);
     t.Field("spread", &ParticleEmitter::spread);
-    t.Field("radius", &ParticleEmitter::radius);
+    t.Field("radius", &ParticleEmitter::radius, 0.0f, ranges::kMaxRadius);
     t.Field("size", &ParticleEmitter::size);
     t.Field("startColor", &ParticleEmitter::startColor);
     t.Field("endColor", &ParticleEmitter::endColor);

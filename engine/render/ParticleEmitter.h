@@ -17,6 +17,8 @@ namespace rg {
 class ParticleEmitter : public Component {
     RG_COMPONENT(ParticleEmitter)
   public:
+    /// The most particles one burst may have.
+    static constexpr int kMaxParticles = 10'000;
     int count = 12;             // particles in the burst
     float delay = 0;            // seconds of game time before the burst
     Vec2 lifetime{0.5f, 1.0f};  // seconds, least and most

@@ -5,7 +5,7 @@
 namespace rg {
 
 RG_REGISTER_COMPONENT(AlphaGroup, "AlphaGroup") {
-    t.Field("alpha", &AlphaGroup::alpha);
+    t.Field("alpha", &AlphaGroup::alpha, 0.0f, 1.0f);
     t.Field("interactable", &AlphaGroup::interactable);
     t.Field("blocksRaycasts", &AlphaGroup::blocksRaycasts);
 }

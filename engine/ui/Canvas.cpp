@@ -27,7 +27,8 @@ void Canvas::OnCreate() {
 void Canvas::FitScreen(int width, int height) {
     const float w = float(std::max(1, width));
     const float h = float(std::max(1, height));
-    const float scale = std::min(w / referenceResolution.x, h / referenceResolution.y);
+    const float scale =
+        std::min(w / referenceResolution.x, h / referenceResolution.y) * interfaceScale;
     const Vec2 size(w / scale, h / scale);
     Transform& t = transform();
     const Vec3 position(w * 0.5f, h * 0.5f, 0);

@@ -13,6 +13,8 @@ class Canvas : public Component {
   public:
     Vec2 referenceResolution{1080, 1920};  // canvas units
     int sortOrder = 0;                     // canvases draw in ascending order
+    /// The player's interface size: the fitted scale is multiplied by it (1 fits the reference).
+    float interfaceScale = 1.0f;
 
     /// Return the canvas size in canvas units (at least the reference on both axes).
     Vec2 size() const { return size_; }

@@ -28,7 +28,7 @@ RG_REGISTER_COMPONENT(Image, "Image") {
             {{"None", FillMethod::None},
              {"Horizontal", FillMethod::Horizontal},
              {"Radial", FillMethod::Radial}});
-    t.Field("fillAmount", &Image::fillAmount);
+    t.Field("fillAmount", &Image::fillAmount, 0.0f, 1.0f);
 }
 
 void Image::AppendDraws(UiSystem& ui, std::vector<SpriteDraw>& out) {

@@ -90,13 +90,15 @@ Shape ShapeFor(Sprite sprite) {
                 return shackle || (InBox(p, {-0.65f, -0.85f}, {0.65f, 0.15f}) && !keyhole);
             };
         case Sprite::Play:
-            return [](Vec2 p) { return InPolygon(p, {{-0.55f, -0.75f}, {0.8f, 0}, {-0.55f, 0.75f}}); };
+            return [](Vec2 p) {
+                return InPolygon(p, {{-0.55f, -0.75f}, {0.8f, 0}, {-0.55f, 0.75f}});
+            };
         case Sprite::Rifle:
             return [](Vec2 p) {
-                return InBox(p, {-0.95f, -0.02f}, {0.95f, 0.1f}) ||       // barrel and body
-                       InBox(p, {-0.95f, -0.25f}, {-0.55f, 0.1f}) ||      // stock
-                       InBox(p, {-0.3f, -0.4f}, {-0.15f, 0.0f}) ||        // grip
-                       InBox(p, {-0.15f, 0.1f}, {0.25f, 0.22f});          // scope
+                return InBox(p, {-0.95f, -0.02f}, {0.95f, 0.1f}) ||   // barrel and body
+                       InBox(p, {-0.95f, -0.25f}, {-0.55f, 0.1f}) ||  // stock
+                       InBox(p, {-0.3f, -0.4f}, {-0.15f, 0.0f}) ||    // grip
+                       InBox(p, {-0.15f, 0.1f}, {0.25f, 0.22f});      // scope
             };
         case Sprite::Gatling:
             return [](Vec2 p) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Localization.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
@@ -16,7 +17,8 @@ Vec2 AlignmentFractions(TextAlignment alignment) {
 
 RG_REGISTER_COMPONENT(Text, "Text") {
     t.Field("text", &Text::text_);
-    t.Field("fontSize", &Text::fontSize);
+    t.Field("key", &Text::key_);
+    t.Field("fontSize", &Text::fontSize, 0.0f, Text::kMaxFontSize);
     t.Field("color", &Graphic::color);
     t.Field("raycastTarget", &Graphic::raycastTarget);
     t.Field("richText", &Text::richText);
@@ -33,6 +35,28 @@ RG_REGISTER_COMPONENT(Text, "Text") {
 }
 
 Text::~Text() = default;
+
+void Text::OnCreate() {
+    keyGeneration_ = ~0u;
+    FollowKey();
+}
+
+void Text::SetKey(std::string key) {
+    key_ = std::move(key);
+    keyGeneration_ = ~0u;
+    FollowKey();
+}
+
+void Text::FollowKey() const {
+    if (key_.empty()) {
+        return;
+    }
+    const Localization& texts = Localization::Of(engine());
+    if (texts.generation() != keyGeneration_) {
+        text_ = texts.Get(key_);
+        keyGeneration_ = texts.generation();
+    }
+}
 
 void Text::OnDestroy() {
     ReleaseTexture();
@@ -52,12 +76,13 @@ Vec2 Text::preferredSize(float scale) const {
     if (!ui) {
         return {0, 0};
     }
-    return ui->fonts().Measure(ParseRichText(text_, fontSize, richText), scale) / scale;
+    return ui->fonts().Measure(ParseRichText(text(), fontSize, richText), scale) / scale;
 }
 
 void Text::AppendDraws(UiSystem& ui, std::vector<SpriteDraw>& out) {
     const RectTransform* rt = rectTransform();
     const Canvas* canvas = gameObject().GetComponentInParent<Canvas>();
+    FollowKey();
     if (!rt || !canvas || text_.empty()) {
         return;
     }

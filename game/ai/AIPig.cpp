@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/TemplateRoles.h"
 #include "game/ai/AIMoveBase.h"
 #include "game/contracts/IAIBattle.h"
 
@@ -14,7 +15,7 @@ namespace rg::game {
 
 RG_REGISTER_COMPONENT(AIPig, "AIPig") {
     RegisterAIBaseFields(t);
-    t.Field("coinTemplate", &AIPig::coinTemplate, "template");
+    t.Field("coinTemplate", &AIPig::coinTemplate, roles::kWindowPiece);
 }
 
 namespace {

@@ -39,6 +39,8 @@ GameSettings::GameSettings(std::filesystem::path folder)
     values_.interface = Read(*store_, "interface", values_.interface);
     values_.muted = Read(*store_, "muted", values_.muted);
     values_.fullscreen = Read(*store_, "fullscreen", values_.fullscreen);
+    values_.display = ReadDisplaySettings(*store_);
+    values_.input = ReadInputSettings(store_->values(), store_->file().string());
 }
 
 bool GameSettings::Set(const Settings& settings) {
@@ -46,15 +48,16 @@ bool GameSettings::Set(const Settings& settings) {
     for (float* v : {&values_.volume, &values_.music, &values_.effects, &values_.interface}) {
         *v = std::clamp(*v, 0.0f, 1.0f);
     }
+    values_.display = Clamped(values_.display);
     if (!store_) {
         return true;
     }
-    return store_->SaveValues(Json{{"volume", values_.volume},
-                                   {"music", values_.music},
-                                   {"effects", values_.effects},
-                                   {"interface", values_.interface},
-                                   {"muted", values_.muted},
-                                   {"fullscreen", values_.fullscreen}});
+    Json values{{"volume", values_.volume},   {"music", values_.music},
+                {"effects", values_.effects}, {"interface", values_.interface},
+                {"muted", values_.muted},     {"fullscreen", values_.fullscreen}};
+    WriteDisplaySettings(values_.display, values);
+    WriteInputSettings(values_.input, values);
+    return store_->SaveValues(values);
 }
 
 }  // namespace rg::game

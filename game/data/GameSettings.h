@@ -1,13 +1,15 @@
 #pragma once
 // The player's settings: loudness (overall, and of the music, the effects and the interface
-// under it), mute and full screen. They live in their own file,
-// settings.json in the configuration folder ($XDG_CONFIG_HOME/railguard, else
+// under it), mute, full screen and the display settings (DisplaySettings.h). They live in their own
+// file, settings.json in the configuration folder ($XDG_CONFIG_HOME/railguard, else
 // ~/.config/railguard), never in the save: written atomically by the engine's store, and a
 // broken file is set aside with a warning while the game goes on with the defaults.
 #include <filesystem>
 #include <memory>
 
 #include "engine/save/SaveStore.h"
+#include "game/data/DisplaySettings.h"
+#include "game/data/InputSettings.h"
 
 namespace rg::game {
 
@@ -18,6 +20,8 @@ struct Settings {
     float interface = 1.0f;  ///< the windows' own sounds, 0..1
     bool muted = false;
     bool fullscreen = false;
+    DisplaySettings display;  ///< language, window, frame pacing, comfort
+    InputSettings input;      ///< the controls (InputSettings.h)
     friend bool operator==(const Settings&, const Settings&) = default;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/Ragdoll.h"
+#include "engine/content/ValueRanges.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
@@ -13,8 +14,8 @@
 namespace rg::game {
 
 RG_REGISTER_COMPONENT(BlobShadow, "BlobShadow") {
-    t.Field("radius", &BlobShadow::radius);
-    t.Field("maxHeight", &BlobShadow::maxHeight);
+    t.Field("radius", &BlobShadow::radius, 0.0f, ranges::kMaxRadius);
+    t.Field("maxHeight", &BlobShadow::maxHeight, 0.0f, ranges::kMaxRadius);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Haptics.h"
 #include "engine/tween/Tween.h"
+#include "game/core/Comfort.h"
 
 namespace rg::game {
 namespace {
@@ -29,11 +30,12 @@ void CameraShake::OnCreate() {
 
 void CameraShake::Shake(float strength) {
     Haptics::Of(engine()).MediumImpact();
+    const float comfort = Comfort::ShakeScaleOf(engine());
     tweener.Kill();
     transform().SetLocalPosition(Vec3(0, 0, 0));
     tweener = Tween::ShakeRotation(engine(), transform(),
                                    ShakeSettings{.duration = kShakeSeconds,
-                                                 .strength = Vec3(strength),
+                                                 .strength = Vec3(strength * comfort),
                                                  .vibrato = kVibrato,
                                                  .randomness = kRandomness,
                                                  .fadeOut = true,
@@ -46,6 +48,7 @@ void CameraShake::EffectShake() {
         effect->SetEnabled(true);
     }
     effectTweener.Kill();
+    const float strength = kJitterStrength * Comfort::ShakeScaleOf(engine());
     Ref<CameraShake> self(this);
     effectTweener = Tween::Shake(
                         engine(), [self] { return self ? self->from_ : Vec3(0, 0, 0); },
@@ -59,7 +62,7 @@ void CameraShake::EffectShake() {
                             }
                         },
                         ShakeSettings{.duration = kJitterSeconds,
-                                      .strength = Vec3(kJitterStrength, kJitterStrength, 0),
+                                      .strength = Vec3(strength, strength, 0),
                                       .vibrato = kVibrato,
                                       .randomness = kRandomness,
                                       .fadeOut = true,

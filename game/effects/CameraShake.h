@@ -1,6 +1,7 @@
 #pragma once
 // Shakes of the player's view: a rotation shake of this object (below the one the view drag
 // turns) with a haptic pulse when blasts strike, and a short full-screen jitter for kill tips.
+// Both are smaller with reduced flashing (Comfort).
 #include <memory>
 #include <string>
 

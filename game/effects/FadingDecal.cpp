@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/content/ValueRanges.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -12,8 +13,8 @@
 namespace rg::game {
 
 RG_REGISTER_COMPONENT(FadingDecal, "FadingDecal") {
-    t.Field("life", &FadingDecal::life);
-    t.Field("fade", &FadingDecal::fade);
+    t.Field("life", &FadingDecal::life, 0.0f, ranges::kMaxSeconds);
+    t.Field("fade", &FadingDecal::fade, 0.0f, ranges::kMaxSeconds);
 }
 
 void FadingDecal::OnFirstFrame() {

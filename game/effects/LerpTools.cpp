@@ -1,11 +1,12 @@
 #include "game/effects/LerpTools.h"
 
+#include "engine/content/ValueRanges.h"
 #include "engine/core/Engine.h"
 
 namespace rg::game {
 
 RG_REGISTER_COMPONENT(LerpTools, "LerpTools") {
-    t.Field("timer", &LerpTools::timer);
+    t.Field("timer", &LerpTools::timer, 0.0f, ranges::kMaxSeconds);
 }
 
 LerpTools& LerpTools::Spawn(float timer, Callback onUpdate) {

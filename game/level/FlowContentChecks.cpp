@@ -62,7 +62,7 @@ void CheckFlowResource(const CheckedResource& resource, std::vector<ContentError
         } else if (resource.path == GunData::kResourcePath) {
             GunData::FromDocument(resource.doc);
             CheckAims(resource.doc, problems);
-            RequireExisting(WeaponResourcesOf(resource.doc), resource.resources, problems);
+            CheckResourceUses(WeaponResourcesOf(resource.doc), resource.resources, problems);
         }
     } catch (const ContentError& e) {
         problems.push_back(e);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/content/StringTable.h"
+
 #include "game/ai/AIPig.h"
 #include "game/ai/tasks/BehaviorName.h"
 #include "game/battle/BattleController.h"
@@ -10,8 +12,11 @@
 #include "game/contracts/GameData.h"
 #include "game/contracts/WeaponType.h"
 #include "game/contracts/WinName.h"
+#include "game/core/TemplateRoles.h"
 #include "game/data/GunData.h"
 #include "game/ui/FpsShowSwitch.h"
+#include "game/ui/LevelNodeStrip.h"
+#include "game/ui/MusicDirector.h"
 #include "game/ui/PauseControl.h"
 #include "game/ui/UIController.h"
 #include "game/weapons/CombatFeedback.h"
@@ -33,6 +38,7 @@ std::vector<RequiredResource> LoadedResources() {
         out.push_back({std::move(path), kind});
     };
     add(kStartScene, "scene");
+    add(std::string(StringTable::kFolder) + StringTable::kReferenceLanguage, StringTable::kKind);
     add(kLimitTemplate, "template");
     add(GunData::kResourcePath, kWeaponData);
     add(Battle::PlayerRig::kTemplate, "template");
@@ -48,8 +54,13 @@ std::vector<RequiredResource> LoadedResources() {
     }
     add(UI::PauseControl::kWindowPath, "template");
     add(UI::FpsShowSwitch::kOverlayPath, "template");
+    add(kLevelNodeItemPath, roles::kLevelNodeItem);
     add(AIPig::kCoinEffectPath, "template");
-    add(GunBase::kLastBulletPath, "template");
+    add(GunBase::kLastBulletPath, roles::kBullet);
+    add(kBulletHolePath, "template");
+    for (const std::string& track : UI::MusicDirector::TrackNames()) {
+        add("Music/" + track, "text");  // a score, read as text
+    }
     for (Surface surface : {Surface::Body, Surface::Metal, Surface::Wall}) {
         add(std::string(ImpactEffectOf(surface)), "template");
     }

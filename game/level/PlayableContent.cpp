@@ -12,6 +12,7 @@
 #include "game/contracts/AITypeName.h"
 #include "game/contracts/GameData.h"
 #include "game/contracts/WeaponType.h"
+#include "game/core/TemplateRoles.h"
 #include "game/contracts/WinName.h"
 #include "game/data/GunData.h"
 #include "game/level/LoadedResources.h"
@@ -77,11 +78,12 @@ std::vector<ResourceUse> WeaponResourcesOf(const JsonDocument& gunData) {
             continue;
         }
         const SourcePos pos = gunData.PosOf(at);
-        out.push_back({"Weapon/" + name, gunData.file(), pos, name});
-        out.push_back({"Aim/Aim_" + name, gunData.file(), pos, name});
+        out.push_back({"Weapon/" + name, gunData.file(), pos, name, "template"});
+        out.push_back({"Aim/Aim_" + name, gunData.file(), pos, name, "template"});
         if (entry.contains("bulletTemplate") && entry["bulletTemplate"].is_string()) {
             out.push_back({entry["bulletTemplate"].get<std::string>(), gunData.file(),
-                           gunData.PosOf(JsonChild(at, "bulletTemplate")), "bulletTemplate"});
+                           gunData.PosOf(JsonChild(at, "bulletTemplate")), "bulletTemplate",
+                           roles::kBullet});
         }
     }
     return out;
@@ -90,9 +92,12 @@ std::vector<ResourceUse> WeaponResourcesOf(const JsonDocument& gunData) {
 std::vector<ContentError> CheckPlayableContent(Resources& resources) {
     std::vector<ResourceUse> roots;
     const auto root = [&](std::string path) { roots.push_back({std::move(path), "", {}, ""}); };
-    // What the game loads by name, whatever the level.
+    // What the game loads by name, whatever the level (one that is missing is reported by the
+    // check of the folder below).
     for (const RequiredResource& loaded : LoadedResources()) {
-        root(loaded.path);
+        if (resources.Exists(loaded.path)) {
+            root(loaded.path);
+        }
     }
     // Whatever a broken file hides is found by the check below, which loads it again and
     // reports it; here only the paths are gathered.

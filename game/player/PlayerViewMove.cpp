@@ -48,10 +48,17 @@ void PlayerViewMove::OnFrame() {
     if (input->GetPointerUp()) {
         haveDown = false;  // this frame's movement still counts
     }
+    Look(delta);
+}
+
+void PlayerViewMove::Look(Vec2 pixels) {
+    if (limitMove) {
+        return;
+    }
     const Camera* camera = Camera::Main();
     const float k = FieldOfViewFactor(camera ? camera->fieldOfView : 60.0f);
-    moveOffset.x -= delta.y * moveSpeed * k;
-    moveOffset.y += delta.x * moveSpeed * k;
+    moveOffset.x -= pixels.y * moveSpeed * k;
+    moveOffset.y += pixels.x * moveSpeed * k;
 }
 
 void PlayerViewMove::OnAfterFrame() {

@@ -1,8 +1,9 @@
 #pragma once
 // Drag-to-look: the first touch's movement turns the view while a press is in progress, scaled
 // down when zoomed in; after every other frame update the offset is clamped to +-30 degrees of
-// pitch and yaw around the node's start rotation and applied. Only touch movement turns the
-// view (on a desktop the mouse arrives as touch 0).
+// pitch and yaw around the node's start rotation and applied. Touch movement turns the view while
+// a press is in progress (on a desktop the mouse arrives as touch 0); the other controls (a
+// stick, the arrow keys, a captured mouse) turn it through Look, by the same drag rule.
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/math/Types.h"
@@ -35,6 +36,9 @@ class PlayerViewMove : public Component, public IViewKick {
     /// The aims' kicks move moveOffset.
     Vec3 kickOffset() const override { return moveOffset; }
     void SetKickOffset(const Vec3& offset) override { moveOffset = offset; }
+    /// Turn the view as a drag of `pixels` (x right, y up) would, press or not; ignored while
+    /// limitMove is set.
+    void Look(Vec2 pixels);
     /// Return the drag factor for a field of view: 0.5 at 40 degrees, 1 at 60.
     static float FieldOfViewFactor(float fieldOfView);
 

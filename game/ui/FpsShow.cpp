@@ -12,7 +12,7 @@
 namespace rg::game::UI {
 
 RG_REGISTER_COMPONENT(FpsShow, "FpsShow") {
-    t.Field("mTargetFps", &FpsShow::mTargetFps);
+    t.Field("mTargetFps", &FpsShow::mTargetFps, 0, 1000);
     t.Field("mIsShow", &FpsShow::mIsShow);
     t.Field("mIsShowQuality", &FpsShow::mIsShowQuality);
     t.Field("mStyle", &FpsShow::mStyle);

@@ -1,4 +1,5 @@
 #include "game/ui/KillTipTools.h"
+#include "engine/ui/Localization.h"
 
 #include <string>
 
@@ -89,8 +90,11 @@ void KillTipTools::PlaySmallTip() {
     Engine& engine = Engine::Current();
     float fit = 1;
     if (Text* text = countText.get()) {
-        fit = FitText(*text, "Kill X <size=110>" + std::to_string(currentShowCount) + "</size>",
-                      kSmallTextWidth);
+        fit = FitText(
+            *text,
+            Localization::Of(engine).Format(
+                "hud.killStreak", {"<size=110>" + std::to_string(currentShowCount) + "</size>"}),
+            kSmallTextWidth);
         text->transform().SetLocalScale({fit, fit, 1});
     }
     if (Transform* root = TransformOf(content)) {
@@ -126,7 +130,10 @@ void KillTipTools::PlayBigTip() {
     }
     if (Text* text = countText2.get()) {
         const float fit = FitText(
-            *text, "X <size=150>" + std::to_string(currentShowCount) + "</size>", kBigTextWidth);
+            *text,
+            Localization::Of(engine).Format(
+                "hud.killStreakBig", {"<size=150>" + std::to_string(currentShowCount) + "</size>"}),
+            kBigTextWidth);
         bigPop_.Kill();
         text->transform().SetLocalScale({kBigPopScale * fit, kBigPopScale * fit, 1});
         bigPop_ = Tween::Scale(engine, text->transform(), fit, 0.1).SetClock(TimeKind::Real);

@@ -12,6 +12,9 @@ class Transform;
 
 namespace rg::game {
 
+/// The strip's item, unless a window's content names another.
+inline constexpr const char* kLevelNodeItemPath = "UI/LevelNodeItem";
+
 /// Destroy and detach every marker under `content`, then create one marker from `markerTemplate`
 /// per node of `nodes` that is not a path node, numbered 0, 1, 2, ... over the markers. Nodes
 /// that are gone are skipped. The markers stand in a row centred on `content`. Throws when the

@@ -12,26 +12,26 @@ RG_REGISTER_COMPONENT(LoseUI, "LoseUI") {
     t.Field("hintText", &LoseUI::hintText);
 }
 
-std::string LoseUI::HintFor(std::optional<LimitHurtCause> cause) {
+const char* LoseUI::HintKeyFor(std::optional<LimitHurtCause> cause) {
     if (!cause) {
-        return "The target fell. Try again!";
+        return "lose.hint";
     }
     switch (*cause) {
         case LimitHurtCause::Assault:
-            return "Soldiers overran the target. Try again!";
+            return "lose.hintAssault";
         case LimitHurtCause::Gunfire:
-            return "Gunfire downed the target. Try again!";
+            return "lose.hintGunfire";
         case LimitHurtCause::Bomb:
-            return "A bomb blew up the target. Try again!";
+            return "lose.hintBomb";
     }
-    return "The target fell. Try again!";
+    return "lose.hint";
 }
 
 void LoseUI::Refresh() {
     const IAIBattle* links = AIBase::battle();
     const Limit* limit = links ? links->limit() : nullptr;
     if (Text* hint = hintText.get()) {
-        hint->SetText(HintFor(limit ? limit->lastCause() : std::nullopt));
+        hint->SetKey(HintKeyFor(limit ? limit->lastCause() : std::nullopt));
     }
 }
 

@@ -22,8 +22,9 @@ class LoseUI : public UIBase {
 
     /// Write what ended the try into the hint.
     void Refresh() override;
-    /// Return the hint for a try ended by `cause` (nothing known: the target simply fell).
-    static std::string HintFor(std::optional<LimitHurtCause> cause);
+    /// Return the string key of the hint for a try ended by `cause` (nothing known: the target
+    /// simply fell).
+    static const char* HintKeyFor(std::optional<LimitHurtCause> cause);
 
   protected:
     void OnFirstFrame() override;

@@ -1,4 +1,5 @@
 #include "game/ui/MainUI.h"
+#include "engine/ui/Localization.h"
 
 #include <string>
 
@@ -6,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/AlphaGroup.h"
+#include "game/core/TemplateRoles.h"
 #include "game/battle/BattleController.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/scene/AudioManager.h"
@@ -20,7 +22,7 @@ RG_REGISTER_COMPONENT(MainUI, "MainUI") {
     t.Field("levelText", &MainUI::levelText);
     t.Field("countText", &MainUI::countText);
     t.Field("nodeContent", &MainUI::nodeContent);
-    t.Field("nodeItemTemplate", &MainUI::nodeItemTemplate, "template");
+    t.Field("nodeItemTemplate", &MainUI::nodeItemTemplate, roles::kLevelNodeItem);
 }
 
 void MainUI::OnCreate() {
@@ -86,7 +88,8 @@ void MainUI::OnDisable() {
 void MainUI::Refresh() {
     const int id = Battle::BattleController::Instance().currentLevel.id;
     if (Text* title = levelText.get()) {
-        title->SetText("Level " + std::to_string(id - 100000));
+        title->SetText(
+            Localization::Of(engine()).Format("main.level", {std::to_string(id - 100000)}));
     }
     RefreshCountText();
     RefreshLevelNode();

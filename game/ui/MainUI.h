@@ -9,6 +9,7 @@
 #include "engine/core/Subscription.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/ui/LevelNodeStrip.h"
 #include "game/ui/UIBase.h"
 #include "game/ui/WeaponUpgradeItem.h"
 
@@ -30,7 +31,7 @@ class MainUI : public UIBase {
     /// Parent of the node markers.
     ObjectRef nodeContent;
     /// A node marker carrying LevelNodeItem.
-    ResourcePath nodeItemTemplate{"UI/LevelNodeItem"};
+    ResourcePath nodeItemTemplate{kLevelNodeItemPath};
 
     /// Title, balance, node strip and upgrade buttons brought up to date.
     void Refresh() override;

@@ -36,6 +36,14 @@ std::string MusicDirector::FightTrackOf(int levelId) {
     return "fight" + std::to_string(block + 1);
 }
 
+std::vector<std::string> MusicDirector::TrackNames() {
+    std::vector<std::string> names{"menu", "endnode", "win", "lose"};
+    for (int track = 1; track <= kFightTracks; ++track) {
+        names.push_back("fight" + std::to_string(track));
+    }
+    return names;
+}
+
 std::shared_ptr<const MidiSong> MusicDirector::Song(const std::string& name) {
     if (const auto it = songs_.find(name); it != songs_.end()) {
         return it->second;

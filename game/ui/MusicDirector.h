@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/MidiScore.h"
@@ -28,6 +29,8 @@ class MusicDirector : public Component {
 
     /// Return the fight track of level `levelId` ("fight1" for 100001 to 100010, ...).
     static std::string FightTrackOf(int levelId);
+    /// Return the name of every track the director plays ("Music/<name>" each).
+    static std::vector<std::string> TrackNames();
     /// Return the score of track `name` made into MIDI ("Music/<name>"), or null when it cannot
     /// be read (said once in the log).
     std::shared_ptr<const MidiSong> Song(const std::string& name);

@@ -10,7 +10,12 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Localization.h"
+#include "game/core/Comfort.h"
 #include "game/scene/AudioManager.h"
+#include "game/ui/GameControls.h"
+#include "game/ui/UIController.h"
 
 namespace rg::game::UI {
 
@@ -44,7 +49,24 @@ void PauseControl::OnFrame() {
     if (!input) {
         return;
     }
-    if (input->GetKeyDown(Key::Escape)) {
+    ControlsPage* page = controls_.get();
+    if (page && page->capturing()) {
+        return;  // the key or pad button pressed is the new binding
+    }
+    if (page && page->open() && input->GetKeyDown(Key::Escape)) {
+        page->Close();  // back to the pause window
+        return;
+    }
+    if (SettingsPage* display = settingsPage_.get();
+        display && display->open() && input->GetKeyDown(Key::Escape)) {
+        display->Close();
+        return;
+    }
+    // The pause binding (Escape and the pad's start by default) opens and closes the window;
+    // Escape always closes it.
+    const bool toggle =
+        GameControls::Pressed(*input, settings().input.binding(ControlAction::Pause));
+    if (toggle || (paused() && input->GetKeyDown(Key::Escape))) {
         paused() ? Resume() : Pause();
     } else if (pauseOnFocusLoss_ && input->focusLost() && !paused()) {
         Pause();
@@ -75,6 +97,12 @@ void PauseControl::Pause() {
 void PauseControl::Resume() {
     if (!paused()) {
         return;
+    }
+    if (ControlsPage* page = controls_.get()) {
+        page->Close();
+    }
+    if (SettingsPage* display = settingsPage_.get()) {
+        display->Close();
     }
     if (PauseUI* ui = window_.get()) {
         ui->Close();
@@ -118,6 +146,11 @@ PauseUI* PauseControl::EnsureWindow() {
         on(ui->soundButton, &PauseControl::OnSoundClicked);
         on(ui->fullscreenButton, &PauseControl::OnFullscreenClicked);
         on(ui->quitButton, &PauseControl::OnQuitClicked);
+        if (Transform* panel = made.transform().Find("Panel")) {
+            controls_ = Ref<ControlsPage>(&ControlsPage::Build(made, panel->gameObject(), *this));
+            settingsPage_ =
+                Ref<SettingsPage>(&SettingsPage::Build(made, panel->gameObject(), *this));
+        }
         return ui;
     } catch (const std::exception& e) {
         log::Error("the pause window cannot be shown: {}", e.what());
@@ -196,6 +229,43 @@ void PauseControl::ChangeSettings(const Settings& settings) {
     if (PauseUI* ui = window_.get()) {
         ui->Show(settings_->values());
     }
+    if (ControlsPage* page = controls_.get()) {
+        page->Show(settings_->values().input);
+    }
+    if (SettingsPage* display = settingsPage_.get()) {
+        display->Show(settings_->values().display);
+    }
+}
+
+void PauseControl::NoteWindowPlace(const WindowPlacement& place) {
+    if (settings_->values().display.window != place) {
+        Settings s = settings_->values();
+        s.display.window = place;
+        settings_->Set(s);
+    }
+}
+
+void PauseControl::ApplyDisplay(const DisplaySettings& display) {
+    if (auto* comfort = engine().GetSystem<Comfort>()) {
+        comfort->reduceFlashing = display.reduceFlashing;
+    }
+    auto* texts = engine().GetSystem<Localization>();
+    auto* resources = engine().GetSystem<Resources>();
+    if (texts && resources && display.language != texts->requested()) {
+        texts->Use(*resources, display.language);
+        // The windows' texts made by code are made again in the new language.
+        if (UIBase* current = UIController::Instance().currentWin.get()) {
+            current->Refresh();
+        }
+    }
+    if (GameObject* root = engine().Find(UIController::kRootName)) {
+        if (auto* canvas = root->GetComponent<Canvas>()) {
+            canvas->interfaceScale = display.interfaceScale;
+        }
+    }
+    if (applyDisplay_) {
+        applyDisplay_(display);
+    }
 }
 
 void PauseControl::NoteFullscreen(bool fullscreen) {
@@ -210,6 +280,7 @@ void PauseControl::NoteFullscreen(bool fullscreen) {
 }
 
 void PauseControl::Apply(const Settings& settings, bool fullscreenToo) {
+    ApplyDisplay(settings.display);
     if (Audio* audio = engine().GetSystem<Audio>()) {
         audio->SetMasterVolume(settings.volume);
         audio->SetBusVolume(AudioBus::Music, settings.music);

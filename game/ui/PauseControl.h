@@ -10,7 +10,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "game/data/GameSettings.h"
+#include "game/ui/ControlsPage.h"
 #include "game/ui/PauseUI.h"
+#include "game/ui/SettingsPage.h"
 
 namespace rg::game::UI {
 
@@ -36,6 +38,15 @@ class PauseControl : public Component {
     void ChangeSettings(const Settings& settings);
     /// The window changed full screen by itself (F11): remember it.
     void NoteFullscreen(bool fullscreen);
+    /// Settle how the window's own display settings (vsync, the frame-rate limit) are applied;
+    /// without one they are only kept.
+    void SetDisplayHook(std::function<void(const DisplaySettings&)> apply) {
+        applyDisplay_ = std::move(apply);
+    }
+    /// The window was moved or resized: remember where it is (written when it changed).
+    void NoteWindowPlace(const WindowPlacement& place);
+    /// Return the settings page once it was made, or null.
+    SettingsPage* settingsPage() const { return settingsPage_.get(); }
     /// Return the pause window once it was made, or null.
     PauseUI* window() const { return window_.get(); }
 
@@ -68,6 +79,12 @@ class PauseControl : public Component {
     bool pauseOnFocusLoss_ = false;
     std::function<bool(bool)> setFullscreen_;
     Ref<PauseUI> window_;
+    Ref<ControlsPage> controls_;
+    // The display settings: the language, comfort and interface size applied here, the window's
+    // own through the hook.
+    void ApplyDisplay(const DisplaySettings& display);
+    std::function<void(const DisplaySettings&)> applyDisplay_;
+    Ref<SettingsPage> settingsPage_;
 };
 
 }  // namespace rg::game::UI

@@ -1,4 +1,5 @@
 #include "game/ui/PauseUI.h"
+#include "engine/ui/Localization.h"
 
 #include <cmath>
 #include <string>
@@ -28,11 +29,12 @@ RG_REGISTER_COMPONENT(PauseUI, "PauseUI") {
 
 namespace {
 
-// One loudness row: "LABEL 80%" between its down and up buttons, each usable while it can move.
-void ShowLevel(const char* label, float value, const Ref<Text>& text, const Ref<Button>& down,
+// One loudness row: "VOLUME 80%" between its down and up buttons, each usable while it can move.
+void ShowLevel(const char* key, float value, const Ref<Text>& text, const Ref<Button>& down,
                const Ref<Button>& up) {
     if (Text* t = text.get()) {
-        t->SetText(std::string(label) + " " + std::to_string(std::lround(value * 100)) + "%");
+        t->SetText(
+            Localization::Of(t->engine()).Format(key, {std::to_string(std::lround(value * 100))}));
     }
     if (Button* b = down.get()) {
         b->SetInteractable(value > 0.001f);
@@ -45,16 +47,16 @@ void ShowLevel(const char* label, float value, const Ref<Text>& text, const Ref<
 }  // namespace
 
 void PauseUI::Show(const Settings& settings) {
-    ShowLevel("VOLUME", settings.volume, volumeText, volumeDownButton, volumeUpButton);
-    ShowLevel("MUSIC", settings.music, musicText, musicDownButton, musicUpButton);
-    ShowLevel("EFFECTS", settings.effects, effectsText, effectsDownButton, effectsUpButton);
-    ShowLevel("INTERFACE", settings.interface, interfaceText, interfaceDownButton,
+    ShowLevel("pause.volume", settings.volume, volumeText, volumeDownButton, volumeUpButton);
+    ShowLevel("pause.music", settings.music, musicText, musicDownButton, musicUpButton);
+    ShowLevel("pause.effects", settings.effects, effectsText, effectsDownButton, effectsUpButton);
+    ShowLevel("pause.interface", settings.interface, interfaceText, interfaceDownButton,
               interfaceUpButton);
     if (Text* t = soundText.get()) {
-        t->SetText(settings.muted ? "SOUND: OFF" : "SOUND: ON");
+        t->SetKey(settings.muted ? "pause.soundOff" : "pause.soundOn");
     }
     if (Text* t = fullscreenText.get()) {
-        t->SetText(settings.fullscreen ? "FULL SCREEN: ON" : "FULL SCREEN: OFF");
+        t->SetKey(settings.fullscreen ? "pause.fullscreenOn" : "pause.fullscreenOff");
     }
 }
 

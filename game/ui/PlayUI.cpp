@@ -1,4 +1,6 @@
 #include "game/ui/PlayUI.h"
+#include "engine/ui/Localization.h"
+#include "game/core/Comfort.h"
 
 #include <string>
 
@@ -6,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/PointerArea.h"
+#include "game/core/TemplateRoles.h"
 #include "game/battle/BattleController.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/player/Player.h"
@@ -23,7 +26,7 @@ RG_REGISTER_COMPONENT(PlayUI, "PlayUI") {
     t.Field("weaponB", &PlayUI::weaponB);
     t.Field("weaponC", &PlayUI::weaponC);
     t.Field("nodeContent", &PlayUI::nodeContent);
-    t.Field("nodeItemTemplate", &PlayUI::nodeItemTemplate, "template");
+    t.Field("nodeItemTemplate", &PlayUI::nodeItemTemplate, roles::kLevelNodeItem);
     t.Field("hurtImage", &PlayUI::hurtImage);
     t.Field("loadingImage", &PlayUI::loadingImage);
     t.Field("loadingObj", &PlayUI::loadingObj);
@@ -131,7 +134,8 @@ void PlayUI::Refresh() {
     RefreshLevelNode();
     const int id = Battle::BattleController::Instance().currentLevel.id;
     if (Text* title = levelTitleText.get()) {
-        title->SetText("Level " + std::to_string(id - 100000));
+        title->SetText(
+            Localization::Of(engine()).Format("hud.level", {std::to_string(id - 100000)}));
     }
     Observable<int>* coins = CoinBalance();
     pre = coins ? coins->value() : 0;
@@ -193,14 +197,15 @@ void PlayUI::OnHurt() {
     }
     image->color.a = 0;
     const Ref<Image> ref(image);
-    tweener = Tween::Value(engine(), 0.0f, kHurtAlpha, kHurtSeconds,
-                           [ref](float alpha) {
-                               if (Image* i = ref.get()) {
-                                   i->color.a = alpha;
-                               }
-                           })
-                  .SetEase(hurtCurve)
-                  .SetTarget(ObjectRef(&image->gameObject()));
+    tweener =
+        Tween::Value(engine(), 0.0f, kHurtAlpha * Comfort::FlashScaleOf(engine()), kHurtSeconds,
+                     [ref](float alpha) {
+                         if (Image* i = ref.get()) {
+                             i->color.a = alpha;
+                         }
+                     })
+            .SetEase(hurtCurve)
+            .SetTarget(ObjectRef(&image->gameObject()));
 }
 
 void PlayUI::RefreshLevelNode() {

@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ui/KillTipTools.h"
+#include "game/ui/LevelNodeStrip.h"
 #include "game/ui/UIBase.h"
 #include "game/ui/WeaponSelectItem.h"
 
@@ -35,7 +36,7 @@ class PlayUI : public UIBase {
     /// Parent of the node markers.
     ObjectRef nodeContent;
     /// A node marker carrying LevelNodeItem.
-    ResourcePath nodeItemTemplate{"UI/LevelNodeItem"};
+    ResourcePath nodeItemTemplate{kLevelNodeItemPath};
     /// Full-screen hit flash.
     Ref<Image> hurtImage;
     /// Fill of the reload bar of the weapon in hand.

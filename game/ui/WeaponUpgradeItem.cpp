@@ -1,4 +1,5 @@
 #include "game/ui/WeaponUpgradeItem.h"
+#include "engine/ui/Localization.h"
 
 #include <string>
 
@@ -57,8 +58,9 @@ WeaponUpgradeItem::~WeaponUpgradeItem() {
     shake_.Kill();
 }
 
-std::string WeaponUpgradeItem::MissingText(int price, int coins) {
-    return coins >= price ? std::string() : "need " + std::to_string(price - coins);
+std::string WeaponUpgradeItem::MissingText(const Localization& texts, int price, int coins) {
+    return coins >= price ? std::string()
+                          : texts.Format("main.need", {std::to_string(price - coins)});
 }
 
 GunInfo* WeaponUpgradeItem::gunInfo() const {
@@ -80,7 +82,8 @@ void WeaponUpgradeItem::Refresh() {
         return;
     }
     if (Text* level = levelText.get()) {
-        level->SetText("Lv " + std::to_string(g->Level()));
+        level->SetText(Localization::Of(level->engine())
+                           .Format("main.weaponLevel", {std::to_string(g->Level())}));
     }
     const int price = g->GetPrice();
     const int coins = data->Coin.value();
@@ -96,7 +99,7 @@ void WeaponUpgradeItem::Refresh() {
         text->SetText(std::to_string(price));
     }
     if (Text* missing = missingText.get()) {
-        missing->SetText(MissingText(price, coins));
+        missing->SetText(MissingText(Localization::Of(missing->engine()), price, coins));
     }
     if (Image* back = tipBack.get()) {
         back->color = affordable ? Color{0.3f, 0.77f, 0.38f, 1} : Color{0.36f, 0.38f, 0.44f, 1};

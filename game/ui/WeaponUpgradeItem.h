@@ -12,6 +12,7 @@
 #include "game/contracts/WeaponType.h"
 
 namespace rg {
+class Localization;
 class Transform;
 }  // namespace rg
 
@@ -53,7 +54,7 @@ class WeaponUpgradeItem {
     void Refresh();
     /// Return the text saying how many coins are missing for `price` with `coins` in hand
     /// (empty when they suffice).
-    static std::string MissingText(int price, int coins);
+    static std::string MissingText(const Localization& texts, int price, int coins);
 
   private:
     void OnClickUpgradeButton();

@@ -9,6 +9,7 @@
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/TemplateRoles.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleValueController.h"
 #include "game/data/PlayerDataManager.h"
@@ -17,7 +18,7 @@
 namespace rg::game::UI {
 
 RG_REGISTER_COMPONENT(WinUI, "WinUI") {
-    t.Field("coinTemplate", &WinUI::coinTemplate, "template");
+    t.Field("coinTemplate", &WinUI::coinTemplate, roles::kWindowPiece);
     t.Field("nextButton", &WinUI::nextButton);
     t.Field("coinText", &WinUI::coinText);
     t.Field("WinText", &WinUI::WinText);

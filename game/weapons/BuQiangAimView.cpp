@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/content/ValueRanges.h"
 #include "engine/core/Engine.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
@@ -21,7 +22,7 @@ RG_REGISTER_COMPONENT(BuQiangAimView, "BuQiangAimView") {
     t.Field("hitTips", &BuQiangAimView::hitTips);
     t.Field("offsetValue", &BuQiangAimView::offsetValue);
     t.Field("startValue", &BuQiangAimView::startValue);
-    t.Field("speedTime", &BuQiangAimView::speedTime);
+    t.Field("speedTime", &BuQiangAimView::speedTime, 0.0f, ranges::kMaxSeconds);
     t.Field("currentValue", &BuQiangAimView::currentValue);
     t.Field("animationCurve", &BuQiangAimView::animationCurve);
 }

@@ -4,12 +4,13 @@
 #include "engine/content/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/core/TemplateRoles.h"
 #include "game/scene/GameSounds.h"
 
 namespace rg::game {
 
 RG_REGISTER_COMPONENT(BulletExplosion, "BulletExplosion") {
-    t.Field("effect", &BulletExplosion::effect, "template");
+    t.Field("effect", &BulletExplosion::effect, roles::kBlastEffect);
 }
 
 void BulletExplosion::Explore() {

@@ -97,7 +97,7 @@ void ShowImpact(const Collider& collider, const Vec3& point, const Vec3& normal)
     // display makes none).
     const RenderSystem* render = Engine::Current().GetSystem<RenderSystem>();
     if (surface == Surface::Wall && render && render->device().drawsPixels()) {
-        Spawn("Effect/BulletHole", nullptr, point + n * 0.006f, LookRotation(n, up));
+        Spawn(kBulletHolePath, nullptr, point + n * 0.006f, LookRotation(n, up));
     }
 }
 

@@ -25,6 +25,9 @@ std::string_view ImpactSoundOf(Surface surface);
 /// "Effect/HitPuff").
 std::string_view ImpactEffectOf(Surface surface);
 
+/// The fading hole a shot leaves in a wall or the ground.
+inline constexpr const char* kBulletHolePath = "Effect/BulletHole";
+
 /// Return the muzzle flash template of `type` ("Effect/MuzzleFlash_" + weapon name).
 std::string MuzzleFlashOf(WeaponType type);
 /// Show the flash of `type` at `muzzle` ("Effect/MuzzleFlash_" + weapon name), as its child.

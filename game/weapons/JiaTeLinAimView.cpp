@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/content/ValueRanges.h"
 #include "engine/core/Engine.h"
 #include "game/weapons/HitMarks.h"
 
@@ -13,7 +14,7 @@ RG_REGISTER_COMPONENT(JiaTeLinAimView, "JiaTeLinAimView") {
     t.Field("hitTips", &JiaTeLinAimView::hitTips);
     t.Field("offsetValue", &JiaTeLinAimView::offsetValue);
     t.Field("startValue", &JiaTeLinAimView::startValue);
-    t.Field("speedTime", &JiaTeLinAimView::speedTime);
+    t.Field("speedTime", &JiaTeLinAimView::speedTime, 0.0f, ranges::kMaxSeconds);
     t.Field("currentValue", &JiaTeLinAimView::currentValue);
 }
 

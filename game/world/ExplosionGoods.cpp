@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/RaycastHit.h"
+#include "game/core/TemplateRoles.h"
 #include "game/ai/AIBase.h"
 #include "game/ai/Limit.h"
 #include "game/contracts/IAIBattle.h"
@@ -13,7 +14,7 @@ namespace rg::game {
 RG_REGISTER_COMPONENT(ExplosionGoods, "ExplosionGoods") {
     t.Field("damage", &ExplosionGoods::damage, 0, ranges::kMaxBlastDamage);
     t.Field("targetDamage", &ExplosionGoods::targetDamage, 0, ranges::kMaxBlastDamage);
-    t.Field("ExploreObj", &ExplosionGoods::ExploreObj, "template");
+    t.Field("ExploreObj", &ExplosionGoods::ExploreObj, roles::kBlastEffect);
 }
 
 void ExplosionGoods::Hurt(float /*value*/, RaycastHit /*hit*/) {

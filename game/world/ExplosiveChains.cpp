@@ -16,14 +16,19 @@ Vec3 ReadVec3(const Json& o, const char* key, Vec3 otherwise) {
     return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
 }
 
+// Return the string at `key`, or "" (the scene may be broken: the count runs on any file).
+std::string StringAt(const Json& o, const char* key) {
+    return o.is_object() && o.contains(key) && o[key].is_string() ? o[key].get<std::string>() : "";
+}
+
 bool IsExplosive(const Json& o) {
-    const std::string templ = o.value("template", "");
+    const std::string templ = StringAt(o, "template");
     if (templ == "World/ZhaYaoTong" || templ == "World/ExplosionGoods") {
         return true;
     }
     if (o.contains("components") && o["components"].is_array()) {
         for (const Json& c : o["components"]) {
-            const std::string type = c.is_object() ? c.value("type", "") : "";
+            const std::string type = StringAt(c, "type");
             if (type == "ZhaYaoTong" || type == "ExplosionGoods") {
                 return true;
             }
@@ -51,7 +56,7 @@ void Walk(const Json& o, const Frame& parent, std::vector<PlacedExplosive>& out)
     }
     const Frame frame = parent.Child(o);
     if (IsExplosive(o)) {
-        out.push_back({o.value("name", ""), frame.position});
+        out.push_back({StringAt(o, "name"), frame.position});
     }
     if (o.contains("children") && o["children"].is_array()) {
         for (const Json& child : o["children"]) {
@@ -64,7 +69,7 @@ void Walk(const Json& o, const Frame& parent, std::vector<PlacedExplosive>& out)
 
 std::vector<PlacedExplosive> FindExplosives(const Json& sceneRoot) {
     std::vector<PlacedExplosive> found;
-    if (sceneRoot.contains("roots") && sceneRoot["roots"].is_array()) {
+    if (sceneRoot.is_object() && sceneRoot.contains("roots") && sceneRoot["roots"].is_array()) {
         for (const Json& root : sceneRoot["roots"]) {
             Walk(root, Frame{}, found);
         }

@@ -3,23 +3,25 @@
 #include "engine/content/ContentError.h"
 #include "engine/content/Instantiate.h"
 #include "engine/content/Resources.h"
+#include "engine/content/ValueRanges.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavObstacle.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/core/TemplateRoles.h"
 #include "game/core/Extention.h"
 #include "game/core/Layers.h"
 
 namespace rg::game {
 
 RG_REGISTER_COMPONENT(Qiang, "Qiang") {
-    t.Field("width", &Qiang::width);
-    t.Field("hight", &Qiang::hight);
-    t.Field("brickTemplate", &Qiang::brickTemplate, "template");
-    t.Field("zhaungX", &Qiang::zhaungX);
-    t.Field("zhaungY", &Qiang::zhaungY);
+    t.Field("width", &Qiang::width, 0, Qiang::kMaxBricksAcross);
+    t.Field("hight", &Qiang::hight, 0, Qiang::kMaxBricksAcross);
+    t.Field("brickTemplate", &Qiang::brickTemplate, roles::kBrick);
+    t.Field("zhaungX", &Qiang::zhaungX, 0.0f, ranges::kMaxRadius);
+    t.Field("zhaungY", &Qiang::zhaungY, 0.0f, ranges::kMaxRadius);
 }
 
 void Qiang::OnCreate() {

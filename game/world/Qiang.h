@@ -15,6 +15,8 @@ class Qiang : public Component, public IHurtObject {
   public:
     /// Hit points each brick adds to the wall.
     static constexpr float kHpPerBrick = 5;
+    /// The most bricks in a row, and the most rows: a wall is a prop, not a level of bricks.
+    static constexpr int kMaxBricksAcross = 64;
 
     /// Bricks in an even row.
     int width = 4;

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/RaycastHit.h"
+#include "game/core/TemplateRoles.h"
 #include "game/core/GameplayRanges.h"
 #include "game/world/ExplosionBlast.h"
 
@@ -9,7 +10,7 @@ namespace rg::game {
 
 RG_REGISTER_COMPONENT(ZhaYaoTong, "ZhaYaoTong") {
     t.Field("damage", &ZhaYaoTong::damage, 0, ranges::kMaxBlastDamage);
-    t.Field("ExploreObj", &ZhaYaoTong::ExploreObj, "template");
+    t.Field("ExploreObj", &ZhaYaoTong::ExploreObj, roles::kBlastEffect);
 }
 
 void ZhaYaoTong::Hurt(float /*value*/, RaycastHit /*hit*/) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "ScenarioFixture.h"
@@ -15,6 +16,24 @@ namespace rg::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Return the problems a run reports: the game's error lines, or the checker's lines other than
+// its counts.
+std::set<std::string> ProblemLines(const std::string& output) {
+    static const std::regex count(R"(^(levelcheck|Level[0-9]+): )");
+    const std::string logged = "[error] ";
+    const bool game = output.find("[info] ") != std::string::npos;
+    std::set<std::string> lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) {
+        if (game && line.rfind(logged, 0) == 0) {
+            lines.insert(line.substr(logged.size()));
+        } else if (!game && !std::regex_search(line, count)) {
+            lines.insert(line);
+        }
+    }
+    return lines;
+}
 
 class BrokenContentTest : public ScenarioTest {
   protected:
@@ -55,7 +74,8 @@ TEST_F(BrokenContentTest, EveryReachableFileIsCheckedAtStartUp) {
         const char* file;
         const char* from;
         const char* to;
-        const char* position;  // file:line: that the messages must name
+        const char* position;  // the file the messages must name, then its line and column
+        // (from and to null: the file is removed)
     };
     const Case cases[] = {
         {"AI/Sniper.json", "\"layer\": 17", "\"layer\": 40", "AI/Sniper.json:"},
@@ -72,23 +92,41 @@ TEST_F(BrokenContentTest, EveryReachableFileIsCheckedAtStartUp) {
         {"Materials/Unused.json", nullptr, R"({"kind": "material", "shader": "Nope"})",
          "Materials/Unused.json:"},
         {"AI/Car.json", "\"kind\": \"template\",", "", "AI/Car.json:"},
-        // Loaded by name only when F3 is pressed: it exited 2 mid-session.
+        // Loaded by name only when F3 is pressed: it exited 2 mid-session; and gone.
+        {"UI/FpsShow.json", nullptr, nullptr, "UI/FpsShow:"},
+        // Loaded by name in play only: on the first shot at a wall, as the menu opens.
+        {"Effect/BulletHole.json", nullptr, nullptr, "Effect/BulletHole:"},
+        {"Music/menu.score", nullptr, nullptr, "Music/menu:"},
         {"UI/FpsShow.json", "\"name\"", "\"nmae\"", "UI/FpsShow.json:"},
         // A reference to a file of the wrong kind.
         {"AI/AI.json", "\"BehaviorTree/Soldier\"", "\"AI/Anim/Soldier\"", "AI/AI.json:"},
-        // Values out of their ranges: a unit that cannot die.
+        // A template of the right kind that cannot play its part: a car fired as a bullet, a
+        // crate as a blast.
+        {"GunData.json", "\"Bullet/Bullet_JiaTeLin\"", "\"AI/Car\"", "GunData.json:"},
+        {"World/ExplosionGoods.json", "\"Effects/Blast\"", "\"World/Crate\"",
+         "World/ExplosionGoods.json:"},
+        // A renderer's material that names no file: drawn plain white.
+        {"World/ZhaYaoTong.json", "\"HazardRed\"", "\"HazardRedd\"", "World/ZhaYaoTong.json:"},
+        // A copy in a scene moved off the layer shots find it on.
+        {"Scenes/Level01.json", "\"template\": \"World/ZhaYaoTong\",",
+         "\"template\": \"World/ZhaYaoTong\", \"layer\": 0,", "Scenes/Level01.json:"},
+        // Values out of their ranges: a unit that cannot die, a task that waits for ever.
         {"AI/FuTouAI.json", "\"hp\": 14", "\"hp\": -1e9", "AI/FuTouAI.json:"},
+        {"BehaviorTree/AxeMan.json", "\"timer\": 1", "\"timer\": 1e30",
+         "BehaviorTree/AxeMan.json:"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.file) + ": " + c.to);
+        SCOPED_TRACE(std::string(c.file) + ": " + (c.to ? c.to : "removed"));
         fs::remove_all(content_);
         fs::copy(fs::path(RG_SOURCE_DIR) / "content", content_, fs::copy_options::recursive);
         if (c.from) {
             Corrupt(c.file, c.from, c.to);
+        } else if (!c.to) {
+            fs::remove(content_ / c.file);
         } else {
             std::ofstream(content_ / c.file) << c.to;
         }
-        const std::regex named(std::string(c.position) + "[0-9]+:[0-9]+: ");
+        const std::regex named(std::string(c.position) + "([0-9]+:[0-9]+:)? ");
 
         const GameRun run = RunGame("--headless --frames 5 --content " + content_.string());
         EXPECT_EQ(run.exitCode, 2) << run.output;
@@ -97,6 +135,8 @@ TEST_F(BrokenContentTest, EveryReachableFileIsCheckedAtStartUp) {
         std::string checked;
         EXPECT_EQ(LevelCheck(checked), 1) << checked;
         EXPECT_TRUE(std::regex_search(checked, named)) << checked;
+        // The checker runs the start-up check itself: it reports the same problems.
+        EXPECT_EQ(ProblemLines(run.output), ProblemLines(checked));
     }
 }
 

@@ -133,6 +133,41 @@ TEST_F(ReplayTest, AWindowedScriptedTryReplaysTheSameWindowedAndHeadless) {
     }
 }
 
+TEST_F(ReplayTest, APadKeysAndMouseTryReplaysTheSameWithTheControlsItWasPlayedWith) {
+    // The desktop aim mode and a rebound key: played back on the default controls, the mouse
+    // would turn nothing and R would pick nothing.
+    const fs::path settings = dir_ / "settings";
+    fs::create_directories(settings);
+    std::ofstream(settings / "settings.json")
+        << R"({"aim_mode": "desktop", "keys": {"rocket": "R"}})";
+    const std::string script = R"({"seed": 2, "steps": [
+        {"wait_until": "window:MainUI", "timeout": 10}, {"click": "MainUI.start"},
+        {"wait": 90}, {"pad_axis": ["rightx", -0.8]}, {"wait": 11}, {"pad_axis": ["rightx", 0]},
+        {"mouse_look": [120, -40]}, {"key": "R"}, {"wait": 9},
+        {"pad_axis": ["righttrigger", 1]}, {"wait": 40}, {"pad_axis": ["righttrigger", 0]},
+        {"pad_button": ["rightshoulder", true]}, {"wait": 2},
+        {"pad_button": ["rightshoulder", false]}, {"key_down": "Space"}, {"wait": 30},
+        {"key_up": "Space"}, {"wait": 20}]})";
+    std::ofstream(dir_ / "script.json") << script;
+    const fs::path recorded = dir_ / "recorded.jsonl";
+    const GameRun played =
+        RunGame("--headless --script " + (dir_ / "script.json").string() + " --settings-dir " +
+                settings.string() + " --try-snapshots " + recorded.string());
+    ASSERT_EQ(played.exitCode, 0) << played.output;
+    const Json expected = LastTrySnapshot(recorded);
+    ASSERT_FALSE(expected.is_null());
+    EXPECT_NE(expected["player"]["moveOffset"], Json::array({0, 0, 0}));
+    EXPECT_EQ(expected["fire"]["currentGun"], "BuQiang") << "R took the rocket, then on round";
+    auto [replayed, shot] = Replay(Replays().back());
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
+    // A replay reads no pad: its pad's input comes from the file.
+    EXPECT_EQ(shot["controls"]["padConnected"], false);
+    shot["controls"].erase("padConnected");
+    Json same = expected;
+    same["controls"].erase("padConnected");
+    EXPECT_EQ(shot, same);
+}
+
 TEST_F(ReplayTest, BadFilesAreRefusedWithExitTwoAndWhatIsWrong) {
     const GameRun played = RunGame("--headless --autoplay --levels 1 --seed 1");
     ASSERT_EQ(played.exitCode, 0) << played.output;

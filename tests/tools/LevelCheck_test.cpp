@@ -108,6 +108,17 @@ TEST_F(LevelCheckTest, CountsExplosivePairsWithinReachInWorldSpace) {
         << run.output;
 }
 
+TEST_F(LevelCheckTest, AScenesNullValuesAreReportedNotAnAbort) {
+    // The explosive count read the raw file: a null where a name was ended the checker.
+    Write("Scenes/Level03.json", R"({"kind": "scene", "roots": [
+        {"template": null, "name": null, "components": [{"type": null}]}]})");
+    CheckerRun run = RunChecker("--part --content " + root_.string());
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("Scenes/Level03.json:2:"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("levelcheck: 0 of 1 levels have explosives"), std::string::npos)
+        << run.output;
+}
+
 TEST_F(LevelCheckTest, ReportsEveryProblemWithFileAndPosition) {
     // Asset files get a syntax check only; a JSON file naming no kind is read by nothing.
     Write("Notes/100001.json", "{\n  \"scene\": \"Level1\"\n}");

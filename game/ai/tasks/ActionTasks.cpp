@@ -1,6 +1,7 @@
 #include "game/ai/tasks/ActionTasks.h"
 
 #include "engine/bt/TaskRegistry.h"
+#include "engine/content/ValueRanges.h"
 #include "engine/core/GameObject.h"
 #include "game/ai/AIBase.h"
 #include "game/ai/AIPig.h"
@@ -13,12 +14,12 @@ RG_REGISTER_TASK(BoomSelf, "BoomSelf") {
     t.Field("ExploreObj", &BoomSelf::ExploreObj);
 }
 RG_REGISTER_TASK(CarTakeDown, "CarTakeDown") {
-    t.Field("timer", &CarTakeDown::timer);
+    t.Field("timer", &CarTakeDown::timer, 0.0f, ranges::kMaxSeconds);
 }
 RG_REGISTER_TASK(ChangeToCoin, "ChangeToCoin") {}
 RG_REGISTER_TASK(PlayAnim, "PlayAnim") {
     t.Field("animName", &PlayAnim::animName);
-    t.Field("timer", &PlayAnim::timer);
+    t.Field("timer", &PlayAnim::timer, 0.0f, ranges::kMaxSeconds);
     t.Field("loop", &PlayAnim::loop);
 }
 

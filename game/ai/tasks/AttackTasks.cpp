@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/bt/TaskRegistry.h"
+#include "engine/content/ValueRanges.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Rotation.h"
 #include "engine/physics/RaycastHit.h"
@@ -18,7 +19,7 @@ namespace rg::game {
 
 RG_REGISTER_TASK(AttackTarget, "AttackTarget") {}
 RG_REGISTER_TASK(SniperAim, "SniperAim") {
-    t.Field("timer", &SniperAim::timer);
+    t.Field("timer", &SniperAim::timer, 0.0f, ranges::kMaxSeconds);
 }
 RG_REGISTER_TASK(SniperAttack, "SniperAttack") {}
 

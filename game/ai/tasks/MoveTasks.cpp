@@ -1,6 +1,7 @@
 #include "game/ai/tasks/MoveTasks.h"
 
 #include "engine/bt/TaskRegistry.h"
+#include "engine/content/ValueRanges.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "game/ai/AIAttackController.h"
@@ -10,13 +11,13 @@
 namespace rg::game {
 
 RG_REGISTER_TASK(MovePath, "MovePath") {
-    t.Field("timer", &MovePath::timer);
+    t.Field("timer", &MovePath::timer, 0.0f, ranges::kMaxSeconds);
 }
 RG_REGISTER_TASK(MoveToTarget, "MoveToTarget") {
-    t.Field("timer", &MoveToTarget::timer);
+    t.Field("timer", &MoveToTarget::timer, 0.0f, ranges::kMaxSeconds);
 }
 RG_REGISTER_TASK(MoveToBox, "MoveToBox") {
-    t.Field("timer", &MoveToBox::timer);
+    t.Field("timer", &MoveToBox::timer, 0.0f, ranges::kMaxSeconds);
 }
 RG_REGISTER_TASK(ResetMove, "ResetMove") {}
 

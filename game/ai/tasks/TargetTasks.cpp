@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/bt/TaskRegistry.h"
+#include "engine/content/ValueRanges.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/ai/AIAttackController.h"
@@ -16,14 +17,14 @@
 namespace rg::game {
 
 RG_REGISTER_TASK(SearchAttackTarget, "SearchAttackTarget") {
-    t.Field("timer", &SearchAttackTarget::timer);
+    t.Field("timer", &SearchAttackTarget::timer, 0.0f, ranges::kMaxSeconds);
 }
 RG_REGISTER_TASK(SearchMoveTarget, "SearchMoveTarget") {
-    t.Field("timer", &SearchMoveTarget::timer);
+    t.Field("timer", &SearchMoveTarget::timer, 0.0f, ranges::kMaxSeconds);
 }
 RG_REGISTER_TASK(SearchLimit, "SearchLimit") {}
 RG_REGISTER_TASK(GetCloseTarget, "GetCloseTarget") {
-    t.Field("timer", &GetCloseTarget::timer);
+    t.Field("timer", &GetCloseTarget::timer, 0.0f, ranges::kMaxSeconds);
 }
 
 namespace {

@@ -42,3 +42,28 @@ TEST(WindowTest, AFullScreenSwitchLeavesTheDrawableTheSurfaceReallyHas) {
 
 }  // namespace
 }  // namespace rg
+
+namespace rg {
+namespace {
+
+TEST(WindowPlaceTest, APlaceIsHeldWithinTheScreen) {
+    const WindowPlace screen{0, 0, 1280, 1024};
+    struct Case {
+        WindowPlace place, held;
+    };
+    const Case cases[] = {
+        {{100, 40, 540, 960}, {100, 40, 540, 960}},     // fits: kept
+        {{3000, 2000, 540, 960}, {740, 64, 540, 960}},  // off the right and the bottom
+        {{-400, -50, 540, 960}, {0, 0, 540, 960}},      // off the left and the top
+        {{10, 10, 4000, 3000}, {0, 0, 1280, 1024}},     // larger than the screen
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ClampToScreen(c.place, screen), c.held) << c.place.x << "," << c.place.y;
+    }
+    EXPECT_EQ(ClampToScreen({0, 0, 100, 100}, {1280, 0, 1920, 1080}),
+              (WindowPlace{1280, 0, 100, 100}))
+        << "a second screen's own origin";
+}
+
+}  // namespace
+}  // namespace rg

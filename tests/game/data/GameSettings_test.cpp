@@ -33,11 +33,20 @@ class GameSettingsTest : public ::testing::Test {
     fs::path dir_;
 };
 
+// The defaults with the loudness, mute and full screen changed.
+Settings Loudness(float volume, bool muted, bool fullscreen) {
+    Settings s;
+    s.volume = volume;
+    s.muted = muted;
+    s.fullscreen = fullscreen;
+    return s;
+}
+
 TEST_F(GameSettingsTest, ChangedSettingsComeBackInTheNextRun) {
     {
         GameSettings settings(dir_);
         EXPECT_EQ(settings.values(), Settings{});
-        EXPECT_TRUE(settings.Set({.volume = 0.4f, .muted = true, .fullscreen = true}));
+        EXPECT_TRUE(settings.Set(Loudness(0.4f, true, true)));
     }
     GameSettings again(dir_);
     EXPECT_FLOAT_EQ(again.values().volume, 0.4f);
@@ -89,7 +98,7 @@ TEST_F(GameSettingsTest, BrokenFilesFallBackToTheDefaults) {
         EXPECT_EQ(settings.values().fullscreen,
                   !c.setAside);  // a good key of a readable file counts
         EXPECT_EQ(CorruptFiles(), c.setAside ? 1 : 0);
-        EXPECT_TRUE(settings.Set({.volume = 0.7f, .muted = false, .fullscreen = false}));
+        EXPECT_TRUE(settings.Set(Loudness(0.7f, false, false)));
         EXPECT_FLOAT_EQ(GameSettings(dir_).values().volume, 0.7f);
     }
 }
@@ -98,7 +107,7 @@ TEST_F(GameSettingsTest, OutOfRangeLoudnessIsClampedAndMemoryOnlySettingsWriteNo
     Write("{\"volume\": 7}");
     EXPECT_FLOAT_EQ(GameSettings(dir_).values().volume, 1.0f);
     GameSettings memory;
-    EXPECT_TRUE(memory.Set({.volume = -2.0f, .muted = true, .fullscreen = false}));
+    EXPECT_TRUE(memory.Set(Loudness(-2.0f, true, false)));
     EXPECT_FLOAT_EQ(memory.values().volume, 0.0f);
     EXPECT_TRUE(memory.file().empty());
 }
@@ -111,6 +120,56 @@ TEST_F(GameSettingsTest, TheConfigurationFolderFollowsXdgConfigHome) {
     setenv("XDG_CONFIG_HOME", "relative/path", 1);  // invalid: the home folder's .config
     EXPECT_EQ(SaveStore::DefaultConfigFolder().parent_path().filename(), ".config");
     old ? setenv("XDG_CONFIG_HOME", saved.c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
+}
+
+}  // namespace
+}  // namespace rg::game::test
+
+namespace rg::game::test {
+namespace {
+
+TEST_F(GameSettingsTest, DisplaySettingsComeBackAndBrokenOnesKeepTheirDefaults) {
+    {
+        GameSettings settings(dir_);
+        Settings s = settings.values();
+        s.display = {.language = "es",
+                     .window = WindowPlacement{40, 60, 800, 900},
+                     .vsync = false,
+                     .frameRateCap = 144,
+                     .reduceFlashing = true,
+                     .interfaceScale = 0.9f};
+        EXPECT_TRUE(settings.Set(s));
+    }
+    EXPECT_EQ(GameSettings(dir_).values().display,
+              (DisplaySettings{.language = "es",
+                               .window = WindowPlacement{40, 60, 800, 900},
+                               .vsync = false,
+                               .frameRateCap = 144,
+                               .reduceFlashing = true,
+                               .interfaceScale = 0.9f}));
+
+    // Each broken value keeps its default; the good ones beside it still count, and the file
+    // is not set aside.
+    Write(R"({"language": 3, "window": {"x": 0, "y": 0, "width": 50, "height": 900},
+              "vsync": "yes", "frame_rate_cap": 10, "reduce_flashing": true,
+              "interface_scale": 9})");
+    const DisplaySettings broken = GameSettings(dir_).values().display;
+    EXPECT_EQ(broken.language, "en");
+    EXPECT_FALSE(broken.window.has_value());
+    EXPECT_TRUE(broken.vsync);
+    EXPECT_EQ(broken.frameRateCap, 0);
+    EXPECT_TRUE(broken.reduceFlashing);
+    EXPECT_FLOAT_EQ(broken.interfaceScale, 1.0f);
+    EXPECT_EQ(CorruptFiles(), 0);
+
+    // Values set out of range are held within it.
+    GameSettings memory;
+    Settings s;
+    s.display.frameRateCap = 5000;
+    s.display.interfaceScale = 0.1f;
+    memory.Set(s);
+    EXPECT_EQ(memory.values().display.frameRateCap, DisplaySettings::kMaxFrameRateCap);
+    EXPECT_FLOAT_EQ(memory.values().display.interfaceScale, DisplaySettings::kMinInterfaceScale);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "engine/math/Rotation.h"
 #include "engine/platform/Haptics.h"
+#include "game/core/Comfort.h"
 #include "game/effects/CameraShake.h"
 #include "game/effects/LerpTools.h"
 #include "game/player/RigFixture.h"
@@ -102,6 +103,35 @@ TEST_F(CameraShakeTest, ShakeTurnsTheCameraAndComesBackWithAMediumPulse) {
     EXPECT_LT(largest, 0.6f) << "within the strength on each axis";
     Seconds(1);
     EXPECT_LT(AngleBetween(shake_->transform().localRotation(), Quat()), 1e-3f);
+}
+
+TEST_F(CameraShakeTest, ReducedFlashingMakesTheShakeAndTheJitterSmaller) {
+    game::Comfort& comfort = engine().AddSystem(std::make_unique<game::Comfort>());
+    struct Largest {
+        float turn = 0, jitter = 0;
+    };
+    auto measure = [&](bool reduced) {
+        comfort.reduceFlashing = reduced;
+        Largest out;
+        shake_->Shake(2.0f);
+        shake_->EffectShake();
+        for (int i = 0; i < 30; ++i) {
+            Frames(1);
+            out.turn =
+                std::max(out.turn, AngleBetween(shake_->transform().localRotation(), Quat()));
+            out.jitter = std::max(out.jitter, std::abs(shake_->material->GetFloat("_offsetX")));
+        }
+        Seconds(1.5);
+        return out;
+    };
+    const Largest full = measure(false);
+    const Largest calm = measure(true);
+    EXPECT_GT(calm.turn, 0.0f);
+    EXPECT_LT(calm.turn, full.turn * 0.5f);
+    EXPECT_GT(calm.jitter, 0.0f);
+    EXPECT_LE(calm.jitter,
+              game::CameraShake::kJitterStrength * game::Comfort::kReducedShake + 1e-5f);
+    EXPECT_LT(calm.jitter, full.jitter);
 }
 
 TEST_F(CameraShakeTest, SecondShakeRestartsTheFirst) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/Audio.h"
+#include "game/core/Comfort.h"
 #include "game/ui/PauseControl.h"
 #include "game/ui/WindowFixture.h"
 
@@ -113,6 +114,64 @@ TEST_F(PauseControlTest, AFullScreenTheWindowCannotTakeIsNotKept) {
     EXPECT_EQ(fullscreenCalls_.back(), true) << "it was tried";
     EXPECT_FALSE(control.settings().fullscreen) << "and not kept for the next start";
     EXPECT_EQ(window.fullscreenText->text(), "FULL SCREEN: OFF");
+}
+
+TEST_F(PauseControlTest, TheSettingsPageChangesTheDisplaySettingsAtOnce) {
+    Comfort& comfort = engine().AddSystem(std::make_unique<Comfort>());
+    UI::PauseControl& control = Make(false);
+    std::vector<DisplaySettings> applied;
+    control.SetDisplayHook([&](const DisplaySettings& d) { applied.push_back(d); });
+    Key(rg::Key::Escape);
+    UI::SettingsPage& page = *control.settingsPage();
+    auto tap = [&](const char* name) {
+        Button* b = page.Find(name);
+        ASSERT_NE(b, nullptr) << name;
+        Tap(b->gameObject());
+    };
+    tap("PauseUI.settings");
+    ASSERT_TRUE(page.open());
+    EXPECT_FALSE(control.window()->transform().Find("Panel")->gameObject().activeSelf());
+
+    tap("SettingsUI.flashing");
+    EXPECT_TRUE(control.settings().display.reduceFlashing);
+    EXPECT_TRUE(comfort.reduceFlashing);
+    tap("SettingsUI.vsync");
+    EXPECT_FALSE(control.settings().display.vsync);
+    ASSERT_FALSE(applied.empty());
+    EXPECT_FALSE(applied.back().vsync);
+    for (int i = 0; i < 3; ++i) {
+        tap("SettingsUI.cap.up");
+    }
+    EXPECT_EQ(control.settings().display.frameRateCap, 120);
+    EXPECT_EQ(applied.back().frameRateCap, 120);
+    tap("SettingsUI.scale.down");
+    EXPECT_FLOAT_EQ(control.settings().display.interfaceScale, 0.95f);
+    EXPECT_FLOAT_EQ(canvas_->interfaceScale, 0.95f);
+
+    // The language changes every text at once, the pause window's among them.
+    const std::string title = TextAt(*control.window(), "Panel/Title");
+    tap("SettingsUI.language");
+    EXPECT_EQ(control.settings().display.language, "es");
+    EXPECT_EQ(texts_->language(), "es");
+    EXPECT_NE(TextAt(*control.window(), "Panel/Title"), title);
+    tap("SettingsUI.language");
+    EXPECT_EQ(texts_->language(), "en");
+    EXPECT_EQ(TextAt(*control.window(), "Panel/Title"), title);
+
+    Key(rg::Key::Escape);  // back to the pause window, still paused
+    EXPECT_FALSE(page.open());
+    EXPECT_TRUE(engine().paused());
+}
+
+TEST_F(PauseControlTest, TheFrameRateLimitAndTheLanguageStepThroughTheirChoices) {
+    EXPECT_EQ(UI::SettingsPage::StepCap(0, -1), 0);
+    EXPECT_EQ(UI::SettingsPage::StepCap(0, 1), 30);
+    EXPECT_EQ(UI::SettingsPage::StepCap(240, 1), 240);
+    EXPECT_EQ(UI::SettingsPage::StepCap(75, 1), 30);  // written by hand between the steps
+    const std::vector<std::string> codes{"de", "en", "es"};
+    EXPECT_EQ(UI::SettingsPage::NextLanguage("en", codes), "es");
+    EXPECT_EQ(UI::SettingsPage::NextLanguage("es", codes), "de");
+    EXPECT_EQ(UI::SettingsPage::NextLanguage("en", {}), "en");
 }
 
 }  // namespace

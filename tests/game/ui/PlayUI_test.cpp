@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Image.h"
+#include "game/core/Comfort.h"
 #include "game/ui/LevelNodeItem.h"
 #include "game/ui/MainUI.h"
 #include "game/ui/PlayUI.h"
@@ -79,6 +80,26 @@ TEST_F(PlayUITest, TheHitFlashRisesAndFadesAndAHitDuringItRestartsFromZero) {
     EXPECT_EQ(flash.color.a, 0.0f);
     Seconds(0.5);
     EXPECT_NEAR(flash.color.a, 0.0f, 1e-4f);
+}
+
+TEST_F(PlayUITest, ReducedFlashingMakesTheHitFlashFainter) {
+    MakeRig();
+    UI::PlayUI& hud = OpenHud();
+    game::Comfort& comfort = engine().AddSystem(std::make_unique<game::Comfort>());
+    auto peak = [&](bool reduced) {
+        comfort.reduceFlashing = reduced;
+        hud.OnHurt();
+        float highest = 0;
+        for (int i = 0; i < 30; ++i) {
+            Frames(1);
+            highest = std::max(highest, hud.hurtImage->color.a);
+        }
+        return highest;
+    };
+    const float full = peak(false);
+    const float calm = peak(true);
+    EXPECT_GT(calm, 0.0f);
+    EXPECT_NEAR(calm, full * game::Comfort::kReducedFlash, 1e-3f);
 }
 
 TEST_F(PlayUITest, TheWeaponInHandIsNotClickableAndAClickOnAnotherTakesItInHand) {

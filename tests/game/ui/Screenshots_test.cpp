@@ -39,6 +39,7 @@ class ScreenshotTest : public WindowTest {
         input_ = &engine().AddSystem(std::make_unique<Input>());
         engine().AddSystem(std::make_unique<UiSystem>());
         resources_ = &engine().AddSystem(std::make_unique<Resources>());
+        texts_ = &engine().AddSystem(std::make_unique<Localization>(*resources_, "en"));
         BuildBackdrop();
         GameObject& root = engine().CreateObject(UI::UIController::kRootName);
         canvas_ = &root.AddComponent<Canvas>();

@@ -1,7 +1,8 @@
 #pragma once
 // A headless start scene for the window tests: a screen, input, the interface service, the real
-// resources and window templates, the "UIRoot" canvas, the player data, a level record with node
-// markers and a rig whose three guns are small test-only guns that count their hold phases.
+// resources, window templates and English texts, the "UIRoot" canvas, the player data, a level
+// record with node markers and a rig whose three guns are small test-only guns that count their
+// hold phases.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -14,6 +15,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Localization.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -71,6 +73,7 @@ class WindowTest : public rg::test::EngineTest {
         input_ = &engine().AddSystem(std::make_unique<Input>());
         engine().AddSystem(std::make_unique<UiSystem>());
         resources_ = &engine().AddSystem(std::make_unique<Resources>());
+        texts_ = &engine().AddSystem(std::make_unique<Localization>(*resources_, "en"));
         GameObject& root = engine().CreateObject(UI::UIController::kRootName);
         canvas_ = &root.AddComponent<Canvas>();
         PlayerDataManager::Instance().Init();
@@ -163,6 +166,7 @@ class WindowTest : public rg::test::EngineTest {
     Screen* screen_ = nullptr;
     Input* input_ = nullptr;
     Resources* resources_ = nullptr;
+    Localization* texts_ = nullptr;
     Canvas* canvas_ = nullptr;
     std::map<WeaponType, CountingGun*> guns_;
 };

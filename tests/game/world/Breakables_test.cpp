@@ -168,7 +168,7 @@ TEST_F(BreakablesTest, DefendedTargetCostsThePlayerTheWholePointsOfEachHit) {
 TEST_F(BreakablesTest, DefendedTargetRemembersWhatLastCostThePlayerAndTheLossWindowSaysIt) {
     game::Limit& limit = Defended();
     EXPECT_FALSE(limit.lastCause().has_value());
-    EXPECT_EQ(game::UI::LoseUI::HintFor(limit.lastCause()), "The target fell. Try again!");
+    EXPECT_STREQ(game::UI::LoseUI::HintKeyFor(limit.lastCause()), "lose.hint");
     struct Case {
         float damage;
         std::optional<game::LimitHurtCause> cause;  // how the hit came
@@ -176,13 +176,11 @@ TEST_F(BreakablesTest, DefendedTargetRemembersWhatLastCostThePlayerAndTheLossWin
         const char* hint;
     };
     const Case cases[] = {
-        {1, std::nullopt, game::LimitHurtCause::Assault, "Soldiers overran the target. Try again!"},
-        {1, game::LimitHurtCause::Gunfire, game::LimitHurtCause::Gunfire,
-         "Gunfire downed the target. Try again!"},
+        {1, std::nullopt, game::LimitHurtCause::Assault, "lose.hintAssault"},
+        {1, game::LimitHurtCause::Gunfire, game::LimitHurtCause::Gunfire, "lose.hintGunfire"},
         {0.5f, game::LimitHurtCause::Assault, game::LimitHurtCause::Gunfire,  // cost nothing
-         "Gunfire downed the target. Try again!"},
-        {4, game::LimitHurtCause::Bomb, game::LimitHurtCause::Bomb,
-         "A bomb blew up the target. Try again!"},
+         "lose.hintGunfire"},
+        {4, game::LimitHurtCause::Bomb, game::LimitHurtCause::Bomb, "lose.hintBomb"},
     };
     for (const Case& c : cases) {
         if (c.cause) {
@@ -192,7 +190,7 @@ TEST_F(BreakablesTest, DefendedTargetRemembersWhatLastCostThePlayerAndTheLossWin
         }
         ASSERT_TRUE(limit.lastCause().has_value());
         EXPECT_EQ(*limit.lastCause(), c.remembered) << c.damage;
-        EXPECT_EQ(game::UI::LoseUI::HintFor(limit.lastCause()), c.hint);
+        EXPECT_STREQ(game::UI::LoseUI::HintKeyFor(limit.lastCause()), c.hint);
     }
 }
 
