@@ -7,9 +7,9 @@
 #include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/TemplateRoles.h"
 #include "game/ai/AIMoveBase.h"
 #include "game/contracts/IAIBattle.h"
+#include "game/core/TemplateRoles.h"
 
 namespace rg::game {
 

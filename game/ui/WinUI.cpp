@@ -9,9 +9,9 @@
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/TemplateRoles.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleValueController.h"
+#include "game/core/TemplateRoles.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/scene/AudioManager.h"
 

@@ -2,11 +2,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/RaycastHit.h"
-#include "game/core/TemplateRoles.h"
 #include "game/ai/AIBase.h"
 #include "game/ai/Limit.h"
 #include "game/contracts/IAIBattle.h"
 #include "game/core/GameplayRanges.h"
+#include "game/core/TemplateRoles.h"
 #include "game/world/ExplosionBlast.h"
 
 namespace rg::game {

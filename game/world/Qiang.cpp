@@ -10,9 +10,9 @@
 #include "engine/nav/NavObstacle.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/core/TemplateRoles.h"
 #include "game/core/Extention.h"
 #include "game/core/Layers.h"
+#include "game/core/TemplateRoles.h"
 
 namespace rg::game {
 

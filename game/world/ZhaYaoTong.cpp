@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/RaycastHit.h"
-#include "game/core/TemplateRoles.h"
 #include "game/core/GameplayRanges.h"
+#include "game/core/TemplateRoles.h"
 #include "game/world/ExplosionBlast.h"
 
 namespace rg::game {
