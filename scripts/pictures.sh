@@ -16,6 +16,9 @@ if [ -z "${RG_GAME:-}" ]; then
 fi
 game=$(realpath "${RG_GAME:-build/release/app/railguard}")
 ui=$(realpath "${RG_UI_TESTS:-build/release/tests/test_game_ui}")
+# On an X server of its own: the windows of whatever else shares a display (the rest of a test
+# suite running beside it) then cannot reach its pictures.
+unset DISPLAY
 rg_ensure_display
 mkdir -p "$out"
 logs=$(mktemp -d)
