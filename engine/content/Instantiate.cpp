@@ -84,13 +84,13 @@ class TreeBuilder {
             anchor = Anchor{object, nullptr};
         }
         ApplyProperties(*object, node.properties);
-        for (const ComponentSpec& entrySpec : node.components) {
-            Component& c = object->AddComponent(entrySpec.type->create());
-            ReadInto(entrySpec, c, anchor);
+        for (const TemplateComponent& entryComponent : node.components) {
+            Component& c = object->AddComponent(entryComponent.type->create());
+            ReadInto(entryComponent, c, anchor);
             // Inside the construction scope this only records the flag; no hook runs yet.
-            c.SetEnabled(entrySpec.enabled);
+            c.SetEnabled(entryComponent.enabled);
         }
-        for (const OverrideSpec& o : node.overrides) {
+        for (const TemplateOverride& o : node.overrides) {
             ApplyOverride(*object, o, anchor);
         }
         for (const TemplateNode& child : node.children) {
@@ -125,18 +125,19 @@ class TreeBuilder {
     }
 
   private:
-    void ReadInto(const ComponentSpec& entrySpec, Component& c, Anchor anchor) {
-        if (!entrySpec.fields) {
+    void ReadInto(const TemplateComponent& entryComponent, Component& c, Anchor anchor) {
+        if (!entryComponent.fields) {
             return;
         }
         std::vector<PendingReference> refs;
-        ReadFields(*entrySpec.type, c, *entrySpec.fields, *entrySpec.doc, entrySpec.pointer, &refs);
+        ReadFields(*entryComponent.type, c, *entryComponent.fields, *entryComponent.doc,
+                   entryComponent.pointer, &refs);
         for (PendingReference& r : refs) {
             references_.push_back({std::move(r), anchor});
         }
     }
 
-    void ApplyOverride(GameObject& nestedRoot, const OverrideSpec& o, Anchor anchor) {
+    void ApplyOverride(GameObject& nestedRoot, const TemplateOverride& o, Anchor anchor) {
         GameObject* target = FindFromAnchor(Anchor{&nestedRoot, nullptr}, o.path);
         if (!target) {
             throw ContentError(o.component.doc ? o.component.doc->file() : "", o.pos, "path",

@@ -59,8 +59,8 @@ const Json& Member(const JsonDocument& doc, const Json& object, const std::strin
 
 // Check a component's fields by reading them into a throwaway instance, so a broken file fails
 // when it is loaded rather than when it is first instantiated.
-ComponentSpec ParseComponent(const JsonDocument& doc, const Json& entry, const std::string& pointer,
-                             FileLinks& links) {
+TemplateComponent ParseComponent(const JsonDocument& doc, const Json& entry,
+                                 const std::string& pointer, FileLinks& links) {
     if (!entry.is_object()) {
         throw ContentError(doc.file(), doc.PosOf(pointer), "components",
                            "expected {\"type\": ..., \"fields\": {...}}, found " + entry.dump());
@@ -80,31 +80,31 @@ ComponentSpec ParseComponent(const JsonDocument& doc, const Json& entry, const s
         throw ContentError(doc.file(), doc.PosOf(JsonChild(pointer, "type")), "type",
                            "unknown component type \"" + typeName + "\"");
     }
-    ComponentSpec entrySpec{type, &doc, "", nullptr};
+    TemplateComponent entryComponent{type, &doc, "", nullptr};
     if (entry.contains("enabled")) {
         if (!entry["enabled"].is_boolean()) {
             throw ContentError(doc.file(), doc.PosOf(JsonChild(pointer, "enabled")), "enabled",
                                "expected true or false, found " + entry["enabled"].dump());
         }
-        entrySpec.enabled = entry["enabled"].get<bool>();
+        entryComponent.enabled = entry["enabled"].get<bool>();
     }
     if (entry.contains("fields")) {
-        entrySpec.pointer = JsonChild(pointer, "fields");
-        entrySpec.fields = &entry["fields"];
+        entryComponent.pointer = JsonChild(pointer, "fields");
+        entryComponent.fields = &entry["fields"];
         std::unique_ptr<Component> scratch = type->create();
-        ReadFields(*type, *scratch, *entrySpec.fields, doc, entrySpec.pointer, &links.references,
-                   &links.resourceUses);
+        ReadFields(*type, *scratch, *entryComponent.fields, doc, entryComponent.pointer,
+                   &links.references, &links.resourceUses);
     }
-    return entrySpec;
+    return entryComponent;
 }
 
-OverrideSpec ParseOverride(const JsonDocument& doc, const Json& entry, const std::string& pointer,
-                           FileLinks& links) {
+TemplateOverride ParseOverride(const JsonDocument& doc, const Json& entry,
+                               const std::string& pointer, FileLinks& links) {
     if (!entry.is_object() || !entry.contains("path") || !entry["path"].is_string()) {
         throw ContentError(doc.file(), doc.PosOf(pointer), "overrides",
                            "an override needs a \"path\" string");
     }
-    OverrideSpec o;
+    TemplateOverride o;
     o.path = entry["path"].get<std::string>();
     o.pos = doc.PosOf(JsonChild(pointer, "path"));
     for (const auto& [key, value] : entry.items()) {
@@ -127,7 +127,7 @@ OverrideSpec ParseOverride(const JsonDocument& doc, const Json& entry, const std
             throw ContentError(doc.file(), doc.PosOf(at), "component",
                                "unknown component type " + typeName.dump());
         }
-        o.component = ComponentSpec{type, &doc, "", nullptr};
+        o.component = TemplateComponent{type, &doc, "", nullptr};
         if (entry.contains("fields")) {
             o.component.pointer = JsonChild(pointer, "fields");
             o.component.fields = &entry["fields"];
@@ -258,7 +258,7 @@ TemplateNode ParseTemplateNode(const JsonDocument& doc, const std::string& point
         }
         const Json& list = Member(doc, object, pointer, "overrides", &Json::is_array, "a list");
         for (size_t i = 0; i < list.size(); ++i) {
-            OverrideSpec o = ParseOverride(doc, list[i], JsonChild(at, i), links);
+            TemplateOverride o = ParseOverride(doc, list[i], JsonChild(at, i), links);
             const TemplateNode* target = FindNode(node.nested->root(), o.path);
             if (!target) {
                 throw ContentError(doc.file(), o.pos, "path",
@@ -267,7 +267,7 @@ TemplateNode ParseTemplateNode(const JsonDocument& doc, const std::string& point
             }
             if (o.component.type) {
                 bool present = false;
-                for (const ComponentSpec& c : target->components) {
+                for (const TemplateComponent& c : target->components) {
                     present = present || c.type == o.component.type;
                 }
                 if (!present) {

@@ -38,7 +38,7 @@ struct NodeProperties {
 };
 
 /// One component of a node: its type and where its fields are in the document.
-struct ComponentSpec {
+struct TemplateComponent {
     const ComponentType* type = nullptr;
     const JsonDocument* doc = nullptr;
     std::string pointer;  // of the "fields" object ("" when there is none)
@@ -47,11 +47,11 @@ struct ComponentSpec {
 };
 
 /// A change a node makes to an object inside its nested template.
-struct OverrideSpec {
+struct TemplateOverride {
     std::string path;  // from the nested template's root ("." the root)
     SourcePos pos;
     NodeProperties properties;
-    ComponentSpec component;  // type null: only properties change
+    TemplateComponent component;  // type null: only properties change
 };
 
 /// The most objects one template or scene file may build. The biggest level scene builds a few
@@ -64,11 +64,11 @@ struct TemplateNode {
     /// The objects this node builds: itself, its nested template's and its children's.
     size_t objects = 1;
     NodeProperties properties;
-    std::vector<ComponentSpec> components;
+    std::vector<TemplateComponent> components;
     std::vector<TemplateNode> children;
     /// The template this node instantiates, or null.
     std::shared_ptr<const Template> nested;
-    std::vector<OverrideSpec> overrides;
+    std::vector<TemplateOverride> overrides;
 
     /// Return the object name this node produces.
     std::string DisplayName() const;

@@ -19,13 +19,13 @@ namespace rg::game {
 namespace {
 
 // Return the components the object of `node` gets: its nested template's root's, then its own.
-std::vector<const ComponentSpec*> ComponentsOf(const TemplateNode& node) {
-    std::vector<const ComponentSpec*> out;
+std::vector<const TemplateComponent*> ComponentsOf(const TemplateNode& node) {
+    std::vector<const TemplateComponent*> out;
     if (node.nested) {
         out = ComponentsOf(node.nested->root());
     }
-    for (const ComponentSpec& spec : node.components) {
-        out.push_back(&spec);
+    for (const TemplateComponent& component : node.components) {
+        out.push_back(&component);
     }
     return out;
 }
@@ -33,9 +33,9 @@ std::vector<const ComponentSpec*> ComponentsOf(const TemplateNode& node) {
 // Return whether the object of `node` gets a component that is a T (or derives from one).
 template <typename T>
 bool Holds(const TemplateNode& node) {
-    for (const ComponentSpec* spec : ComponentsOf(node)) {
-        if (spec->type && spec->type->create &&
-            dynamic_cast<T*>(spec->type->create().get()) != nullptr) {
+    for (const TemplateComponent* component : ComponentsOf(node)) {
+        if (component->type && component->type->create &&
+            dynamic_cast<T*>(component->type->create().get()) != nullptr) {
             return true;
         }
     }
