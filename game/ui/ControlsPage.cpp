@@ -9,13 +9,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/InputNames.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/RectTransform.h"
-#include "game/scene/AudioManager.h"
+#include "game/ui/PageWidgets.h"
 #include "game/ui/PauseControl.h"
 
 namespace rg::game::UI {
+
+using namespace page;
 
 RG_REGISTER_COMPONENT(ControlsPage, "ControlsPage") {}
 
@@ -25,49 +26,10 @@ constexpr float kSensitivityStep = 0.1f;
 constexpr float kRowFont = 40;
 constexpr float kFirstRowY = 380;
 constexpr float kRowStep = 88;
-const Color kPanelColor{28 / 255.0f, 36 / 255.0f, 64 / 255.0f, 250 / 255.0f};
-const Color kButtonColor{0.23f, 0.47f, 0.86f, 1.0f};
-const Color kTitleColor{1.0f, 0.84f, 0.38f, 1.0f};
-const Color kWhite{1, 1, 1, 1};
-
-GameObject& Box(Engine& engine, Transform& parent, const std::string& name, Vec2 at, Vec2 size) {
-    GameObject& o = engine.CreateObject(name, &parent);
-    auto& rect = o.AddComponent<RectTransform>();
-    rect.SetAnchoredPosition(at);
-    rect.SetSizeDelta(size);
-    return o;
-}
-
-Text& Label(Engine& engine, Transform& parent, const std::string& name, Vec2 at, Vec2 size,
-            float fontSize, const Color& color, TextAlignment alignment) {
-    auto& text = Box(engine, parent, name, at, size).AddComponent<Text>();
-    text.fontSize = fontSize;
-    text.color = color;
-    text.alignment = alignment;
-    return text;
-}
-
-// A rounded button with a label filling it; returns the button and sets `label`.
+// A rounded button in the page's row font with a label filling it; sets `label` when given.
 Button& MakeButton(Engine& engine, Transform& parent, const std::string& name, Vec2 at, Vec2 size,
                    Ref<Text>* label) {
-    GameObject& o = Box(engine, parent, name, at, size);
-    auto& face = o.AddComponent<Image>();
-    face.sprite = Sprite::Rounded;
-    face.color = kButtonColor;
-    auto& button = o.AddComponent<Button>();
-    Text& text = Label(engine, o.transform(), "Label", Vec2(0), Vec2(0), kRowFont, kWhite,
-                       TextAlignment::MiddleCenter);
-    text.gameObject().GetComponent<RectTransform>()->SetAnchors(Vec2(0), Vec2(1));
-    if (label) {
-        *label = Ref<Text>(&text);
-    }
-    return button;
-}
-
-void ClickSound() {
-    if (AudioManager* audio = AudioManager::Instance()) {
-        audio->PlayEffect(AduioName::NormalBtn);
-    }
+    return RoundButton(engine, parent, name, at, size, kButtonColor, kRowFont, label);
 }
 
 // Short names for the pad's long ones, so they fit their buttons.
@@ -97,10 +59,7 @@ std::string OneDecimal(float v) {
 ControlsPage& ControlsPage::Build(GameObject& window, GameObject& panel, PauseControl& control) {
     Engine& engine = window.engine();
     GameObject& root =
-        Box(engine, window.transform(), "ControlsPage", Vec2(0, 40), Vec2(860, 1760));
-    auto& background = root.AddComponent<Image>();
-    background.sprite = Sprite::Rounded;
-    background.color = kPanelColor;
+        Panel(engine, window.transform(), "ControlsPage", Vec2(0, 40), Vec2(860, 1760));
     ControlsPage& page = root.AddComponent<ControlsPage>();
     page.control_ = &control;
     page.panel_ = ObjectRef(&panel);
@@ -157,10 +116,7 @@ ControlsPage& ControlsPage::Build(GameObject& window, GameObject& panel, PauseCo
 
     ControlsPage* self = &page;
     const auto on = [self](const Ref<Button>& button, std::function<void()> action) {
-        button.get()->onClick.Add(self, 0, [action] {
-            ClickSound();
-            action();
-        });
+        OnClick(self, button, std::move(action));
     };
     on(page.openButton_, [self] { self->Open(); });
     on(page.backButton_, [self] { self->Close(); });

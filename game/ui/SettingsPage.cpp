@@ -7,13 +7,14 @@
 #include "engine/content/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/RectTransform.h"
-#include "game/scene/AudioManager.h"
+#include "game/ui/PageWidgets.h"
 #include "game/ui/PauseControl.h"
 
 namespace rg::game::UI {
+
+using namespace page;
 
 RG_REGISTER_COMPONENT(SettingsPage, "SettingsPage") {}
 
@@ -21,46 +22,12 @@ namespace {
 
 constexpr float kFont = 46;
 constexpr float kStepFont = 40;  // the labels between a row's - and + buttons
-const Color kPanelColor{28 / 255.0f, 36 / 255.0f, 64 / 255.0f, 250 / 255.0f};
-const Color kButtonColor{0.23f, 0.47f, 0.86f, 1.0f};
 const Color kStepColor{0.36f, 0.40f, 0.52f, 1.0f};
-const Color kTitleColor{1.0f, 0.84f, 0.38f, 1.0f};
-const Color kWhite{1, 1, 1, 1};
 
-GameObject& Box(Engine& engine, Transform& parent, const std::string& name, Vec2 at, Vec2 size) {
-    GameObject& o = engine.CreateObject(name, &parent);
-    auto& rect = o.AddComponent<RectTransform>();
-    rect.SetAnchoredPosition(at);
-    rect.SetSizeDelta(size);
-    return o;
-}
-
-Text& Label(Engine& engine, Transform& parent, const std::string& name, Vec2 at, Vec2 size,
-            float fontSize, const Color& color) {
-    auto& text = Box(engine, parent, name, at, size).AddComponent<Text>();
-    text.fontSize = fontSize;
-    text.color = color;
-    return text;
-}
-
-// A rounded button with a label filling it.
+// A rounded button in the page's font with a label filling it.
 Ref<Button> MakeButton(Engine& engine, Transform& parent, const std::string& name, Vec2 at,
                        Vec2 size, const Color& color, Ref<Text>& label) {
-    GameObject& o = Box(engine, parent, name, at, size);
-    auto& face = o.AddComponent<Image>();
-    face.sprite = Sprite::Rounded;
-    face.color = color;
-    auto& button = o.AddComponent<Button>();
-    Text& text = Label(engine, o.transform(), "Label", Vec2(0), Vec2(0), kFont, kWhite);
-    text.gameObject().GetComponent<RectTransform>()->SetAnchors(Vec2(0), Vec2(1));
-    label = Ref<Text>(&text);
-    return Ref<Button>(&button);
-}
-
-void ClickSound() {
-    if (AudioManager* audio = AudioManager::Instance()) {
-        audio->PlayEffect(AduioName::NormalBtn);
-    }
+    return Ref<Button>(&RoundButton(engine, parent, name, at, size, color, kFont, &label));
 }
 
 }  // namespace
@@ -68,10 +35,7 @@ void ClickSound() {
 SettingsPage& SettingsPage::Build(GameObject& window, GameObject& panel, PauseControl& control) {
     Engine& engine = window.engine();
     GameObject& root =
-        Box(engine, window.transform(), "SettingsPage", Vec2(0, 40), Vec2(860, 1700));
-    auto& background = root.AddComponent<Image>();
-    background.sprite = Sprite::Rounded;
-    background.color = kPanelColor;
+        Panel(engine, window.transform(), "SettingsPage", Vec2(0, 40), Vec2(860, 1700));
     SettingsPage& page = root.AddComponent<SettingsPage>();
     page.control_ = &control;
     page.panel_ = ObjectRef(&panel);
@@ -113,10 +77,7 @@ SettingsPage& SettingsPage::Build(GameObject& window, GameObject& panel, PauseCo
 
     SettingsPage* self = &page;
     const auto on = [self](const Ref<Button>& button, std::function<void()> action) {
-        button.get()->onClick.Add(self, 0, [action] {
-            ClickSound();
-            action();
-        });
+        OnClick(self, button, std::move(action));
     };
     on(page.openButton_, [self] { self->Open(); });
     on(page.backButton_, [self] { self->Close(); });
