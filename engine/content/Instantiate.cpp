@@ -182,6 +182,31 @@ GameObject& BuildTemplate(const Template& tpl, Transform* parent,
     return *root;
 }
 
+// Build the roots of `scene`; with `owner` (which holds `scene`), release it before the hooks
+// run, after which `scene` is not touched again.
+std::vector<GameObject*> BuildScene(const SceneFile& scene,
+                                    std::shared_ptr<const SceneFile>* owner) {
+    Engine& engine = Engine::Current();
+    auto scope = engine.BeginConstruction();
+    TreeBuilder builder(engine);
+    std::vector<GameObject*> roots;
+    try {
+        Anchor anchor{nullptr, &roots};
+        for (const TemplateNode& node : scene.roots()) {
+            roots.push_back(&builder.Build(node, nullptr, anchor, false));
+        }
+        builder.BindReferences();
+        if (owner) {
+            owner->reset();
+        }
+        scope.Close();
+    } catch (...) {
+        builder.DestroyBuilt();
+        throw;
+    }
+    return roots;
+}
+
 }  // namespace
 
 GameObject& Instantiate(const Template& tpl, Transform* parent) {
@@ -194,22 +219,12 @@ GameObject& Instantiate(const Template& tpl, Transform* parent, const Vec3& posi
 }
 
 std::vector<GameObject*> InstantiateScene(const SceneFile& scene) {
-    Engine& engine = Engine::Current();
-    auto scope = engine.BeginConstruction();
-    TreeBuilder builder(engine);
-    std::vector<GameObject*> roots;
-    try {
-        Anchor anchor{nullptr, &roots};
-        for (const TemplateNode& node : scene.roots()) {
-            roots.push_back(&builder.Build(node, nullptr, anchor, false));
-        }
-        builder.BindReferences();
-        scope.Close();
-    } catch (...) {
-        builder.DestroyBuilt();
-        throw;
-    }
-    return roots;
+    return BuildScene(scene, nullptr);
+}
+
+std::vector<GameObject*> InstantiateScene(std::shared_ptr<const SceneFile> scene) {
+    const SceneFile& file = *scene;
+    return BuildScene(file, &scene);
 }
 
 }  // namespace rg

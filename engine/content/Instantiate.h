@@ -3,6 +3,7 @@
 // construction scope: objects, components and fields first, then every reference field is bound,
 // and only when that succeeded do creation hooks run (parents before children). A failure
 // destroys what was built and throws a ContentError; no hook has run by then.
+#include <memory>
 #include <vector>
 
 #include "engine/content/SceneFile.h"
@@ -18,5 +19,9 @@ GameObject& Instantiate(const Template& tpl, Transform* parent, const Vec3& posi
                         const Quat& rotation);
 /// Build every root object of `scene` into the active scene; returns the roots in file order.
 std::vector<GameObject*> InstantiateScene(const SceneFile& scene);
+/// The same, letting go of `scene` once every field and reference is read and before the
+/// creation hooks run: what they build (a level's navigation mesh) never sits beside the parsed
+/// file. The file is freed then when nothing else holds it.
+std::vector<GameObject*> InstantiateScene(std::shared_ptr<const SceneFile> scene);
 
 }  // namespace rg

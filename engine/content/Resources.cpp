@@ -145,6 +145,10 @@ std::shared_ptr<const SceneFile> Resources::LoadScene(const std::string& path) {
 
 void Resources::Forget(const std::string& path) {
     texts_.erase(path);
+    ForgetParsed(path);
+}
+
+void Resources::ForgetParsed(const std::string& path) {
     documents_.erase(path);
     std::erase_if(cache_, [&](const auto& entry) { return entry.first.second == path; });
 }

@@ -76,6 +76,9 @@ class Resources : public FrameSystem {
     /// Forget what is cached of the resource at `path`, in every kind (the next load reads it
     /// again).
     void Forget(const std::string& path);
+    /// Forget what was parsed from the resource at `path`, in every kind, but keep its text: the
+    /// next load parses it again without reading the disk.
+    void ForgetParsed(const std::string& path);
 
   private:
     std::shared_ptr<const JsonDocument> LoadDocument(const std::string& path);

@@ -15,10 +15,11 @@ std::string SceneResourcePath(const std::string& folder, const std::string& scen
 }
 
 void InstallSceneLoader(Engine& engine, Resources& resources, std::string folder) {
-    // Scene files are large (a level's, with the source position of every value, takes a few
-    // megabytes in memory) and a campaign reads dozens of them: only the last few stay cached, so
-    // a retry reads nothing and a long session does not grow. The ones to go are forgotten
-    // before the next is read, so two never sit in memory at once for nothing.
+    // A level's scene file parsed, with the source position of every value, takes a few
+    // megabytes, many times its text. So only the text of the last few stays cached (a retry
+    // reads nothing from the disk and a long session does not grow), and the parse goes as soon
+    // as the objects are built, before their creation hooks build the level's navigation mesh
+    // beside it. The texts to go are forgotten before the next is read.
     auto recent = std::make_shared<std::deque<std::string>>();
     engine.scenes().SetLoader([&resources, folder = std::move(folder), recent](Scene& scene) {
         const std::string path = SceneResourcePath(folder, scene.name());
@@ -29,8 +30,9 @@ void InstallSceneLoader(Engine& engine, Resources& resources, std::string folder
         }
         recent->push_front(path);
         std::shared_ptr<const SceneFile> file = resources.LoadScene(path);
+        resources.ForgetParsed(path);
         scene.SetData(std::make_unique<SceneSettings>(file->settings()));
-        InstantiateScene(*file);
+        InstantiateScene(std::move(file));
     });
 }
 

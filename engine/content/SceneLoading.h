@@ -14,12 +14,13 @@ class Resources;
 /// path guard when it is loaded.
 std::string SceneResourcePath(const std::string& folder, const std::string& sceneName);
 
-/// Scene files the loader keeps cached after loading them, the most recently loaded.
+/// Scene files whose text the loader keeps cached after loading them, the most recently loaded.
 inline constexpr size_t kCachedScenes = 1;
 
 /// Make `engine`'s scene manager load scenes from scene files under `folder` through `resources`
-/// (which must outlive the engine's use of it; as an engine system it does). Only the last
-/// kCachedScenes scene files stay cached.
+/// (which must outlive the engine's use of it; as an engine system it does). Only the texts of
+/// the last kCachedScenes scene files stay cached; what is parsed from a file goes once its
+/// objects are built.
 void InstallSceneLoader(Engine& engine, Resources& resources, std::string folder = "Scenes");
 
 }  // namespace rg

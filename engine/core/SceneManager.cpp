@@ -46,6 +46,12 @@ std::shared_ptr<SceneLoad> SceneManager::LoadAdditiveAsync(const std::string& na
 }
 
 void SceneManager::RunPendingLoads() {
+    if (pending_.empty()) {
+        return;
+    }
+    // A scene left in the same breath as the next is asked for (a retry, the next level) goes
+    // first: the two levels never stand in memory side by side.
+    FinishUnloads();
     auto loads = std::exchange(pending_, {});
     for (auto& load : loads) {
         scenes_.push_back(std::make_unique<Scene>(engine_, nextHandle_++, load->name));

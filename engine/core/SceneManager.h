@@ -52,7 +52,8 @@ class SceneManager {
     /// Return the scene with this handle, in whatever state, or null.
     Scene* WithHandle(int handle) const;
 
-    /// Frame step 1: run the loads requested before this frame.
+    /// Frame step 1: run the loads requested before this frame, after destroying the scenes
+    /// already unloading.
     void RunPendingLoads();
     /// Frame step 8: destroy unloading scenes (their objects first).
     void FinishUnloads();

@@ -103,7 +103,15 @@ std::string NavMeshCache::DiskKey(const Input& input) const {
 }
 
 std::shared_ptr<const NavMeshCache::Entry> NavMeshCache::FindOnDisk(const Input& input) {
-    const std::optional<std::string> bytes = disk_->Read(DiskKey(input));
+    const std::string key = DiskKey(input);
+    const std::optional<size_t> size = disk_->SizeOf(key);
+    if (!size) {
+        return nullptr;
+    }
+    // The mesh read back takes about as much memory as its file: the meshes it would push out of
+    // the budget go first, so the last level's mesh is not still held while the next one is read.
+    MakeRoom(*size);
+    const std::optional<std::string> bytes = disk_->Read(key);
     if (!bytes) {
         return nullptr;
     }
@@ -144,6 +152,17 @@ void NavMeshCache::Keep(std::shared_ptr<Entry> entry) {
     std::erase_if(entries_, [&](const auto& e) { return e->input == entry->input; });
     entries_.push_front(std::move(entry));
     Trim();
+}
+
+void NavMeshCache::MakeRoom(size_t incoming) {
+    size_t total = incoming;
+    for (const auto& entry : entries_) {
+        total += entry->bytes;
+    }
+    while (!entries_.empty() && total > budget_) {
+        total -= entries_.back()->bytes;
+        entries_.pop_back();
+    }
 }
 
 void NavMeshCache::Trim() {

@@ -74,6 +74,8 @@ class NavMeshCache : public FrameSystem {
 
   private:
     void Trim();
+    /// Drop the least recently used entries until `incoming` more bytes fit the budget.
+    void MakeRoom(size_t incoming);
     /// Keep `entry` in memory, first in line.
     void Keep(std::shared_ptr<Entry> entry);
     std::shared_ptr<const Entry> FindOnDisk(const Input& input);

@@ -88,6 +88,15 @@ std::optional<std::string> DiskCache::Read(std::string_view key) const {
     return bytes;
 }
 
+std::optional<size_t> DiskCache::SizeOf(std::string_view key) const {
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(FileOf(key), ec);
+    if (ec) {
+        return std::nullopt;
+    }
+    return static_cast<size_t>(size);
+}
+
 bool DiskCache::Write(std::string_view key, std::string_view bytes) {
     std::error_code ec;
     fs::create_directories(folder_, ec);

@@ -28,6 +28,9 @@ class DiskCache : public FrameSystem {
 
     /// Return the bytes kept under `key`, or nothing when there are none or they are damaged.
     std::optional<std::string> Read(std::string_view key) const;
+    /// Return how many bytes reading `key` would take at most (its file's size), or nothing when
+    /// there is no entry; nothing is read or checked.
+    std::optional<size_t> SizeOf(std::string_view key) const;
     /// Keep `bytes` under `key`, replacing what was there; returns false (and logs why) when
     /// the entry could not be written.
     bool Write(std::string_view key, std::string_view bytes);

@@ -134,6 +134,18 @@ TEST_F(SceneTest, OnlyTheLastSceneFilesStayCached) {
     EXPECT_EQ(hitPoints("Level1"), 8) << "pushed out of the cache by later scenes";
 }
 
+TEST_F(SceneTest, WhatIsParsedFromASceneFileGoesOnceItsObjectsAreBuilt) {
+    // The loader takes the parse cached here; nothing may hold it once the level stands.
+    std::weak_ptr<const SceneFile> parsed = resources().LoadScene("Scenes/Level1");
+    ASSERT_FALSE(parsed.expired()) << "cached";
+    Scene* level = Load("Level1");
+    ASSERT_NE(level, nullptr);
+    EXPECT_TRUE(parsed.expired());
+    ASSERT_NE(engine().FindFirst<TestAim>(), nullptr);
+    EXPECT_TRUE(engine().FindFirst<TestAim>()->boundAtCreate_);
+    EXPECT_EQ(engine().FindFirst<TestAim>()->target_->hitPoints_, 7);
+}
+
 TEST_F(SceneTest, StartSceneIsNeverUnloaded) {
     Scene& start = engine().scenes().activeScene();
     engine().CreateObject("Rig");

@@ -103,6 +103,27 @@ TEST_F(SceneTest, UnloadDestroysObjectsAtFrameEndThenTheSceneData) {
     EXPECT_EQ(engine().scenes().scenes().size(), 1u);
 }
 
+TEST_F(SceneTest, ASceneLeftAsTheNextIsAskedForGoesBeforeTheNextIsBuilt) {
+    // A retry or the next level: the old level is unloaded and the new one asked for at once.
+    Scene& old = engine().scenes().CreateScene("Level1");
+    engine().scenes().SetActiveScene(old);
+    const ObjectRef oldUnit(&engine().CreateObject("unit"));
+    old.Data<NavWorld>().onDestroy = [this] { log.push_back("old level gone"); };
+    engine().scenes().SetLoader([this](Scene& scene) {
+        log.push_back("building " + scene.name());
+        engine().CreateObject(scene.name() + "Root");
+    });
+    Frames(1);
+
+    engine().scenes().Unload(old);
+    auto load = engine().scenes().LoadAdditiveAsync("Level2");
+    Frames(1);
+    ASSERT_NE(load->scene, nullptr);
+    EXPECT_FALSE(oldUnit);
+    EXPECT_THAT(log, ElementsAre("old level gone", "building Level2"));
+    EXPECT_EQ(engine().scenes().scenes().size(), 2u);
+}
+
 TEST_F(SceneTest, TheStartSceneIsNeverUnloaded) {
     Scene& start = engine().scenes().activeScene();
     GameObject& rig = engine().CreateObject("rig");
