@@ -208,10 +208,11 @@ InputEvent ReadEvent(Reader& r, uint8_t kind) {
     return e;
 }
 
-// Append the body, given as its parts in order, packed with zlib to `out`, without joining the
-// parts first and through a small buffer: a long run's frames are packed where they lie, and
+// Pack the body (its head, then the frames part by part) with zlib through a small buffer,
+// handing each packed piece to `sink`: a long run's frames are packed where they lie, and
 // nothing near their size is allocated for it.
-void PackInto(const std::vector<std::string_view>& parts, std::string& out) {
+void PackBody(std::string_view head, const FrameParts& frames,
+              const std::function<void(std::string_view)>& sink) {
     z_stream zs{};
     if (deflateInit(&zs, Z_DEFAULT_COMPRESSION) != Z_OK) {
         throw ReplayError("the replay could not be packed");
@@ -223,21 +224,73 @@ void PackInto(const std::vector<std::string_view>& parts, std::string& out) {
             zs.next_out = buffer.data();
             zs.avail_out = static_cast<uInt>(buffer.size());
             status = deflate(&zs, flush);
-            out.append(reinterpret_cast<const char*>(buffer.data()), buffer.size() - zs.avail_out);
+            sink({reinterpret_cast<const char*>(buffer.data()), buffer.size() - zs.avail_out});
         } while (status == Z_OK && zs.avail_out == 0);
         return status;
     };
     bool ok = true;
-    for (std::string_view part : parts) {
+    const auto add = [&](std::string_view part) {
         zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(part.data()));
         zs.avail_in = static_cast<uInt>(part.size());
         ok = ok && pump(Z_NO_FLUSH) != Z_STREAM_ERROR && zs.avail_in == 0;
+    };
+    try {
+        add(head);
+        frames(add);
+    } catch (...) {
+        deflateEnd(&zs);
+        throw;
     }
     ok = ok && pump(Z_FINISH) == Z_STREAM_END;
     deflateEnd(&zs);
     if (!ok) {
         throw ReplayError("the replay could not be packed");
     }
+}
+
+// The body's head: how the run began and what the try was.
+std::string BodyHead(const Replay& replay, uint32_t frameCount) {
+    Writer head;
+    head.Text(replay.contentFingerprint);
+    head.Text(replay.buildId);
+    head.Fixed64(replay.seed);
+    head.Signed(replay.level);
+    head.Text(replay.saveJson);
+    head.U8(replay.pauseOnFocusLoss ? 1 : 0);
+    head.Text(replay.controls);
+    head.Double(replay.fixedRate);
+    head.Varint(replay.tryStartFrame);
+    head.Signed(replay.tryLevel);
+    head.Text(replay.result);
+    head.Varint(frameCount);
+    return std::move(head.bytes());
+}
+
+// Return the body's unpacked size, refusing one larger than a replay may hold.
+uint32_t BodyBytes(const std::string& head, size_t frameBytes) {
+    const size_t bodyBytes = head.size() + frameBytes;
+    if (bodyBytes > Replay::kMaxUnpackedBytes) {
+        throw ReplayError("the replay is larger than a replay may be");
+    }
+    return static_cast<uint32_t>(bodyBytes);
+}
+
+// The file's fixed header, the packed size left 0 until it is known.
+std::string FileHeader(uint32_t bodyBytes) {
+    Writer file;
+    for (char c : kMagic) {
+        file.U8(static_cast<uint8_t>(c));
+    }
+    file.Fixed32(Replay::kVersion);
+    file.Fixed32(0);
+    file.Fixed32(bodyBytes);
+    return std::move(file.bytes());
+}
+
+std::string Fixed32Bytes(uint32_t v) {
+    Writer w;
+    w.Fixed32(v);
+    return std::move(w.bytes());
 }
 
 }  // namespace
@@ -263,44 +316,27 @@ void AppendFrame(std::string& bytes, const ReplayFrame& f) {
     bytes += w.bytes();
 }
 
+std::string EncodeReplay(const Replay& replay, const FrameParts& frameParts, uint32_t frameCount,
+                         size_t frameBytes) {
+    const std::string head = BodyHead(replay, frameCount);
+    std::string bytes = FileHeader(BodyBytes(head, frameBytes));
+    PackBody(head, frameParts, [&](std::string_view packed) { bytes += packed; });
+    bytes.replace(12, 4, Fixed32Bytes(static_cast<uint32_t>(bytes.size() - kHeaderBytes)));
+    return bytes;
+}
+
 std::string EncodeReplay(const Replay& replay, const std::vector<std::string_view>& frameParts,
                          uint32_t frameCount) {
-    Writer head;
-    head.Text(replay.contentFingerprint);
-    head.Text(replay.buildId);
-    head.Fixed64(replay.seed);
-    head.Signed(replay.level);
-    head.Text(replay.saveJson);
-    head.U8(replay.pauseOnFocusLoss ? 1 : 0);
-    head.Text(replay.controls);
-    head.Double(replay.fixedRate);
-    head.Varint(replay.tryStartFrame);
-    head.Signed(replay.tryLevel);
-    head.Text(replay.result);
-    head.Varint(frameCount);
-    std::vector<std::string_view> parts{head.bytes()};
-    size_t bodyBytes = head.bytes().size();
+    size_t frameBytes = 0;
     for (std::string_view part : frameParts) {
-        parts.push_back(part);
-        bodyBytes += part.size();
+        frameBytes += part.size();
     }
-    if (bodyBytes > Replay::kMaxUnpackedBytes) {
-        throw ReplayError("the replay is larger than a replay may be");
-    }
-    Writer file;
-    for (char c : kMagic) {
-        file.U8(static_cast<uint8_t>(c));
-    }
-    file.Fixed32(Replay::kVersion);
-    file.Fixed32(0);  // the packed size, known once packed
-    file.Fixed32(static_cast<uint32_t>(bodyBytes));
-    std::string& bytes = file.bytes();
-    PackInto(parts, bytes);
-    const auto packed = static_cast<uint32_t>(bytes.size() - kHeaderBytes);
-    for (int i = 0; i < 4; ++i) {
-        bytes[12 + i] = static_cast<char>(static_cast<uint8_t>(packed >> (8 * i)));
-    }
-    return std::move(bytes);
+    const FrameParts each = [&](const std::function<void(std::string_view)>& part) {
+        for (std::string_view p : frameParts) {
+            part(p);
+        }
+    };
+    return EncodeReplay(replay, each, frameCount, frameBytes);
 }
 
 std::string EncodeReplay(const Replay& replay, std::string_view frameBytes, uint32_t frameCount) {
@@ -435,17 +471,31 @@ Replay LoadReplay(const std::filesystem::path& path) {
     return DecodeReplay(text.str(), path.string());
 }
 
-void SaveReplayFile(const std::string& bytes, const std::filesystem::path& path) {
+void SaveReplayFile(const Replay& replay, const FrameParts& frameParts, uint32_t frameCount,
+                    size_t frameBytes, const std::filesystem::path& path) {
+    const std::string head = BodyHead(replay, frameCount);
+    const std::string header = FileHeader(BodyBytes(head, frameBytes));
     std::filesystem::path temporary = path;
     temporary += ".tmp";
-    {
+    std::error_code error;
+    try {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.write(header.data(), static_cast<std::streamsize>(header.size()));
+        size_t packed = 0;
+        PackBody(head, frameParts, [&](std::string_view piece) {
+            out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+            packed += piece.size();
+        });
+        const std::string packedSize = Fixed32Bytes(static_cast<uint32_t>(packed));
+        out.seekp(12);
+        out.write(packedSize.data(), static_cast<std::streamsize>(packedSize.size()));
         if (!out.flush()) {
             throw ReplayError(fmt::format("{}: cannot be written", temporary.string()));
         }
+    } catch (...) {
+        std::filesystem::remove(temporary, error);
+        throw;
     }
-    std::error_code error;
     std::filesystem::rename(temporary, path, error);
     if (error) {
         std::filesystem::remove(temporary, error);

@@ -10,6 +10,7 @@
 // docs/replays.md describes the fields.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -69,20 +70,30 @@ uint32_t MicrosOf(double seconds);
 
 /// Append frame `f` to `bytes` as a replay's body holds it (a recording keeps its frames so).
 void AppendFrame(std::string& bytes, const ReplayFrame& f);
+
+/// Appended frames given part by part: calls `part` with each, in order (a part need only live
+/// through its call).
+using FrameParts = std::function<void(const std::function<void(std::string_view)>& part)>;
+
 /// Return the file's bytes for `replay`, whose frames are `frameCount` frames already appended to
 /// `frameBytes` (replay.frames is not read).
 std::string EncodeReplay(const Replay& replay, std::string_view frameBytes, uint32_t frameCount);
 /// The same with the appended frames given as parts, in order (a recording's blocks).
 std::string EncodeReplay(const Replay& replay, const std::vector<std::string_view>& frameParts,
                          uint32_t frameCount);
+/// The same with the frames' parts handed over by `frameParts`, `frameBytes` bytes in all.
+std::string EncodeReplay(const Replay& replay, const FrameParts& frameParts, uint32_t frameCount,
+                         size_t frameBytes);
 /// Return the file's bytes for `replay` and its frames.
 std::string EncodeReplay(const Replay& replay);
 /// Read a replay from `bytes`; `name` names it in errors. Throws ReplayError.
 Replay DecodeReplay(const std::string& bytes, const std::string& name);
 /// Read the replay file at `path` (a regular file of at most a few megabytes). Throws ReplayError.
 Replay LoadReplay(const std::filesystem::path& path);
-/// Write a replay file's `bytes` to `path` atomically (a temporary file, then a rename). Throws
-/// ReplayError.
-void SaveReplayFile(const std::string& bytes, const std::filesystem::path& path);
+/// Write the file EncodeReplay(replay, frameParts, frameCount, frameBytes) makes to `path`
+/// atomically (a temporary file, then a rename), packing it straight to the disk: nothing near
+/// the file's size is held for it. Throws ReplayError.
+void SaveReplayFile(const Replay& replay, const FrameParts& frameParts, uint32_t frameCount,
+                    size_t frameBytes, const std::filesystem::path& path);
 
 }  // namespace rg::app

@@ -29,9 +29,6 @@ std::string FileName(int level, int count) {
     return fmt::format("{}-{:03d}-{:02d}-level-{}.rgreplay", stamp, millis, count % 100, level);
 }
 
-// A block of recorded frames is closed once it holds this many bytes.
-constexpr size_t kFrameBlockBytes = 64 * 1024;
-
 void KeepNewest(const std::filesystem::path& folder, size_t kept) {
     std::error_code error;
     std::vector<std::filesystem::path> files;
@@ -96,26 +93,8 @@ void ReplayRecorder::BeginFrame(const Time& /*time*/) {
         failed_ = true;
         return;
     }
-    Append(frame);
+    frames_.Append(frame);
     ++frameCount_;
-}
-
-void ReplayRecorder::Append(const ReplayFrame& frame) {
-    AppendFrame(openBlock_, frame);
-    if (openBlock_.size() >= kFrameBlockBytes) {
-        frameBlocks_.push_back(std::make_shared<const std::string>(std::move(openBlock_)));
-        openBlock_ = std::string();
-    }
-}
-
-std::vector<std::string_view> ReplayRecorder::FrameParts() const {
-    std::vector<std::string_view> parts;
-    parts.reserve(frameBlocks_.size() + 1);
-    for (const auto& block : frameBlocks_) {
-        parts.emplace_back(*block);
-    }
-    parts.emplace_back(openBlock_);
-    return parts;
 }
 
 void ReplayRecorder::EndFrame(const Time& time) {
@@ -133,7 +112,9 @@ Replay ReplayRecorder::Session(const Time& /*time*/) const {
             Replay header = start_;
             header.tryStartFrame = std::max<uint32_t>(frameCount_, 1);
             header.tryLevel = tally_.tryLevel() != 0 ? tally_.tryLevel() : 100001;
-            return EncodeReplay(header, FrameParts(), frameCount_);
+            return EncodeReplay(
+                header, [this](const auto& part) { frames_.ForEachPart(part); }, frameCount_,
+                frames_.bytes());
         }(),
         "the run so far");
     return session;
@@ -142,10 +123,9 @@ Replay ReplayRecorder::Session(const Time& /*time*/) const {
 void ReplayRecorder::Resume(const Replay& session) {
     start_ = session;
     start_.frames.clear();
-    frameBlocks_.clear();
-    openBlock_.clear();
+    frames_.Clear();
     for (const ReplayFrame& f : session.frames) {
-        Append(f);
+        frames_.Append(f);
         if (f.width != 0) {
             width_ = f.width;
             height_ = f.height;
@@ -170,25 +150,23 @@ void ReplayRecorder::Write(const std::string& result) {
     const std::filesystem::path file = folder_ / FileName(replay.tryLevel, written_++);
     lastFile_ = file;
     Flush();  // one write at a time, in order
-    // The worker packs the frames so far (the full blocks shared, a copy of the open one); the
-    // loop goes on recording meanwhile.
-    writing_ = std::async(std::launch::async,
-                          [replay = std::move(replay), blocks = frameBlocks_, tail = openBlock_,
-                           count = frameCount_, folder = folder_, file]() -> std::string {
-                              try {
-                                  std::vector<std::string_view> parts;
-                                  for (const auto& block : blocks) {
-                                      parts.emplace_back(*block);
-                                  }
-                                  parts.emplace_back(tail);
-                                  std::filesystem::create_directories(folder);
-                                  SaveReplayFile(EncodeReplay(replay, parts, count), file);
-                                  KeepNewest(folder, kReplaysKept);
-                                  return {};
-                              } catch (const std::exception& e) {
-                                  return e.what();
-                              }
-                          });
+    // The worker packs the frames so far straight to the file (the full blocks shared, a copy
+    // of the open one); the loop goes on recording meanwhile.
+    writing_ =
+        std::async(std::launch::async,
+                   [replay = std::move(replay), frames = frames_, count = frameCount_,
+                    folder = folder_, file]() -> std::string {
+                       try {
+                           std::filesystem::create_directories(folder);
+                           SaveReplayFile(
+                               replay, [&frames](const auto& part) { frames.ForEachPart(part); },
+                               count, frames.bytes(), file);
+                           KeepNewest(folder, kReplaysKept);
+                           return {};
+                       } catch (const std::exception& e) {
+                           return e.what();
+                       }
+                   });
 }
 
 }  // namespace rg::app

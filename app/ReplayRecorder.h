@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/FrameBlocks.h"
 #include "app/Replay.h"
 #include "app/TryTally.h"
 #include "engine/core/FrameSystem.h"
@@ -56,9 +57,6 @@ class ReplayRecorder : public FrameSystem {
 
   private:
     void Write(const std::string& result);
-    void Append(const ReplayFrame& frame);
-    /// Return the recorded frames' bytes as parts, in order.
-    std::vector<std::string_view> FrameParts() const;
 
     Engine& engine_;
     Replay start_;
@@ -67,10 +65,7 @@ class ReplayRecorder : public FrameSystem {
     TryTally tally_;
     uint32_t micros_ = 0;
     uint32_t width_ = 0, height_ = 0;  // the screen's size as last recorded
-    /// The frames recorded so far, in blocks: the full ones are shared, never copied, with the
-    /// worker packing a file while recording goes on; only the open one is copied for it.
-    std::vector<std::shared_ptr<const std::string>> frameBlocks_;
-    std::string openBlock_;
+    FrameBlocks frames_;               // recorded so far
     uint32_t frameCount_ = 0;
     bool failed_ = false;  // a frame could not be recorded: no more files this run
     int written_ = 0;

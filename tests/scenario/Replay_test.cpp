@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "ScenarioFixture.h"
+#include "app/FrameBlocks.h"
 #include "app/Replay.h"
 
 namespace rg::test {
@@ -229,7 +230,7 @@ TEST_F(ReplayTest, BadFilesAreRefusedWithExitTwoAndWhatIsWrong) {
     EXPECT_NE(folder.output.find("not a regular file"), std::string::npos) << folder.output;
 }
 
-TEST_F(ReplayTest, FramesPackedFromPartsReadBackAsFromOnePiece) {
+TEST_F(ReplayTest, FramesPackedFromPartsOrKeptInBlocksReadBackAsFromOnePiece) {
     const GameRun played = RunGame("--headless --autoplay --levels 1 --seed 1");
     ASSERT_EQ(played.exitCode, 0) << played.output;
     const app::Replay replay = app::DecodeReplay(Read(Replays().back()), "played");
@@ -255,6 +256,37 @@ TEST_F(ReplayTest, FramesPackedFromPartsReadBackAsFromOnePiece) {
     EXPECT_EQ(again, frames);
     EXPECT_EQ(fromParts.result, fromOne.result);
     EXPECT_EQ(fromParts.tryStartFrame, fromOne.tryStartFrame);
+
+    // A recording keeps its frames in blocks packed one by one; a copy taken for a worker keeps
+    // the frames as they were while recording goes on. Written straight to the disk, the file
+    // holds the very bytes EncodeReplay makes.
+    app::FrameBlocks blocks;
+    std::string appended;
+    while (appended.size() < 3 * app::FrameBlocks::kBlockBytes) {
+        for (const app::ReplayFrame& f : replay.frames) {
+            blocks.Append(f);
+            app::AppendFrame(appended, f);
+        }
+    }
+    const app::FrameBlocks copy = blocks;
+    const std::string copied = appended;
+    for (const app::ReplayFrame& f : replay.frames) {
+        blocks.Append(f);
+        app::AppendFrame(appended, f);
+    }
+    const auto joined = [](const app::FrameBlocks& b) {
+        std::string out;
+        b.ForEachPart([&](std::string_view part) { out += part; });
+        EXPECT_EQ(out.size(), b.bytes());
+        return out;
+    };
+    EXPECT_EQ(joined(copy), copied);
+    EXPECT_EQ(joined(blocks), appended);
+    const app::FrameParts blockParts = [&](const auto& part) { blocks.ForEachPart(part); };
+    const fs::path written = dir_ / "written.rgreplay";
+    app::SaveReplayFile(replay, blockParts, count, blocks.bytes(), written);
+    EXPECT_EQ(Read(written), app::EncodeReplay(replay, appended, count));
+    EXPECT_FALSE(fs::exists(written.string() + ".tmp"));
 }
 
 // Lines in a file that another process is writing.
