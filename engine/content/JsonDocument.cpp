@@ -1,12 +1,15 @@
 #include "engine/content/JsonDocument.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <vector>
 
 namespace rg {
 
 namespace {
+
+using Positions = std::vector<std::pair<const Json*, SourcePos>>;
 
 // Reads the text through the parser while publishing how far it has got, so the event handler
 // below knows the byte offset of each token.
@@ -70,8 +73,7 @@ class PositionRecorder {
     using string_t = Json::string_t;
     using binary_t = Json::binary_t;
 
-    PositionRecorder(const std::string& text, const char** cursor,
-                     std::unordered_map<const Json*, SourcePos>& positions, Json& root,
+    PositionRecorder(const std::string& text, const char** cursor, Positions& positions, Json& root,
                      SourcePos& rootPos)
         : text_(text),
           lines_(text),
@@ -150,7 +152,7 @@ class PositionRecorder {
         // Object members live in map nodes, which never move.
         Json& slot = (*top.value)[pendingKey_];
         slot = std::move(value);
-        positions_[&slot] = pendingKeyPos_;
+        positions_.emplace_back(&slot, pendingKeyPos_);
         return &slot;
     }
 
@@ -172,7 +174,7 @@ class PositionRecorder {
         Frame& top = stack_.back();
         if (top.value->is_array()) {
             for (size_t i = 0; i < top.elementPositions.size(); ++i) {
-                positions_[&(*top.value)[i]] = top.elementPositions[i];
+                positions_.emplace_back(&(*top.value)[i], top.elementPositions[i]);
             }
         }
         stack_.pop_back();
@@ -182,7 +184,7 @@ class PositionRecorder {
     const std::string& text_;
     LineIndex lines_;
     const char** cursor_;
-    std::unordered_map<const Json*, SourcePos>& positions_;
+    Positions& positions_;
     Json& root_;
     SourcePos& rootPos_;
     // Array elements only move while their own array grows, and an open container is always the
@@ -199,10 +201,20 @@ class PositionRecorder {
     std::string errorMessage_;
 };
 
+bool ByAddress(const std::pair<const Json*, SourcePos>& a,
+               const std::pair<const Json*, SourcePos>& b) {
+    return std::less<const Json*>()(a.first, b.first);
+}
+
+// Return the position kept for `value`, or null.
+const SourcePos* Find(const Positions& positions, const Json* value) {
+    auto it = std::lower_bound(positions.begin(), positions.end(),
+                               std::make_pair(value, SourcePos{}), ByAddress);
+    return it != positions.end() && it->first == value ? &it->second : nullptr;
+}
+
 // Copy the positions of `from`'s tree onto the same values of `to`'s (an identical copy).
-void MapPositions(const Json& from, const Json& to,
-                  const std::unordered_map<const Json*, SourcePos>& source,
-                  std::unordered_map<const Json*, SourcePos>& target) {
+void MapPositions(const Json& from, const Json& to, const Positions& source, Positions& target) {
     // Iterative, so a copy never depends on how deep the tree is.
     std::vector<std::pair<const Json*, const Json*>> pending{{&from, &to}};
     while (!pending.empty()) {
@@ -216,12 +228,13 @@ void MapPositions(const Json& from, const Json& to,
         for (; ia != a->end() && ib != b->end(); ++ia, ++ib) {
             const Json* ca = &*ia;
             const Json* cb = &*ib;
-            if (auto it = source.find(ca); it != source.end()) {
-                target[cb] = it->second;
+            if (const SourcePos* pos = Find(source, ca)) {
+                target.emplace_back(cb, *pos);
             }
             pending.emplace_back(ca, cb);
         }
     }
+    std::sort(target.begin(), target.end(), ByAddress);
 }
 
 // Return the value `pointer` names inside `root`, or null when it names none.
@@ -280,6 +293,7 @@ std::string PlainParseMessage(const std::string& what) {
 
 JsonDocument::JsonDocument(const JsonDocument& other)
     : file_(other.file_), root_(other.root_), rootPos_(other.rootPos_) {
+    positions_.reserve(other.positions_.size());
     MapPositions(other.root_, root_, other.positions_, positions_);
 }
 
@@ -321,6 +335,8 @@ JsonDocument JsonDocument::Parse(const std::string& text, std::string file) {
         throw ContentError(doc.file_, PosOfOffset(text, offset), "",
                            "malformed JSON: " + PlainParseMessage(recorder.errorMessage()));
     }
+    std::sort(doc.positions_.begin(), doc.positions_.end(), ByAddress);
+    doc.positions_.shrink_to_fit();
     return doc;
 }
 
@@ -332,8 +348,8 @@ SourcePos JsonDocument::PosOf(const std::string& pointer) const {
     if (!value) {
         return {};
     }
-    auto it = positions_.find(value);
-    return it == positions_.end() ? SourcePos{} : it->second;
+    const SourcePos* pos = Find(positions_, value);
+    return pos ? *pos : SourcePos{};
 }
 
 SourcePos JsonDocument::PosOfOffset(const std::string& text, size_t offset) {

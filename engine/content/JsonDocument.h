@@ -3,11 +3,13 @@
 // column. Positions are looked up by JSON pointer ("/children/0/name"); for an object member the
 // position is that of its key, for an array element that of the element. Each value's position is
 // kept against the value itself, not against a pointer string, so memory stays proportional to the
-// number of values however deep they sit.
+// number of values however deep they sit: one address and one position each, in a sorted list
+// (a level's scene file has tens of thousands of values).
 #include <nlohmann/json.hpp>
 
 #include <string>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/content/ContentError.h"
 
@@ -46,10 +48,10 @@ class JsonDocument {
     std::string file_;
     Json root_;
     SourcePos rootPos_;
-    // Every value below the root, by address. The containers of a parsed tree never move their
-    // members again, and moving the root moves only the root, so the addresses stay valid; a copy
-    // maps its own tree afresh.
-    std::unordered_map<const Json*, SourcePos> positions_;
+    // Every value below the root, by address, sorted by it. The containers of a parsed tree
+    // never move their members again, and moving the root moves only the root, so the addresses
+    // stay valid; a copy maps its own tree afresh.
+    std::vector<std::pair<const Json*, SourcePos>> positions_;
 };
 
 /// Return `pointer` extended by an object key (escaped as JSON pointers require).

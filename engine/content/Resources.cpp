@@ -83,18 +83,21 @@ const std::string& Resources::LoadText(const std::string& path) {
     }
     for (const char* ext : {".json", ".txt", ".score"}) {
         fs::path file = Locate(path, ext);
-        if (!fs::is_regular_file(file)) {
-            continue;
+        if (fs::is_regular_file(file)) {
+            return texts_[path] = ReadText(path, file);
         }
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (!in.good() && !in.eof()) {
-            throw ContentError(path, {}, "", "resource \"" + path + "\" could not be read");
-        }
-        return texts_[path] = text.str();
     }
     throw ContentError(path, {}, "", "resource \"" + path + "\" not found under " + root_.string());
+}
+
+std::string Resources::ReadText(const std::string& path, const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in.good() && !in.eof()) {
+        throw ContentError(path, {}, "", "resource \"" + path + "\" could not be read");
+    }
+    return std::move(text).str();
 }
 
 const JsonDocument& Resources::LoadJson(const std::string& path) {
@@ -110,9 +113,14 @@ std::shared_ptr<const JsonDocument> Resources::LoadDocument(const std::string& p
         throw ContentError(path, {}, "",
                            "resource \"" + path + "\" not found under " + root_.string());
     }
-    const std::string& text = LoadText(path);
-    auto doc = std::make_shared<const JsonDocument>(JsonDocument::Parse(text, path + ".json"));
-    return documents_[path] = std::move(doc);
+    // The parsed document keeps all it needs of the text: the text stays cached only when it
+    // was asked for itself.
+    const auto parse = [&](const std::string& text) {
+        return std::make_shared<const JsonDocument>(JsonDocument::Parse(text, path + ".json"));
+    };
+    const auto text = texts_.find(path);
+    return documents_[path] =
+               text != texts_.end() ? parse(text->second) : parse(ReadText(path, file));
 }
 
 std::shared_ptr<const Template> Resources::LoadTemplate(const std::string& path) {

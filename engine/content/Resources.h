@@ -43,7 +43,8 @@ class Resources : public FrameSystem {
     /// Return whether a resource exists at `path` (a refused path does not exist).
     bool Exists(const std::string& path) const;
 
-    /// Return the text of the resource (a .json, .txt or .score file).
+    /// Return the text of the resource (a .json, .txt or .score file), cached from then on (a
+    /// document loaded later parses the cached text).
     const std::string& LoadText(const std::string& path);
     /// Return the parsed JSON of the resource (a .json file).
     const JsonDocument& LoadJson(const std::string& path);
@@ -82,6 +83,8 @@ class Resources : public FrameSystem {
 
   private:
     std::shared_ptr<const JsonDocument> LoadDocument(const std::string& path);
+    /// Return the text of `file`, the resource at `path`, read afresh.
+    static std::string ReadText(const std::string& path, const std::filesystem::path& file);
 
     using CacheKey = std::pair<std::type_index, std::string>;
 

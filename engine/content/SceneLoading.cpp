@@ -29,6 +29,7 @@ void InstallSceneLoader(Engine& engine, Resources& resources, std::string folder
             recent->pop_back();
         }
         recent->push_front(path);
+        resources.LoadText(path);
         std::shared_ptr<const SceneFile> file = resources.LoadScene(path);
         resources.ForgetParsed(path);
         scene.SetData(std::make_unique<SceneSettings>(file->settings()));
