@@ -1,4 +1,7 @@
 #include <exception>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "app/App.h"
 #include "app/GameSetup.h"
@@ -10,7 +13,22 @@
 #include "engine/core/LogLevel.h"
 #include "engine/platform/Window.h"
 
+namespace {
+
+/// Give every block of 128 KiB or more pages of its own, handed back when it is freed. glibc
+/// otherwise raises that threshold to the largest such block freed so far (a navigation mesh read
+/// back at a level's entry, a megabyte or more), and from then on carves them from the heap among
+/// what lives on, where their pages stay: a campaign's peak memory grows by about a megabyte.
+void KeepLargeBlocksOutOfTheHeap() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    KeepLargeBlocksOutOfTheHeap();
     int exitCode = 0;
     const auto options = rg::app::ParseOptions(argc, argv, exitCode);
     if (!options) {
