@@ -140,10 +140,9 @@ float pattern(vec3 p, vec3 n, float size) {
 float sunShadow(float dist) {
     vec3 s = vShadowCoord;
     if (any(lessThan(s, vec3(0.0))) || any(greaterThan(s, vec3(1.0)))) return 1.0;
-    // Two filtered lookups half a texel either side: each already blends a 2 x 2 texel block.
-    float t = uShadowTexel * 0.5;
-    float lit = 0.5 * (texture(uShadowMap, s + vec3(-t, -t, 0.0)) +
-                       texture(uShadowMap, s + vec3(t, t, 0.0)));
+    // One filtered lookup, which already blends a 2 x 2 texel block: a second tap would soften
+    // the edge by a texel more and cost a software rasteriser a tenth of the frame.
+    float lit = texture(uShadowMap, s);
     // Fade out towards the far edge of the covered slice instead of ending in a line.
     float fade = smoothstep(0.8, 1.0, dist / uShadowDistance);
     return mix(lit, 1.0, fade);
