@@ -388,10 +388,14 @@ void SetFogUniforms(const Uniforms& u, const RenderSettings& settings, const Vec
 }  // namespace
 
 GlRenderDevice::GlRenderDevice() : gl_(std::make_unique<Gl>()) {
-    gl_->line = Link(gl::kLineVertex, gl::kLineFragment);
+    const auto fragment = [](const std::string& head, const char* body) {
+        return head + gl::kFragmentLibrary + body;
+    };
+    gl_->line = Link(gl::kLineVertex, fragment(gl::kSceneVersion, gl::kLineFragment).c_str());
     gl_->shadow = Link(gl::kShadowVertex, gl::kShadowFragment);
     gl_->sky = Link(gl::kSkyVertex, gl::kSkyFragment);
-    gl_->particle = Link(gl::kParticleVertex, gl::kParticleFragment);
+    gl_->particle =
+        Link(gl::kParticleVertex, fragment(gl::kSceneVersion, gl::kParticleFragment).c_str());
     gl_->fxaa = Link(kPostVertex, kFxaaFragment);
     gl_->fxaaMainTex = glGetUniformLocation(gl_->fxaa, "uMainTex");
     gl_->fxaaTexel = glGetUniformLocation(gl_->fxaa, "uTexel");
@@ -403,8 +407,8 @@ GlRenderDevice::GlRenderDevice() : gl_(std::make_unique<Gl>()) {
             const std::string defines = std::string(gl::kSceneVersion) + "#define PATTERN " +
                                         std::to_string(pattern) + "\n#define SHADOWS " +
                                         std::to_string(shadows) + "\n";
-            const GLuint sp =
-                Link((defines + gl::kSceneVertex).c_str(), (defines + gl::kSceneFragment).c_str());
+            const GLuint sp = Link((defines + gl::kSceneVertex).c_str(),
+                                   fragment(defines, gl::kSceneFragment).c_str());
             gl_->scene[pattern][shadows] = {
                 sp,
                 {at(sp, "uViewProj"), at(sp, "uLightDir"), at(sp, "uLightColor"),
