@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <regex>
@@ -143,14 +144,20 @@ void StartUp(benchmark::State& state, const std::string& exe) {
     }
 }
 
-// Start-up to the main menu as on a build's first start: the game's cache folder is new, so
-// the content is checked and the navigation mesh of the level under the menu is built.
-void StartUpCold(benchmark::State& state, const std::string& exe) {
+// Start-up to the main menu as on a build's first start: the game's cache folder is new, so the
+// content check's verdict and the navigation mesh of the level under the menu come from the
+// cache the build ships (a build without one checks the content and builds the mesh). With
+// `content`, the game plays that folder instead.
+void StartUpCold(benchmark::State& state, const std::string& exe, const std::string& content) {
     const auto cache = std::filesystem::temp_directory_path() /
                        ("railguard_bench_cache_" + std::to_string(getpid()));
+    std::vector<std::string> args{"--frames", "3"};
+    if (!content.empty()) {
+        args.insert(args.end(), {"--content", content});
+    }
     for (auto _ : state) {
         std::filesystem::remove_all(cache);
-        const Run run = RunGame(exe, {"--frames", "3"}, {{"XDG_CACHE_HOME", cache.string()}});
+        const Run run = RunGame(exe, args, {{"XDG_CACHE_HOME", cache.string()}});
         state.SetIterationTime(run.wallSeconds);
         state.counters["peak_MB"] = run.peakMegabytes;
         if (!run.ok) {
@@ -158,6 +165,25 @@ void StartUpCold(benchmark::State& state, const std::string& exe) {
         }
     }
     std::filesystem::remove_all(cache);
+}
+
+// A copy of the content with one file changed since the build (a byte added to the weapon data),
+// so no verdict is known for it and the start-up check runs; made once.
+std::string ChangedContent() {
+    static const std::filesystem::path copy = [] {
+        const auto folder = std::filesystem::temp_directory_path() /
+                            ("railguard_bench_content_" + std::to_string(getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::copy(RG_DEFAULT_CONTENT_DIR, folder,
+                              std::filesystem::copy_options::recursive);
+        std::ofstream(folder / "GunData.json", std::ios::app) << "\n";
+        std::atexit([] {
+            std::filesystem::remove_all(std::filesystem::temp_directory_path() /
+                                        ("railguard_bench_content_" + std::to_string(getpid())));
+        });
+        return folder;
+    }();
+    return copy.string();
 }
 
 const bool kRegistered = [] {
@@ -191,7 +217,15 @@ const bool kRegistered = [] {
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(5);
-        benchmark::RegisterBenchmark(("StartUpToMainMenuCold/" + name).c_str(), StartUpCold, exe)
+        benchmark::RegisterBenchmark(("StartUpToMainMenuCold/" + name).c_str(), StartUpCold, exe,
+                                     std::string())
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+        // The same with content changed since the build: the start-up check runs.
+        benchmark::RegisterBenchmark(
+            ("StartUpToMainMenuChangedContent/" + name).c_str(),
+            [exe](benchmark::State& state) { StartUpCold(state, exe, ChangedContent()); })
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(3);
