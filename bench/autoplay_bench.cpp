@@ -1,10 +1,10 @@
 // Whole-game runs of the game executable, headless: the bot playing levels from the main menu to
 // their result windows (the first three in a row, each of them alone, and the whole campaign;
 // game seconds played per wall-clock second and peak resident memory), the heaviest end node,
-// and start-up to the main menu (after an untimed first start, and on a new cache folder as on a
-// build's first start). With RG_BASELINE_EXE set to another build's railguard, every
-// run is measured for both executables side by side. Run with --benchmark_repetitions=5 for
-// medians.
+// and start-up to the main menu (after an untimed first start, on a new cache folder as on a
+// build's first start, and on content changed since the build). With RG_BASELINE_EXE set to
+// another build's railguard, every run is measured for both executables side by side. Run with
+// --benchmark_repetitions=5 for medians.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -92,9 +92,9 @@ void Report(benchmark::State& state, const Run& run) {
     state.counters["won"] = run.ok ? 1 : 0;  // 0: the bot lost or the run failed
 }
 
-// Start each executable once before it is measured, untimed: a build's first start checks its
-// content and keeps the verdict, as on a player's machine, and every later start (and every run
-// measured here) reads it back.
+// Start each executable once before it is measured, untimed, as on a player's machine: a build
+// that ships no cache checks its content then and keeps the verdict, and every later start (and
+// every run measured here) reads it back.
 void WarmUp(const std::string& exe) {
     static std::set<std::string> warm;
     if (warm.insert(exe).second) {
