@@ -28,8 +28,10 @@ install(TARGETS railguard railguard-levelcheck RUNTIME DESTINATION ${RG_INSTALL_
 install(TARGETS railguard_engine railguard_game LIBRARY DESTINATION ${RG_INSTALL_PRIVATE_LIBDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/content/ DESTINATION share/railguard/content)
 # The content check's verdict and every level's navigation mesh, made by the build (tools/).
-install(DIRECTORY ${CMAKE_BINARY_DIR}/share/railguard/cache/ DESTINATION share/railguard/cache
-        FILES_MATCHING PATTERN "*.entry")
+if(TARGET rg_shipped_cache)
+  install(DIRECTORY ${CMAKE_BINARY_DIR}/share/railguard/cache/ DESTINATION share/railguard/cache
+          FILES_MATCHING PATTERN "*.entry")
+endif()
 
 foreach(size 16 24 32 48 64 128 256)
   install(FILES ${CMAKE_SOURCE_DIR}/data/icons/railguard-${size}.png
