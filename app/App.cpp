@@ -563,6 +563,9 @@ void App::RunWindowed() {
         const auto presentStart = Clock::now();
         if (drawn) {
             window_->Present();
+            if (auto* drawn = engine_->GetSystem<RenderSystem>()) {  // the engine may be new
+                drawn->DrawAhead();
+            }
         }
         if (frameLog_) {
             LogFrame({.frame = frame,

@@ -228,34 +228,47 @@ Instance MakeInstance(const MeshDraw& m) {
 
 /// One primitive's vertices and the array that draws its instances.
 struct MeshBuffers {
-    GLuint vao = 0, vbo = 0;
-    GLsizei vertices = 0;
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLsizei indices = 0;
 };
 
-/// Upload `mesh` (positions and normals) with its instance attributes read from `instances`.
-MeshBuffers MakeMeshBuffers(const Mesh& mesh, GLuint instances) {
+/// Upload `mesh` (positions, and normals unless it was welded without them) with its instance
+/// attributes read from `instances`. Drawn by index, so a corner that triangles share runs the
+/// vertex shader once (a software rasteriser shades every vertex it is handed).
+MeshBuffers MakeMeshBuffers(const IndexedMesh& mesh, GLuint instances) {
+    const bool normals = !mesh.normals.empty();
+    const GLsizei stride = (normals ? 6 : 3) * sizeof(float);
     std::vector<float> data;
     data.reserve(mesh.positions.size() * 6);
     for (size_t v = 0; v < mesh.positions.size(); ++v) {
         const Vec3& p = mesh.positions[v];
-        const Vec3& n = mesh.normals[v];
-        data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+        data.insert(data.end(), {p.x, p.y, p.z});
+        if (normals) {
+            const Vec3& n = mesh.normals[v];
+            data.insert(data.end(), {n.x, n.y, n.z});
+        }
     }
     MeshBuffers b;
     glGenVertexArrays(1, &b.vao);
     glGenBuffers(1, &b.vbo);
+    glGenBuffers(1, &b.ebo);
     glBindVertexArray(b.vao);
     glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(),
                  GL_STATIC_DRAW);
-    FloatAttribute(0, 3, 6 * sizeof(float), 0);
-    FloatAttribute(1, 3, 6 * sizeof(float), 3 * sizeof(float));
+    FloatAttribute(0, 3, stride, 0);
+    if (normals) {
+        FloatAttribute(1, 3, stride, 3 * sizeof(float));
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ebo);  // kept by the vertex array
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(uint16_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, instances);
     PointInstances(0);
     for (GLuint l = kInstanceLocation; l < kInstanceLocation + 9; ++l) {  // through iLook
         glVertexAttribDivisor(l, 1);
     }
-    b.vertices = static_cast<GLsizei>(mesh.positions.size());
+    b.indices = static_cast<GLsizei>(mesh.indices.size());
     return b;
 }
 
@@ -375,10 +388,14 @@ void SetFogUniforms(const Uniforms& u, const RenderSettings& settings, const Vec
 }  // namespace
 
 GlRenderDevice::GlRenderDevice() : gl_(std::make_unique<Gl>()) {
-    gl_->line = Link(gl::kLineVertex, gl::kLineFragment);
+    const auto fragment = [](const std::string& head, const char* body) {
+        return head + gl::kFragmentLibrary + body;
+    };
+    gl_->line = Link(gl::kLineVertex, fragment(gl::kSceneVersion, gl::kLineFragment).c_str());
     gl_->shadow = Link(gl::kShadowVertex, gl::kShadowFragment);
     gl_->sky = Link(gl::kSkyVertex, gl::kSkyFragment);
-    gl_->particle = Link(gl::kParticleVertex, gl::kParticleFragment);
+    gl_->particle =
+        Link(gl::kParticleVertex, fragment(gl::kSceneVersion, gl::kParticleFragment).c_str());
     gl_->fxaa = Link(kPostVertex, kFxaaFragment);
     gl_->fxaaMainTex = glGetUniformLocation(gl_->fxaa, "uMainTex");
     gl_->fxaaTexel = glGetUniformLocation(gl_->fxaa, "uTexel");
@@ -390,8 +407,8 @@ GlRenderDevice::GlRenderDevice() : gl_(std::make_unique<Gl>()) {
             const std::string defines = std::string(gl::kSceneVersion) + "#define PATTERN " +
                                         std::to_string(pattern) + "\n#define SHADOWS " +
                                         std::to_string(shadows) + "\n";
-            const GLuint sp =
-                Link((defines + gl::kSceneVertex).c_str(), (defines + gl::kSceneFragment).c_str());
+            const GLuint sp = Link((defines + gl::kSceneVertex).c_str(),
+                                   fragment(defines, gl::kSceneFragment).c_str());
             gl_->scene[pattern][shadows] = {
                 sp,
                 {at(sp, "uViewProj"), at(sp, "uLightDir"), at(sp, "uLightColor"),
@@ -427,9 +444,11 @@ GlRenderDevice::GlRenderDevice() : gl_(std::make_unique<Gl>()) {
     glGenBuffers(1, &gl_->casterVbo);
     for (size_t i = 0; i < kMeshKinds; ++i) {
         const auto type = static_cast<PrimitiveType>(i);
-        gl_->meshes[i] = MakeMeshBuffers(MakePrimitive(type), gl_->instanceVbo);
-        gl_->casterMeshes[i] =
-            MakeMeshBuffers(MakePrimitive(type, MeshDetail::Coarse), gl_->casterVbo);
+        gl_->meshes[i] =
+            MakeMeshBuffers(Weld(MakePrimitive(type), WeldBy::PositionAndNormal), gl_->instanceVbo);
+        // The depth pass reads positions only, so corners with different normals merge too.
+        gl_->casterMeshes[i] = MakeMeshBuffers(
+            Weld(MakePrimitive(type, MeshDetail::Coarse), WeldBy::Position), gl_->casterVbo);
     }
 
     glGenVertexArrays(1, &gl_->lineVao);
@@ -475,6 +494,7 @@ GlRenderDevice::~GlRenderDevice() {
     for (auto* set : {&gl_->meshes, &gl_->casterMeshes}) {
         for (auto& b : *set) {
             glDeleteBuffers(1, &b.vbo);
+            glDeleteBuffers(1, &b.ebo);
             glDeleteVertexArrays(1, &b.vao);
         }
     }
@@ -667,6 +687,7 @@ void GlRenderDevice::DrawShadowMapAhead(const Mat4& sunViewProjection,
         return;
     }
     DrawShadowMap(sunViewProjection, casters, settings);
+    glFlush();  // start filling it now, beside the next frame's update
 }
 
 void GlRenderDevice::DropShadowMap() {
@@ -682,8 +703,8 @@ void GlRenderDevice::DrawShadowMap(const Mat4& sunViewProjection, std::span<cons
             glGenTextures(1, &gl_->shadowMap);
         }
         glBindTexture(GL_TEXTURE_2D, gl_->shadowMap);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
-                     GL_UNSIGNED_INT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_SHORT, nullptr);
         // Comparing lookups with linear filtering: each tap is already a 2 x 2 blend.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -698,7 +719,9 @@ void GlRenderDevice::DrawShadowMap(const Mat4& sunViewProjection, std::span<cons
         glReadBuffer(GL_NONE);
         gl_->shadowSize = size;
     }
-    // Casters by mesh, one draw each; both faces, since planes and open shapes cast too.
+    // Casters by mesh, one draw each. Closed shapes put only their far side in the map: the
+    // same outline as the near side, half the depth writes, and the lit side never compares
+    // against its own depth. A plane has no far side, so it draws both faces.
     std::array<size_t, kMeshKinds> counts{};
     for (const MeshDraw& m : casters) {
         ++counts[static_cast<size_t>(m.mesh)];
@@ -720,7 +743,7 @@ void GlRenderDevice::DrawShadowMap(const Mat4& sunViewProjection, std::span<cons
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
     // Slope-scaled offset keeps lit faces from shadowing themselves (acne) without the shadow
     // coming loose from its caster.
     glEnable(GL_POLYGON_OFFSET_FILL);
@@ -735,12 +758,19 @@ void GlRenderDevice::DrawShadowMap(const Mat4& sunViewProjection, std::span<cons
             continue;
         }
         const auto& mesh = gl_->casterMeshes[k];
+        if (static_cast<PrimitiveType>(k) == PrimitiveType::Plane) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+        }
         glBindVertexArray(mesh.vao);
         PointInstances(first[k]);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.vertices, static_cast<GLsizei>(counts[k]));
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indices, GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(counts[k]));
         ++stats_.drawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glCullFace(GL_BACK);
     glBindVertexArray(0);
     stats_.shadowCasters += static_cast<int>(instances.size());
     gl_->sunViewProj = sunViewProjection;
@@ -1015,7 +1045,8 @@ void GlRenderDevice::DrawMeshes(const CameraView& view, const Mat4& viewProj,
         glFrontFace(mirrored ? GL_CCW : GL_CW);
         glBindVertexArray(buffers.vao);
         PointInstances(b.first);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, buffers.vertices, static_cast<GLsizei>(b.count));
+        glDrawElementsInstanced(GL_TRIANGLES, buffers.indices, GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(b.count));
         ++stats_.drawCalls;
     }
     if (sky && firstSeeThroughBatch == batches.size()) {

@@ -2,7 +2,10 @@
 
 #include <array>
 #include <cmath>
+#include <map>
 #include <numbers>
+#include <stdexcept>
+#include <tuple>
 
 namespace rg {
 
@@ -159,6 +162,32 @@ Mesh MakePrimitive(PrimitiveType type, MeshDetail detail) {
         }
     }
     return {};
+}
+
+IndexedMesh Weld(const Mesh& mesh, WeldBy by) {
+    const bool normals = by == WeldBy::PositionAndNormal;
+    using Key = std::tuple<float, float, float, float, float, float>;
+    std::map<Key, uint16_t> seen;
+    IndexedMesh out;
+    out.indices.reserve(mesh.positions.size());
+    for (size_t v = 0; v < mesh.positions.size(); ++v) {
+        const Vec3& p = mesh.positions[v];
+        const Vec3 n = normals ? mesh.normals[v] : Vec3(0);
+        const Key key{p.x, p.y, p.z, n.x, n.y, n.z};
+        auto at = seen.find(key);
+        if (at == seen.end()) {
+            if (out.positions.size() > UINT16_MAX) {
+                throw std::length_error("a mesh has more corners than 16-bit indices reach");
+            }
+            at = seen.emplace(key, static_cast<uint16_t>(out.positions.size())).first;
+            out.positions.push_back(p);
+            if (normals) {
+                out.normals.push_back(n);
+            }
+        }
+        out.indices.push_back(at->second);
+    }
+    return out;
 }
 
 }  // namespace rg

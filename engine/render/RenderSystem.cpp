@@ -4,8 +4,10 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <glm/gtc/matrix_transform.hpp>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/content/Resources.h"
 #include "engine/content/SceneFile.h"
@@ -127,6 +129,11 @@ void RenderSystem::Render(const Time& time) {
         ++framesDrawn_;
         return;
     }
+    if (shadowAheadCamera_) {
+        // The last frame's map was not drawn ahead, so this frame's sun camera draws its own.
+        shadowAheadCamera_ = nullptr;
+        DropShadow();
+    }
     device_->BeginFrame(width, height);
     shadowDrawn_ = false;
     if (device_->drawsPixels()) {
@@ -136,13 +143,10 @@ void RenderSystem::Render(const Time& time) {
         if (!cameras.empty()) {
             GatherRenderers();
         }
-        shadowAheadCamera_ = nullptr;
         for (const Camera* c : cameras) {
             DrawCamera(*c, float(width) / float(height));
         }
-        if (shadowAheadCamera_) {
-            DrawShadowAhead(*shadowAheadCamera_, float(width) / float(height));
-        }
+        shadowAheadAspect_ = float(width) / float(height);
         device_->FinishScene();
     }
     ++framesDrawn_;
@@ -306,6 +310,12 @@ void RenderSystem::DropShadow() {
         device_->DropShadowMap();
     }
     heldShadow_ = {};
+}
+
+void RenderSystem::DrawAhead() {
+    if (const Camera* camera = std::exchange(shadowAheadCamera_, nullptr)) {
+        DrawShadowAhead(*camera, shadowAheadAspect_);
+    }
 }
 
 void RenderSystem::DrawShadowAhead(const Camera& camera, float aspect) {

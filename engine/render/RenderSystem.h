@@ -32,6 +32,11 @@ class RenderSystem : public FrameSystem {
     explicit RenderSystem(std::unique_ptr<RenderDevice> device);
     int order() const override { return 1000; }
     void Render(const Time& time) override;
+    /// Draw what the next frame will need while the screen shows this one (the sun's map, when
+    /// the view still fits it). Call once the frame is on screen: a software rasteriser then
+    /// fills the map beside the next frame's update instead of before this frame can show. A
+    /// frame after which it is not called draws its map itself.
+    void DrawAhead();
 
     RenderDevice& device() { return *device_; }
     const RenderDevice& device() const { return *device_; }
@@ -100,6 +105,7 @@ class RenderSystem : public FrameSystem {
     Mat4 sunViewProjection_{1};
     bool shadowDrawn_ = false;                   // this frame has its sun camera
     const Camera* shadowAheadCamera_ = nullptr;  // this frame's sun camera, to draw ahead for
+    float shadowAheadAspect_ = 1;
     /// The view the sun's map the device holds was fitted to.
     struct HeldShadow {
         bool valid = false;

@@ -17,6 +17,33 @@ namespace rg::gl {
 // does not use would cost it as much as one it does.
 inline constexpr const char* kSceneVersion = "#version 330 core\n";
 
+// Shared by the fragment stages of the 3D scene (put after the version and defines): value
+// noise, and the fog's share, 1 near the camera falling to 0 at the fog's end (1 everywhere
+// with fog off). Functions a stage does not call cost it nothing.
+inline constexpr const char* kFragmentLibrary = R"(
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform float uFogStart;
+uniform float uFogEnd;
+uniform vec3 uCameraPos;
+float fogKeep(float dist) {
+    if (uFog != 1) return 1.0;
+    return clamp((uFogEnd - dist) / max(uFogEnd - uFogStart, 1e-4), 0.0, 1.0);
+}
+float hash(vec2 p) {
+    p = fract(p * vec2(123.34, 456.21));
+    p += dot(p, p + 45.32);
+    return fract(p.x * p.y);
+}
+float noise(vec2 p) {
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1, 0)), f.x),
+               mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), f.x), f.y);
+}
+)";
+
 inline constexpr const char* kSceneVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -76,11 +103,6 @@ in vec3 vShade;
 in vec3 vSun;
 flat in vec4 vColor;
 flat in vec2 vPattern;
-uniform int uFog;
-uniform vec3 uFogColor;
-uniform float uFogStart;
-uniform float uFogEnd;
-uniform vec3 uCameraPos;
 #if SHADOWS
 in vec3 vShadowCoord;
 uniform sampler2DShadow uShadowMap;
@@ -90,19 +112,6 @@ uniform float uShadowDistance;
 #endif
 out vec4 frag;
 #if PATTERN != 0
-
-float hash(vec2 p) {
-    p = fract(p * vec2(123.34, 456.21));
-    p += dot(p, p + 45.32);
-    return fract(p.x * p.y);
-}
-float noise(vec2 p) {
-    vec2 i = floor(p);
-    vec2 f = fract(p);
-    f = f * f * (3.0 - 2.0 * f);
-    return mix(mix(hash(i), hash(i + vec2(1, 0)), f.x),
-               mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), f.x), f.y);
-}
 // 0 on a seam of width w (in tile units) around whole numbers of t, 1 away from it, softened by
 // the pixel's footprint so seams do not shimmer.
 float seam(float t, float w) {
@@ -140,10 +149,9 @@ float pattern(vec3 p, vec3 n, float size) {
 float sunShadow(float dist) {
     vec3 s = vShadowCoord;
     if (any(lessThan(s, vec3(0.0))) || any(greaterThan(s, vec3(1.0)))) return 1.0;
-    // Two filtered lookups half a texel either side: each already blends a 2 x 2 texel block.
-    float t = uShadowTexel * 0.5;
-    float lit = 0.5 * (texture(uShadowMap, s + vec3(-t, -t, 0.0)) +
-                       texture(uShadowMap, s + vec3(t, t, 0.0)));
+    // One filtered lookup, which already blends a 2 x 2 texel block: a second tap would soften
+    // the edge by a texel more and cost a software rasteriser a tenth of the frame.
+    float lit = texture(uShadowMap, s);
     // Fade out towards the far edge of the covered slice instead of ending in a line.
     float fade = smoothstep(0.8, 1.0, dist / uShadowDistance);
     return mix(lit, 1.0, fade);
@@ -163,10 +171,7 @@ void main() {
     }
 #endif
     c *= light;
-    if (uFog == 1) {
-        float f = clamp((uFogEnd - dist) / max(uFogEnd - uFogStart, 1e-4), 0.0, 1.0);
-        c = mix(uFogColor, c, f);
-    }
+    c = mix(uFogColor, c, fogKeep(dist));
     frag = vec4(sqrt(max(c, vec3(0.0))), vColor.a);
 })";
 
@@ -235,22 +240,12 @@ void main() {
     gl_Position = uViewProj * vec4(aPos, 1.0);
 })";
 
-inline constexpr const char* kLineFragment = R"(#version 330 core
+inline constexpr const char* kLineFragment = R"(
 in vec3 vWorld;
 in vec4 vColor;
-uniform int uFog;
-uniform vec3 uFogColor;
-uniform float uFogStart;
-uniform float uFogEnd;
-uniform vec3 uCameraPos;
 out vec4 frag;
 void main() {
-    vec3 c = vColor.rgb;
-    if (uFog == 1) {
-        float dist = length(vWorld - uCameraPos);
-        float f = clamp((uFogEnd - dist) / max(uFogEnd - uFogStart, 1e-4), 0.0, 1.0);
-        c = mix(uFogColor, c, f);
-    }
+    vec3 c = mix(uFogColor, vColor.rgb, fogKeep(length(vWorld - uCameraPos)));
     frag = vec4(sqrt(max(c, vec3(0.0))), vColor.a);
 })";
 
@@ -275,30 +270,13 @@ void main() {
     gl_Position = uViewProj * vec4(aPos, 1.0);
 })";
 
-inline constexpr const char* kParticleFragment = R"(#version 330 core
+inline constexpr const char* kParticleFragment = R"(
 in vec3 vWorld;
 in vec2 vUv;
 flat in vec4 vColor;
 flat in vec2 vStyle;
-uniform int uFog;
-uniform vec3 uFogColor;
-uniform float uFogStart;
-uniform float uFogEnd;
-uniform vec3 uCameraPos;
 uniform int uAdditive;
 out vec4 frag;
-float hash(vec2 p) {
-    p = fract(p * vec2(123.34, 456.21));
-    p += dot(p, p + 45.32);
-    return fract(p.x * p.y);
-}
-float noise(vec2 p) {
-    vec2 i = floor(p);
-    vec2 f = fract(p);
-    f = f * f * (3.0 - 2.0 * f);
-    return mix(mix(hash(i), hash(i + vec2(1, 0)), f.x),
-               mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), f.x), f.y);
-}
 void main() {
     int shape = int(vStyle.x + 0.5);
     float age = vStyle.y;
@@ -325,11 +303,8 @@ void main() {
     }
     a *= vColor.a;
     if (a <= 0.003) discard;
-    if (uFog == 1) {
-        float dist = length(vWorld - uCameraPos);
-        float f = clamp((uFogEnd - dist) / max(uFogEnd - uFogStart, 1e-4), 0.0, 1.0);
-        c = uAdditive == 1 ? c * f : mix(uFogColor, c, f);
-    }
+    float f = fogKeep(length(vWorld - uCameraPos));
+    c = uAdditive == 1 ? c * f : mix(uFogColor, c, f);
     c = sqrt(max(c, vec3(0.0)));
     frag = uAdditive == 1 ? vec4(c * a, 1.0) : vec4(c, a);
 })";

@@ -145,4 +145,41 @@ TEST(PrimitiveMeshTest, ClosedShapesFaceOutwardWithinTheirBounds) {
 }
 
 }  // namespace
+
+TEST(PrimitiveMeshTest, WeldingKeepsEveryTriangleAndSharesCorners) {
+    struct Case {
+        PrimitiveType type;
+        WeldBy by;
+        size_t maxCorners;  // the box: 4 a face with normals, its 8 corners without
+    };
+    const Case cases[] = {
+        {PrimitiveType::Box, WeldBy::PositionAndNormal, 24},
+        {PrimitiveType::Box, WeldBy::Position, 8},
+        {PrimitiveType::Plane, WeldBy::PositionAndNormal, 4},
+        {PrimitiveType::Sphere, WeldBy::PositionAndNormal, 0},
+        {PrimitiveType::Capsule, WeldBy::PositionAndNormal, 0},
+        {PrimitiveType::Cylinder, WeldBy::Position, 0},
+        {PrimitiveType::Cone, WeldBy::PositionAndNormal, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        const Mesh m = MakePrimitive(c.type);
+        const IndexedMesh w = Weld(m, c.by);
+        ASSERT_EQ(w.indices.size(), m.positions.size());
+        EXPECT_EQ(w.normals.size(), c.by == WeldBy::Position ? 0u : w.positions.size());
+        if (c.maxCorners) {
+            EXPECT_EQ(w.positions.size(), c.maxCorners);
+        } else {  // a round shape shares its corners among the triangles around them
+            EXPECT_LT(w.positions.size() * 3, m.positions.size() * 2);
+        }
+        for (size_t i = 0; i < w.indices.size(); ++i) {
+            ASSERT_LT(w.indices[i], w.positions.size());
+            EXPECT_EQ(w.positions[w.indices[i]], m.positions[i]) << "corner " << i;
+            if (c.by == WeldBy::PositionAndNormal) {
+                EXPECT_EQ(w.normals[w.indices[i]], m.normals[i]) << "corner " << i;
+            }
+        }
+    }
+}
+
 }  // namespace rg
