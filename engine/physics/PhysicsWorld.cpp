@@ -232,11 +232,6 @@ PhysicsWorld::PhysicsWorld() : engine_(Engine::TryCurrent()), bullet_(std::make_
     bullet_->simBroadphase.m_deferedcollide = true;
     bullet_->sim.setForceUpdateAllAabbs(false);
     bullet_->queryDispatcher.setNearCallback(KeptPairNearCallback);
-    // The solver stops iterating once an iteration changes the impulses by less than this (the
-    // sum of their squared changes, in newton seconds squared): a body at rest on the ground or
-    // a ragdoll settling reach it in a few of the ten iterations, and the rest changed nothing
-    // anyone sees.
-    bullet_->sim.getSolverInfo().m_leastSquaresResidualThreshold = 1e-4f;
 }
 
 PhysicsWorld::~PhysicsWorld() {
