@@ -41,6 +41,9 @@ function(rg_target_defaults target)
   get_target_property(kind ${target} TYPE)
   if(kind STREQUAL "SHARED_LIBRARY")
     target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions)
+    # The same promise to the compiler, so that it may inline a library's small functions into
+    # their callers in the library (a handle's lookup, a transform's getters).
+    target_compile_options(${target} PRIVATE -fno-semantic-interposition)
   endif()
   # Only the libraries a program or library calls into are loaded with it: each one loaded costs
   # every start the mapping, the relocations and the symbol lookups (the pkg-config lists name
