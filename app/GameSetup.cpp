@@ -3,14 +3,12 @@
 #include <memory>
 
 #include "app/WindowedAIBattle.h"
-#include "engine/content/ContentFingerprint.h"
+#include "engine/content/ContentFolder.h"
 #include "engine/content/Instantiate.h"
 #include "engine/content/Resources.h"
 #include "engine/content/SceneFile.h"
 #include "engine/content/SceneLoading.h"
-#include "engine/core/BuildId.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/nav/NavMeshCache.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -32,9 +30,9 @@
 #include "game/data/EngineSaveStore.h"
 #include "game/data/GameSettings.h"
 #include "game/data/PlayerDataManager.h"
+#include "game/level/ContentVerdict.h"
 #include "game/level/LevelController.h"
 #include "game/level/LoadedResources.h"
-#include "game/level/PlayableContent.h"
 #include "game/scene/GameSounds.h"
 #include "game/scene/RenderStyleTarget.h"
 #include "game/scene/SceneStyleController.h"
@@ -47,36 +45,6 @@
 #include "game/weapons/RigLinks.h"
 
 namespace rg::app {
-namespace {
-
-// Everything a level can reach is loaded and checked at start-up, so a broken file stops the game
-// here (exit 2, with its position) rather than in the middle of a level. The check is a function
-// of the content and of the build alone: once passed, it is remembered under both, and a later
-// start on the same bytes by the same build skips it. Any change to either checks again.
-std::string CheckContent(Resources& resources, DiskCache& cache) {
-    const std::string build = ProgramBuildId();
-    const std::optional<std::string> content = ContentFingerprint(resources.root());
-    const std::string key = "content check\n" + content.value_or("") + "\n" + build;
-    const bool known = !build.empty() && content.has_value();
-    if (known && cache.Read(key)) {
-        return *content;
-    }
-    if (std::vector<ContentError> problems = game::CheckPlayableContent(resources);
-        !problems.empty()) {
-        for (size_t i = 1; i < problems.size(); ++i) {
-            log::Error("{}", problems[i].what());
-        }
-        throw problems.front();
-    }
-    // The check read every level; keep none of them: each is read again when it is entered.
-    resources.ClearCache();
-    if (known) {
-        cache.Write(key, "passed");
-    }
-    return content.value_or("");
-}
-
-}  // namespace
 
 std::string InstallGame(Engine& engine, const GameStart& start) {
     Resources& resources =
@@ -97,7 +65,8 @@ std::string InstallGame(Engine& engine, const GameStart& start) {
         save.HoldWrites(Json::parse(*start.heldSave, nullptr, false));
     }
     DiskCache& cache = engine.AddSystem(std::make_unique<DiskCache>(
-        start.cacheDir.empty() ? SaveStore::DefaultCacheFolder() : start.cacheDir));
+        start.cacheDir.empty() ? SaveStore::DefaultCacheFolder() : start.cacheDir,
+        DiskCache::kDefaultBudget, ShippedCacheFolder(RunningExecutable())));
     engine.AddSystem(std::make_unique<PhysicsWorld>());
     engine.AddSystem(std::make_unique<NavigationSystem>(engine));
     engine.AddSystem(std::make_unique<NavMeshCache>(NavMeshCache::kDefaultBudget, &cache));
@@ -117,7 +86,9 @@ std::string InstallGame(Engine& engine, const GameStart& start) {
     links.enterLevel = [](int id) { game::LevelController::Instance().EnterLevel(id); };
     game::BattleAIController::Instance().links = std::make_shared<WindowedAIBattle>();
 
-    std::string fingerprint = CheckContent(resources, cache);
+    // Everything a level can reach is loaded and checked at start-up, so a broken file stops the
+    // game here (exit 2, with its position) rather than in the middle of a level.
+    std::string fingerprint = game::CheckPlayableContentOnce(resources, cache);
     auto settings = start.settingsDir.empty()
                         ? std::make_unique<game::GameSettings>()
                         : std::make_unique<game::GameSettings>(start.settingsDir);

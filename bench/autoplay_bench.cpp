@@ -1,16 +1,17 @@
 // Whole-game runs of the game executable, headless: the bot playing levels from the main menu to
 // their result windows (the first three in a row, each of them alone, and the whole campaign;
 // game seconds played per wall-clock second and peak resident memory), the heaviest end node,
-// and start-up to the main menu (after an untimed first start, and on a new cache folder as on a
-// build's first start). With RG_BASELINE_EXE set to another build's railguard, every
-// run is measured for both executables side by side. Run with --benchmark_repetitions=5 for
-// medians.
+// and start-up to the main menu (after an untimed first start, on a new cache folder as on a
+// build's first start, and on content changed since the build). With RG_BASELINE_EXE set to
+// another build's railguard, every run is measured for both executables side by side. Run with
+// --benchmark_repetitions=5 for medians.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <regex>
@@ -91,9 +92,9 @@ void Report(benchmark::State& state, const Run& run) {
     state.counters["won"] = run.ok ? 1 : 0;  // 0: the bot lost or the run failed
 }
 
-// Start each executable once before it is measured, untimed: a build's first start checks its
-// content and keeps the verdict, as on a player's machine, and every later start (and every run
-// measured here) reads it back.
+// Start each executable once before it is measured, untimed, as on a player's machine: a build
+// that ships no cache checks its content then and keeps the verdict, and every later start (and
+// every run measured here) reads it back.
 void WarmUp(const std::string& exe) {
     static std::set<std::string> warm;
     if (warm.insert(exe).second) {
@@ -143,14 +144,20 @@ void StartUp(benchmark::State& state, const std::string& exe) {
     }
 }
 
-// Start-up to the main menu as on a build's first start: the game's cache folder is new, so
-// the content is checked and the navigation mesh of the level under the menu is built.
-void StartUpCold(benchmark::State& state, const std::string& exe) {
+// Start-up to the main menu as on a build's first start: the game's cache folder is new, so the
+// content check's verdict and the navigation mesh of the level under the menu come from the
+// cache the build ships (a build without one checks the content and builds the mesh). With
+// `content`, the game plays that folder instead.
+void StartUpCold(benchmark::State& state, const std::string& exe, const std::string& content) {
     const auto cache = std::filesystem::temp_directory_path() /
                        ("railguard_bench_cache_" + std::to_string(getpid()));
+    std::vector<std::string> args{"--frames", "3"};
+    if (!content.empty()) {
+        args.insert(args.end(), {"--content", content});
+    }
     for (auto _ : state) {
         std::filesystem::remove_all(cache);
-        const Run run = RunGame(exe, {"--frames", "3"}, {{"XDG_CACHE_HOME", cache.string()}});
+        const Run run = RunGame(exe, args, {{"XDG_CACHE_HOME", cache.string()}});
         state.SetIterationTime(run.wallSeconds);
         state.counters["peak_MB"] = run.peakMegabytes;
         if (!run.ok) {
@@ -158,6 +165,25 @@ void StartUpCold(benchmark::State& state, const std::string& exe) {
         }
     }
     std::filesystem::remove_all(cache);
+}
+
+// A copy of the content with one file changed since the build (a byte added to the weapon data),
+// so no verdict is known for it and the start-up check runs; made once.
+std::string ChangedContent() {
+    static const std::filesystem::path copy = [] {
+        const auto folder = std::filesystem::temp_directory_path() /
+                            ("railguard_bench_content_" + std::to_string(getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::copy(RG_DEFAULT_CONTENT_DIR, folder,
+                              std::filesystem::copy_options::recursive);
+        std::ofstream(folder / "GunData.json", std::ios::app) << "\n";
+        std::atexit([] {
+            std::filesystem::remove_all(std::filesystem::temp_directory_path() /
+                                        ("railguard_bench_content_" + std::to_string(getpid())));
+        });
+        return folder;
+    }();
+    return copy.string();
 }
 
 const bool kRegistered = [] {
@@ -191,7 +217,15 @@ const bool kRegistered = [] {
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(5);
-        benchmark::RegisterBenchmark(("StartUpToMainMenuCold/" + name).c_str(), StartUpCold, exe)
+        benchmark::RegisterBenchmark(("StartUpToMainMenuCold/" + name).c_str(), StartUpCold, exe,
+                                     std::string())
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+        // The same with content changed since the build: the start-up check runs.
+        benchmark::RegisterBenchmark(
+            ("StartUpToMainMenuChangedContent/" + name).c_str(),
+            [exe](benchmark::State& state) { StartUpCold(state, exe, ChangedContent()); })
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(3);

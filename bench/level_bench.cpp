@@ -1,7 +1,8 @@
 // Entering a level: the frame that fills a level scene from its file (objects, colliders, the
-// navigation mesh), the first time in a run (on a build's first run, and on a later run that
-// reads the navigation mesh back from the disk cache) and again after the level was left (a retry
-// or a return). Run with --benchmark_repetitions=5 for medians.
+// navigation mesh), the first time in a run (on a new cache folder, the mesh read from the cache
+// the build ships; with no cache at all, the mesh built, as for a scene changed since the build;
+// on a later run that reads the mesh back from the cache folder) and again after the level was
+// left (a retry or a return). Run with --benchmark_repetitions=5 for medians.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/content/ContentFolder.h"
 #include "engine/content/Resources.h"
 #include "engine/content/SceneLoading.h"
 #include "engine/core/Engine.h"
@@ -56,8 +58,34 @@ std::string SceneOf(int level) {
     return game::LevelController::Instance().GetLevel(level).sceneName;
 }
 
-// The first entry of a run: a fresh engine each time.
+// The first entry of a run on a new cache folder, as on a build's first run: a fresh engine each
+// time, its mesh read from the cache the build ships.
 void BM_EnterLevelFirstTime(benchmark::State& state) {
+    const std::string scene = SceneOf(static_cast<int>(state.range(0)));
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("railguard_level_bench_new_" + std::to_string(getpid()));
+    for (auto _ : state) {
+        std::filesystem::remove_all(folder);
+        DiskCache disk(folder, DiskCache::kDefaultBudget, ShippedCacheFolder(RunningExecutable()));
+        LevelEngine level(&disk);
+        Scene* loaded = nullptr;
+        state.SetIterationTime(level.Enter(scene, &loaded));
+        if (!loaded) {
+            state.SkipWithError("the level did not load");
+            break;
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_EnterLevelFirstTime)
+    ->DenseRange(100001, 100003)
+    ->Arg(100037)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The first entry of a run with no cache at all: a fresh engine each time, building its mesh (a
+// scene changed since the build).
+void BM_EnterLevelBuildingItsMesh(benchmark::State& state) {
     const std::string scene = SceneOf(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         LevelEngine level;
@@ -69,7 +97,7 @@ void BM_EnterLevelFirstTime(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_EnterLevelFirstTime)
+BENCHMARK(BM_EnterLevelBuildingItsMesh)
     ->DenseRange(100001, 100003)
     ->Arg(100037)
     ->UseManualTime()

@@ -3,6 +3,7 @@
 #   <prefix>/lib/railguard/                          the engine and game libraries (private; the
 #                                                    programs find them through $ORIGIN)
 #   <prefix>/share/railguard/content/                every resource (found beside the executable)
+#   <prefix>/share/railguard/cache/                  what the build made of it (read-only cache)
 #   <prefix>/share/applications, metainfo, icons/hicolor, man/man6
 # Nothing in it names the prefix, so an install can be copied or moved anywhere.
 
@@ -26,6 +27,11 @@ set_target_properties(railguard_game PROPERTIES INSTALL_RPATH "\$ORIGIN")
 install(TARGETS railguard railguard-levelcheck RUNTIME DESTINATION ${RG_INSTALL_GAMESDIR})
 install(TARGETS railguard_engine railguard_game LIBRARY DESTINATION ${RG_INSTALL_PRIVATE_LIBDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/content/ DESTINATION share/railguard/content)
+# The content check's verdict and every level's navigation mesh, made by the build (tools/).
+if(TARGET rg_shipped_cache)
+  install(DIRECTORY ${CMAKE_BINARY_DIR}/share/railguard/cache/ DESTINATION share/railguard/cache
+          FILES_MATCHING PATTERN "*.entry")
+endif()
 
 foreach(size 16 24 32 48 64 128 256)
   install(FILES ${CMAKE_SOURCE_DIR}/data/icons/railguard-${size}.png

@@ -25,6 +25,13 @@ if(RG_FUZZ)
   target_compile_options(rg_sanitize INTERFACE -fsanitize=fuzzer-no-link -fno-sanitize=function)
 endif()
 
+# Linked with $<LINK_LIBRARY:RG_ALWAYS_LOADED,lib>, a library is loaded even by a program that
+# calls nothing in it by name (with --as-needed everywhere else): the game's component types,
+# content checks and resource kinds register themselves when their library loads.
+set(CMAKE_LINK_LIBRARY_USING_RG_ALWAYS_LOADED
+    "LINKER:--push-state,--no-as-needed" "<LINK_ITEM>" "LINKER:--pop-state")
+set(CMAKE_LINK_LIBRARY_USING_RG_ALWAYS_LOADED_SUPPORTED TRUE)
+
 # Applies the project's warning and sanitizer settings to one of our own targets.
 function(rg_target_defaults target)
   target_link_libraries(${target} PRIVATE rg_warnings rg_sanitize)
@@ -34,5 +41,14 @@ function(rg_target_defaults target)
   get_target_property(kind ${target} TYPE)
   if(kind STREQUAL "SHARED_LIBRARY")
     target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions)
+    # The same promise to the compiler, so that it may inline a library's small functions into
+    # their callers in the library (a handle's lookup, a transform's getters).
+    target_compile_options(${target} PRIVATE -fno-semantic-interposition)
+  endif()
+  # Only the libraries a program or library calls into are loaded with it: each one loaded costs
+  # every start the mapping, the relocations and the symbol lookups (the pkg-config lists name
+  # more than the engine uses: Bullet's soft bodies, stb's own library).
+  if(kind STREQUAL "SHARED_LIBRARY" OR kind STREQUAL "EXECUTABLE")
+    target_link_options(${target} PRIVATE LINKER:--as-needed)
   endif()
 endfunction()

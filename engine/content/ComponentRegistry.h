@@ -226,11 +226,16 @@ Json WriteFields(const ComponentType& type, const Component& component, const Wr
 }  // namespace rg
 
 /// Inside a component class: declares its registered type name and its field registration.
-#define RG_COMPONENT(Class)                                  \
-  public:                                                    \
-    std::string typeName() const override;                   \
-    static void RegisterFields(::rg::TypeBuilder<Class>& t); \
-                                                             \
+#define RG_COMPONENT(Class)                                                         \
+  public:                                                                           \
+    std::string typeName() const override;                                          \
+    static void RegisterFields(::rg::TypeBuilder<Class>& t);                        \
+    /* Only for this very type: a type derived from it without its own macro may */ \
+    /* override a step this one does not. */                                        \
+    unsigned char stepsNotOverridden() const override {                             \
+        return typeid(*this) == typeid(Class) ? StepsNotOverriddenBy<Class>() : 0;  \
+    }                                                                               \
+                                                                                    \
   private:
 
 #define RG_CONTENT_CONCAT_INNER(a, b) a##b

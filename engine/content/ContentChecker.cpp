@@ -162,7 +162,8 @@ std::string LoadByKind(const std::string& path, const JsonDocument& doc, Resourc
 }  // namespace
 
 std::vector<ContentError> CheckReachable(Resources& resources,
-                                         const std::vector<ResourceUse>& roots) {
+                                         const std::vector<ResourceUse>& roots,
+                                         const CheckedResources* known) {
     std::vector<ContentError> problems;
     std::set<std::string> seen;
     std::deque<ResourceUse> pending(roots.begin(), roots.end());
@@ -181,6 +182,16 @@ std::vector<ContentError> CheckReachable(Resources& resources,
             problems.emplace_back(use.file.empty() ? use.path : use.file, use.pos, use.field,
                                   "resource \"" + use.path + "\" does not exist");
             continue;
+        }
+        if (known) {
+            if (const auto it = known->find(use.path); it != known->end()) {
+                for (const ResourceUse& next : it->second) {
+                    if (resources.Exists(next.path)) {
+                        pending.push_back(next);
+                    }
+                }
+                continue;
+            }
         }
         try {
             std::error_code ec;
@@ -210,8 +221,13 @@ std::vector<ContentError> CheckReachable(Resources& resources,
 }
 
 ContentReport CheckContent(const fs::path& root, CheckScope scope) {
-    ContentReport report;
     Resources resources(root);
+    return CheckContent(resources, scope);
+}
+
+ContentReport CheckContent(Resources& resources, CheckScope scope) {
+    ContentReport report;
+    const fs::path& root = resources.root();
     // Resource path -> files found for it, so "A.json" next to "A.txt" is caught.
     std::map<std::string, std::vector<fs::path>> found;
     std::error_code ec;
@@ -275,6 +291,8 @@ ContentReport CheckContent(const fs::path& root, CheckScope scope) {
                 "resource path \"" + path + "\" names more than one file (.json, .txt, .score)");
             continue;
         }
+        // Checked once, whatever comes of it: its problems are reported here.
+        std::vector<ResourceUse>& reached = report.checked[path];
         try {
             if (files.front().extension() == ".txt") {
                 resources.LoadText(path);
@@ -285,7 +303,7 @@ ContentReport CheckContent(const fs::path& root, CheckScope scope) {
                 continue;
             }
             const JsonDocument& doc = resources.LoadJson(path);
-            std::string kind = LoadByKind(path, doc, resources, report.problems);
+            std::string kind = LoadByKind(path, doc, resources, report.problems, &reached);
             CheckedResource checked{path, kind, doc, resources};
             for (const auto& [name, check] : ContentChecks::Instance().checks()) {
                 check(checked, report.problems);

@@ -5,6 +5,7 @@
 // not just the first.
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -86,10 +87,15 @@ std::string KindOfResource(Resources& resources, const std::string& path);
 void CheckResourceUses(const std::vector<ResourceUse>& uses, Resources& resources,
                        std::vector<ContentError>& problems);
 
+/// The resources a check loaded and checked, each with the resource paths it names.
+using CheckedResources = std::map<std::string, std::vector<ResourceUse>>;
+
 /// The outcome of checking a content folder.
 struct ContentReport {
     size_t resourcesChecked = 0;
     std::vector<ContentError> problems;
+    /// Every resource that was loaded and checked (its problems are among `problems`).
+    CheckedResources checked;
 };
 
 /// What a check of a folder holds it to: the whole game's content, where every name the program
@@ -99,12 +105,18 @@ enum class CheckScope { WholeGame, Part };
 /// Check every resource under `root`.
 ContentReport CheckContent(const std::filesystem::path& root,
                            CheckScope scope = CheckScope::WholeGame);
+/// Check every resource under the root of `resources`, loading them through it (what it loads
+/// stays cached there, so a later pass over the same files reads none of them again).
+ContentReport CheckContent(Resources& resources, CheckScope scope = CheckScope::WholeGame);
 
 /// Load each resource `roots` name and everything they reach through resource-path fields, each
 /// by its kind, and run the registered checks on each. Returns every problem found; a resource
-/// that is refused or missing is named at the file, position and field that asked for it.
+/// that is refused or missing is named at the file, position and field that asked for it. The
+/// resources in `known` were checked already (their problems reported): they are not loaded or
+/// checked again, only followed to what they name.
 std::vector<ContentError> CheckReachable(Resources& resources,
-                                         const std::vector<ResourceUse>& roots);
+                                         const std::vector<ResourceUse>& roots,
+                                         const CheckedResources* known = nullptr);
 
 }  // namespace rg
 

@@ -45,4 +45,11 @@ fs::path FindContentFolder(const fs::path& chosen) {
     return FindContentFolder(chosen, ContentFolderCandidates(RunningExecutable()));
 }
 
+fs::path ShippedCacheFolder(const fs::path& executable) {
+    if (executable.empty()) {
+        return {};
+    }
+    return (executable.parent_path() / ".." / "share" / "railguard" / "cache").lexically_normal();
+}
+
 }  // namespace rg

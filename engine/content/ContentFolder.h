@@ -31,4 +31,9 @@ std::filesystem::path FindContentFolder(const std::filesystem::path& chosen,
 /// Return FindContentFolder(chosen, ContentFolderCandidates(RunningExecutable())).
 std::filesystem::path FindContentFolder(const std::filesystem::path& chosen = {});
 
+/// Return the folder of the cache that comes with the executable at `executable`:
+/// ../share/railguard/cache beside it (an install's, and in a build tree the one the build fills
+/// from the content: <build>/share/railguard/cache). Empty when `executable` is.
+std::filesystem::path ShippedCacheFolder(const std::filesystem::path& executable);
+
 }  // namespace rg

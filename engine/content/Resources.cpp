@@ -1,5 +1,7 @@
 #include "engine/content/Resources.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -53,16 +55,38 @@ fs::path Resources::Locate(const std::string& path, const std::string& extension
         throw Refused(path, why);
     }
     fs::path file = root_ / (path + extension);
-    std::error_code ec;
     // Resolving links shows where the file really is; a link that leads out of the root would
-    // let data name any file on the machine.
-    fs::path real = fs::weakly_canonical(file, ec);
-    if (ec || !IsInside(canonicalRoot_, real)) {
+    // let data name any file on the machine. The folder is resolved once (the content check asks
+    // for tens of thousands of paths in a few dozen folders); the file itself is resolved only
+    // when it is a link.
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
+    std::error_code ec;
+    bool inside = FolderIsInside(folder);
+    struct stat own {};
+    if (inside && ::lstat(file.c_str(), &own) == 0 && S_ISLNK(own.st_mode)) {
+        const fs::path real = fs::weakly_canonical(file, ec);
+        inside = !ec && IsInside(canonicalRoot_, real);
+    }
+    if (!inside) {
         throw Refused(path, "resource path \"" + path +
                                 "\" is refused: it leads outside the "
                                 "content root");
     }
     return file;
+}
+
+bool Resources::FolderIsInside(const std::string& folder) const {
+    if (folder.empty() || foldersInside_.contains(folder)) {
+        return true;
+    }
+    std::error_code ec;
+    const fs::path real = fs::weakly_canonical(root_ / folder, ec);
+    if (ec || !IsInside(canonicalRoot_, real)) {
+        return false;  // not remembered: a folder put right is looked at again
+    }
+    foldersInside_.insert(folder);
+    return true;
 }
 
 bool Resources::Exists(const std::string& path) const {
@@ -162,6 +186,7 @@ void Resources::ForgetParsed(const std::string& path) {
 }
 
 void Resources::ClearCache() {
+    foldersInside_.clear();
     texts_.clear();
     documents_.clear();
     cache_.clear();

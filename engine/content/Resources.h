@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <typeindex>
 #include <utility>
@@ -85,6 +86,9 @@ class Resources : public FrameSystem {
     std::shared_ptr<const JsonDocument> LoadDocument(const std::string& path);
     /// Return the text of `file`, the resource at `path`, read afresh.
     static std::string ReadText(const std::string& path, const std::filesystem::path& file);
+    /// Return whether the folder `folder` (a resource path's folder part) really lies inside
+    /// the root; the folders found inside are remembered until the cache is emptied.
+    bool FolderIsInside(const std::string& folder) const;
 
     using CacheKey = std::pair<std::type_index, std::string>;
 
@@ -101,6 +105,7 @@ class Resources : public FrameSystem {
 
     std::filesystem::path root_;
     std::filesystem::path canonicalRoot_;
+    mutable std::set<std::string> foldersInside_;
     std::map<std::string, std::string> texts_;
     std::map<std::string, std::shared_ptr<const JsonDocument>> documents_;
     std::map<CacheKey, std::shared_ptr<const void>> cache_;

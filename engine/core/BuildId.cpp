@@ -46,21 +46,45 @@ void AppendBuildId(const dl_phdr_info& object, std::string& out) {
     }
 }
 
-}  // namespace
-
-std::string ProgramBuildId() {
-    std::string id;
+// Return the build ids of the loaded objects `wanted` accepts by file name (the program itself
+// has an empty name), joined in load order.
+template <typename Wanted>
+std::string BuildIdsOf(Wanted wanted) {
+    struct Search {
+        Wanted wanted;
+        std::string id;
+    } search{wanted, {}};
     dl_iterate_phdr(
         [](dl_phdr_info* object, size_t, void* data) {
-            const std::string_view name = object->dlpi_name ? object->dlpi_name : "";
-            // The program itself comes first, with an empty name.
-            if (name.empty() || name.find("railguard") != std::string_view::npos) {
-                AppendBuildId(*object, *static_cast<std::string*>(data));
+            auto& search = *static_cast<Search*>(data);
+            if (search.wanted(std::string_view(object->dlpi_name ? object->dlpi_name : ""))) {
+                AppendBuildId(*object, search.id);
             }
             return 0;
         },
-        &id);
-    return id;
+        &search);
+    return search.id;
+}
+
+}  // namespace
+
+std::string ProgramBuildId() {
+    return BuildIdsOf([](std::string_view name) {
+        return name.empty() || name.find("railguard") != std::string_view::npos;
+    });
+}
+
+std::string LibraryBuildId() {
+    const std::string own = BuildIdsOf(
+        [](std::string_view name) { return name.find("railguard") != std::string_view::npos; });
+    if (own.empty()) {
+        return own;
+    }
+    const std::string navigation = BuildIdsOf([](std::string_view name) {
+        return name.find("libRecast") != std::string_view::npos ||
+               name.find("libDetour") != std::string_view::npos;
+    });
+    return navigation.empty() ? own : own + "-" + navigation;
 }
 
 }  // namespace rg

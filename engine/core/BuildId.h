@@ -10,4 +10,11 @@ namespace rg {
 /// nothing should be reused across runs.
 std::string ProgramBuildId();
 
+/// Return the linker's build ids of the game's own libraries (their file names hold
+/// "railguard") and of the navigation libraries, joined, without the program's: what a content
+/// check or a navigation mesh depends on. Every executable of the game's (the game, its tools,
+/// its benchmarks) shares it, and a commit that changes only the program keeps it. Empty when
+/// the linker wrote none.
+std::string LibraryBuildId();
+
 }  // namespace rg

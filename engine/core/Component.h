@@ -15,6 +15,7 @@
 // Per-frame hooks run only for enabled components on active objects, in creation order.
 #include <cstddef>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
@@ -57,6 +58,10 @@ class Component {
 
     /// Return the type name the content registry knows this component by ("" if unregistered).
     virtual std::string typeName() const { return {}; }
+    /// Return the engine's steps (StepBits) this component's type is known not to override,
+    /// so that the engine never lists it for them; 0 when unknown. Registered types answer
+    /// from their declarations (see RG_COMPONENT).
+    virtual unsigned char stepsNotOverridden() const { return 0; }
 
   protected:
     virtual void OnCreate() {}
@@ -67,6 +72,29 @@ class Component {
     virtual bool RunsWhilePaused() const { return false; }
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnDestroy() {}
+
+    /// The steps `T` does not override: naming its hook finds Component's own. An override that
+    /// cannot be named from here (a private or protected one) counts as one.
+    template <typename T>
+    static constexpr unsigned char StepsNotOverriddenBy() {
+        unsigned char bits = 0;
+        if constexpr (requires { &T::OnPhysicsStep; }) {
+            if constexpr (std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>) {
+                bits |= kPhysicsStep;
+            }
+        }
+        if constexpr (requires { &T::OnFrame; }) {
+            if constexpr (std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>) {
+                bits |= kFrame;
+            }
+        }
+        if constexpr (requires { &T::OnAfterFrame; }) {
+            if constexpr (std::is_same_v<decltype(&T::OnAfterFrame), void (Component::*)()>) {
+                bits |= kAfterFrame;
+            }
+        }
+        return bits;
+    }
 
   private:
     friend class Engine;

@@ -277,8 +277,13 @@ void Engine::AttachComponent(GameObject& object, std::unique_ptr<Component> comp
     c.id_ = ComponentId{index, components_[index].generation};
     c.orderIndex_ = creationOrder_.size();
     creationOrder_.push_back(&c);
+    // A step the type is known not to override is never walked for it: a component that is
+    // never enabled (a closed window's, a hidden spare's) would otherwise stay in every list.
+    c.withoutSteps_ |= c.stepsNotOverridden();
     for (StepList* list : {&physicsStepList_, &frameList_, &afterFrameList_}) {
-        list->entries.push_back(c.id_);
+        if (!(c.withoutSteps_ & list->bit)) {
+            list->entries.push_back(c.id_);
+        }
     }
     for (size_t list : ListsFor(c)) {
         typeLists_[list].entries.push_back({c.id_, typeLists_[list].cast(c)});

@@ -99,6 +99,7 @@ void Transform::UpdateWorld() const {
         worldScale_ = localScale_;
     }
     worldDirty_ = false;
+    inverseDirty_ = true;
 }
 
 void Transform::MarkWorldDirty() {
@@ -159,7 +160,12 @@ Mat4 Transform::localToWorld() const {
 }
 
 Mat4 Transform::worldToLocal() const {
-    return glm::inverse(localToWorld());
+    const Mat4& w = world();
+    if (inverseDirty_) {
+        inverseWorld_ = glm::inverse(w);
+        inverseDirty_ = false;
+    }
+    return inverseWorld_;
 }
 
 Vec3 Transform::TransformPoint(const Vec3& p) const {

@@ -122,6 +122,10 @@ class Transform {
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable Vec3 worldScale_{1, 1, 1};
     mutable bool worldDirty_ = true;
+    // The inverse of world_, worked out on first use after each world update: setting a child's
+    // world position reads its parent's inverse, often many times between moves.
+    mutable Mat4 inverseWorld_{1};
+    mutable bool inverseDirty_ = true;
     bool moveLogged_ = false;  // waiting in the engine's move log
     int watchers_ = 0;
 };

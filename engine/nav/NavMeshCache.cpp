@@ -66,7 +66,7 @@ bool NavMeshCache::Entry::Intact() const {
 }
 
 NavMeshCache::NavMeshCache(size_t budgetBytes, DiskCache* disk)
-    : budget_(budgetBytes), disk_(disk), build_(disk ? ProgramBuildId() : std::string()) {
+    : budget_(budgetBytes), disk_(disk), build_(disk ? LibraryBuildId() : std::string()) {
     if (build_.empty()) {
         disk_ = nullptr;  // no way to tell this build's meshes from another's
     }

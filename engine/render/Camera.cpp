@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include <cstdint>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <vector>
 
@@ -21,15 +22,41 @@ RG_REGISTER_COMPONENT(Camera, "Camera") {
              {"Nothing", ClearFlags::Nothing}});
 }
 
+namespace {
+
+/// Bitwise: a cached matrix is reused only for the very inputs it was worked out from.
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
 Mat4 Camera::viewMatrix() const {
     const Transform& t = transform();
-    // World to camera-local (x right, y up, z forward), then z flipped for OpenGL's -z forward.
-    const Mat4 cameraToWorld = glm::translate(Mat4(1), t.position()) * glm::mat4_cast(t.rotation());
-    return glm::scale(Mat4(1), Vec3(1, 1, -1)) * glm::inverse(cameraToWorld);
+    const Vec3 position = t.position();
+    const Quat rotation = t.rotation();
+    if (!view_ || !SameBits(view_->position, position) || !SameBits(view_->rotation, rotation)) {
+        // World to camera-local (x right, y up, z forward), then z flipped for OpenGL's -z
+        // forward.
+        const Mat4 cameraToWorld = glm::translate(Mat4(1), position) * glm::mat4_cast(rotation);
+        view_ = ViewCache{position, rotation,
+                          glm::scale(Mat4(1), Vec3(1, 1, -1)) * glm::inverse(cameraToWorld)};
+    }
+    return view_->matrix;
 }
 
 Mat4 Camera::projectionMatrix(float aspect) const {
-    return glm::perspective(glm::radians(fieldOfView), aspect, nearClipPlane, farClipPlane);
+    const ProjectionCache key{fieldOfView, aspect, nearClipPlane, farClipPlane, Mat4(1)};
+    if (!projection_ || !SameBits(projection_->fieldOfView, key.fieldOfView) ||
+        !SameBits(projection_->aspect, key.aspect) ||
+        !SameBits(projection_->nearClipPlane, key.nearClipPlane) ||
+        !SameBits(projection_->farClipPlane, key.farClipPlane)) {
+        projection_ = key;
+        projection_->matrix =
+            glm::perspective(glm::radians(fieldOfView), aspect, nearClipPlane, farClipPlane);
+    }
+    return projection_->matrix;
 }
 
 Vec2 Camera::pixelSize() const {

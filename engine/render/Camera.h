@@ -1,6 +1,8 @@
 #pragma once
 // A camera renders the scene from its object's position along its forward (+z), into the whole
 // screen. Cameras draw in ascending depth; a later camera draws over earlier ones.
+#include <optional>
+
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/math/Types.h"
@@ -45,6 +47,22 @@ class Camera : public Component {
     /// Return the camera the game looks through: the first enabled camera on an object tagged
     /// "MainCamera", else the enabled camera of lowest depth; null when there is none.
     static Camera* Main();
+
+  private:
+    // The last view and projection worked out, with what they were worked out from: the game
+    // projects dozens of points a frame (markers, the bot's eyes) through a camera that moved
+    // once.
+    struct ViewCache {
+        Vec3 position{0};
+        Quat rotation{1, 0, 0, 0};
+        Mat4 matrix{1};
+    };
+    struct ProjectionCache {
+        float fieldOfView = 0, aspect = 0, nearClipPlane = 0, farClipPlane = 0;
+        Mat4 matrix{1};
+    };
+    mutable std::optional<ViewCache> view_;
+    mutable std::optional<ProjectionCache> projection_;
 };
 
 /// Make a copy of `source`'s object (same world pose, name with " (Clone)") carrying a camera with

@@ -36,15 +36,26 @@ std::string Header(std::string_view key, std::string_view bytes) {
 
 }  // namespace
 
-DiskCache::DiskCache(fs::path folder, size_t budgetBytes)
-    : folder_(std::move(folder)), budget_(budgetBytes) {}
+DiskCache::DiskCache(fs::path folder, size_t budgetBytes, fs::path shipped)
+    : folder_(std::move(folder)), shipped_(std::move(shipped)), budget_(budgetBytes) {}
 
 fs::path DiskCache::FileOf(std::string_view key) const {
     return folder_ / (Hex(HashText(key)) + std::string(kSuffix));
 }
 
 std::optional<std::string> DiskCache::Read(std::string_view key) const {
-    const fs::path file = FileOf(key);
+    if (std::optional<std::string> own = ReadFrom(folder_, key, true)) {
+        return own;
+    }
+    if (shipped_.empty()) {
+        return std::nullopt;
+    }
+    return ReadFrom(shipped_, key, false);
+}
+
+std::optional<std::string> DiskCache::ReadFrom(const fs::path& folder, std::string_view key,
+                                               bool markUsed) const {
+    const fs::path file = folder / FileOf(key).filename();
     std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) {
         return std::nullopt;
@@ -83,18 +94,23 @@ std::optional<std::string> DiskCache::Read(std::string_view key) const {
         return std::nullopt;
     }
     // Reading counts as use, so what is still wanted outlives the budget.
-    std::error_code ec;
-    fs::last_write_time(file, fs::file_time_type::clock::now(), ec);
+    if (markUsed) {
+        std::error_code ec;
+        fs::last_write_time(file, fs::file_time_type::clock::now(), ec);
+    }
     return bytes;
 }
 
 std::optional<size_t> DiskCache::SizeOf(std::string_view key) const {
-    std::error_code ec;
-    const uintmax_t size = fs::file_size(FileOf(key), ec);
-    if (ec) {
-        return std::nullopt;
+    for (const fs::path& folder : {folder_, shipped_}) {
+        std::error_code ec;
+        const uintmax_t size =
+            folder.empty() ? 0 : fs::file_size(folder / FileOf(key).filename(), ec);
+        if (!folder.empty() && !ec) {
+            return static_cast<size_t>(size);
+        }
     }
-    return static_cast<size_t>(size);
+    return std::nullopt;
 }
 
 bool DiskCache::Write(std::string_view key, std::string_view bytes) {

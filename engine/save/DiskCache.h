@@ -10,6 +10,11 @@
 // temporary file renamed into place), so copies of the game sharing the folder never see half an
 // entry, and a failed write costs only the time saved next run. The folder is kept under a byte
 // budget: the entries used longest ago go first.
+//
+// A second, read-only folder may stand behind it: the cache the build made and ships with the
+// game (the content check's verdict, every level's navigation mesh). An entry missing from the
+// cache's own folder, or damaged there, is looked for there too, under the same rules; nothing
+// is ever written to it.
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -24,25 +29,32 @@ class DiskCache : public FrameSystem {
   public:
     static constexpr size_t kDefaultBudget = size_t{64} << 20;
 
-    explicit DiskCache(std::filesystem::path folder, size_t budgetBytes = kDefaultBudget);
+    /// Keep entries in `folder`, and read what it lacks from `shipped` when that is given.
+    explicit DiskCache(std::filesystem::path folder, size_t budgetBytes = kDefaultBudget,
+                       std::filesystem::path shipped = {});
 
     /// Return the bytes kept under `key`, or nothing when there are none or they are damaged.
     std::optional<std::string> Read(std::string_view key) const;
-    /// Return how many bytes reading `key` would take at most (its file's size), or nothing when
-    /// there is no entry; nothing is read or checked.
+    /// Return how many bytes reading `key` would take at most (its file's size, in the folder or
+    /// else the shipped one), or nothing when there is no entry; nothing is read or checked.
     std::optional<size_t> SizeOf(std::string_view key) const;
     /// Keep `bytes` under `key`, replacing what was there; returns false (and logs why) when
     /// the entry could not be written.
     bool Write(std::string_view key, std::string_view bytes);
 
     const std::filesystem::path& folder() const { return folder_; }
+    const std::filesystem::path& shipped() const { return shipped_; }
     /// Return the file an entry of `key` is kept in (for tests that damage one).
     std::filesystem::path FileOf(std::string_view key) const;
 
   private:
     void Trim();
+    /// Return the bytes of the entry of `key` in `folder`, or nothing.
+    std::optional<std::string> ReadFrom(const std::filesystem::path& folder, std::string_view key,
+                                        bool markUsed) const;
 
     std::filesystem::path folder_;
+    std::filesystem::path shipped_;
     size_t budget_;
 };
 

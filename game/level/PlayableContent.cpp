@@ -114,7 +114,9 @@ std::vector<ContentError> CheckPlayableContent(Resources& resources) {
     }
     // Every file in the folder by its kind, referenced or not, with the names the game loads:
     // a broken file nothing reaches yet is still broken.
-    std::vector<ContentError> problems = CheckContent(resources.root()).problems;
+    // Each file is read and checked once, here; the passes below only follow what they name.
+    ContentReport folder = CheckContent(resources);
+    std::vector<ContentError> problems = std::move(folder.problems);
     const auto addNew = [&](std::vector<ContentError> found) {
         for (ContentError& problem : found) {
             const std::string text = problem.what();
@@ -124,10 +126,10 @@ std::vector<ContentError> CheckPlayableContent(Resources& resources) {
             }
         }
     };
-    addNew(CheckReachable(resources, roots));
-    // One level at a time, forgetting its record and scene once they are checked: holding all of
-    // them at once would double the game's memory for the whole run. What levels share (unit
-    // templates and what they name) stays, so it is read once.
+    addNew(CheckReachable(resources, roots, &folder.checked));
+    // One level at a time, forgetting its record and scene once its pass is done with them, so
+    // the memory the folder's check took goes back as the levels are gone through. What levels
+    // share (unit templates and what they name) stays until the end.
     for (int id = Battle::BattleController::firstLevelId;
          id <= Battle::BattleController::maxLevelId; ++id) {
         roots.clear();
@@ -144,7 +146,7 @@ std::vector<ContentError> CheckPlayableContent(Resources& resources) {
         } catch (const ContentError&) {
         }
         // A file several levels reach is reported once.
-        addNew(CheckReachable(resources, roots));
+        addNew(CheckReachable(resources, roots, &folder.checked));
         for (const ResourceUse& use : roots) {
             if (use.path == record || use.path.rfind("Scenes/", 0) == 0) {
                 resources.Forget(use.path);

@@ -98,9 +98,16 @@ TEST_F(PicturesTest, EveryReadmePictureMatchesWhatItsScriptDraws) {
         const double fraction = DifferingFraction(
             PngImage::Read((dir_ / name).string()),
             PngImage::Read(std::string(RG_SOURCE_DIR) + "/docs/screenshots/" + name));
+        if (fraction > kDifferingFraction) {
+            // Kept beside the build, to look at after the scratch folder has gone.
+            const fs::path kept = fs::path(RG_BINARY_DIR) / "pictures-differing";
+            fs::create_directories(kept);
+            fs::copy_file(dir_ / name, kept / name, fs::copy_options::overwrite_existing);
+        }
         EXPECT_LE(fraction, kDifferingFraction)
             << "docs/screenshots/" << name << " differs from what its script draws on "
-            << fraction * 100 << " % of its pixels; take the pictures again with "
+            << fraction * 100 << " % of its pixels (what it drew: " << RG_BINARY_DIR
+            << "/pictures-differing/" << name << "); take the pictures again with "
             << "scripts/pictures.sh";
     }
 }

@@ -31,6 +31,9 @@ case "$first" in
   *) fail "the first log line does not name the copied content: $first" ;;
 esac
 echo "$out" | grep -q '^level 100001 won' || fail "no win line: $out"
+# The build's cache came along: the copy's first run neither checked the content nor built a mesh.
+made=$(find "$work/cache" -name '*.entry' 2>/dev/null | wc -l)
+[ "$made" = 0 ] || fail "the copy made $made cache entries its shipped cache should hold"
 "$copy/games/railguard-levelcheck" >"$work/check" || { cat "$work/check" >&2; fail "levelcheck"; }
 
 desktop-file-validate "$copy"/share/applications/*.desktop || fail "desktop-file-validate"

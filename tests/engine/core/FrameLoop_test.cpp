@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/content/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "support/EngineFixture.h"
 #include "tests/engine/core/HookLog.h"
@@ -158,6 +159,43 @@ TEST_F(FrameLoopTest, StepsSkipOnlyTheHooksAComponentLacksAndKeepCreationOrder) 
     EXPECT_THAT(log, ElementsAreArray<std::string>({"d:PhysicsStep", "e:PhysicsStep", "b:Frame",
                                                     "c:Frame", "d:Frame", "e:Frame", "c:AfterFrame",
                                                     "d:AfterFrame", "e:AfterFrame"}));
+}
+
+// Registered types: the engine reads from their declarations which steps they lack. One that
+// overrides its frame step where the engine cannot name it (privately), one that takes no step,
+// and a type derived from that one without registering itself that adds a frame step.
+class PrivateFrame : public Component {
+    RG_COMPONENT(PrivateFrame)
+  public:
+    HookLog* log = nullptr;
+
+  private:
+    void OnFrame() override { log->push_back("private:Frame"); }
+};
+RG_REGISTER_COMPONENT(PrivateFrame, "FrameLoopTestPrivateFrame") {}
+
+class NoSteps : public Component {
+    RG_COMPONENT(NoSteps)
+  public:
+    HookLog* log = nullptr;
+};
+RG_REGISTER_COMPONENT(NoSteps, "FrameLoopTestNoSteps") {}
+
+class StepsBelowNoSteps : public NoSteps {
+  protected:
+    void OnAfterFrame() override { log->push_back("below:AfterFrame"); }
+};
+
+TEST_F(FrameLoopTest, RegisteredTypesRunExactlyTheStepsTheyOverride) {
+    EXPECT_EQ(engine().CreateObject("none").AddComponent<NoSteps>().stepsNotOverridden(), 7);
+    auto& hidden = engine().CreateObject("private").AddComponent<PrivateFrame>();
+    hidden.log = &log;
+    auto& below = engine().CreateObject("below").AddComponent<StepsBelowNoSteps>();
+    below.log = &log;
+    EXPECT_EQ(below.stepsNotOverridden(), 0);  // unknown: its own steps are not NoSteps'
+    Frames(2, 0.02);
+    EXPECT_THAT(
+        log, ElementsAre("private:Frame", "below:AfterFrame", "private:Frame", "below:AfterFrame"));
 }
 
 TEST_F(FrameLoopTest, FirstFrameRunsOnceAndBeforeAnyPhysicsStep) {

@@ -96,6 +96,40 @@ TEST_F(DiskCacheTest, DamagedOrForeignEntriesReadAsMissing) {
     EXPECT_FALSE(cache.Read(key));
 }
 
+TEST_F(DiskCacheTest, WhatTheOwnFolderLacksIsReadFromTheShippedOneAndNeverWrittenThere) {
+    const fs::path shipped = folder_ / "shipped";
+    {
+        DiskCache build(shipped);
+        ASSERT_TRUE(build.Write("verdict", "passed"));
+        ASSERT_TRUE(build.Write("mesh", "tiles"));
+        ASSERT_TRUE(build.Write("damaged", "layers"));
+    }
+    Put(DiskCache(shipped).FileOf("damaged"), "railguard cache 1\n7 6 0\ndamagedlayerz");
+    const auto shippedBytes = [&] {
+        std::string all;
+        for (const char* key : {"verdict", "mesh", "damaged"}) {
+            all += Text(DiskCache(shipped).FileOf(key)) + "|";
+        }
+        return all;
+    };
+    const std::string before = shippedBytes();
+
+    DiskCache cache(folder_ / "own", DiskCache::kDefaultBudget, shipped);
+    EXPECT_EQ(cache.Read("verdict"), "passed");
+    EXPECT_FALSE(cache.Read("damaged"));
+    EXPECT_FALSE(cache.Read("absent"));
+    // The own folder wins, and what is written goes there alone.
+    ASSERT_TRUE(cache.Write("mesh", "tiles built again"));
+    EXPECT_EQ(cache.Read("mesh"), "tiles built again");
+    ASSERT_TRUE(cache.Write("damaged", "layers built again"));
+    EXPECT_EQ(cache.Read("damaged"), "layers built again");
+    // A damaged own entry falls back to the shipped one.
+    Put(cache.FileOf("mesh"), "railguard cache 1\nnot an entry");
+    EXPECT_EQ(cache.Read("mesh"), "tiles");
+    EXPECT_EQ(shippedBytes(), before);
+    EXPECT_FALSE(fs::exists(cache.FileOf("verdict")));
+}
+
 TEST_F(DiskCacheTest, TheEntriesUsedLongestAgoGoOverTheBudget) {
     DiskCache cache(folder_, 2500);  // room for two entries of 1,000 bytes with their headers
     const std::string kilobyte(1000, 'k');
