@@ -659,8 +659,7 @@ void PhysicsWorld::PushBodies() {
             body.setInterpolationWorldTransform(pose);
             body.activate(true);
         }
-        // Its bounds are not updated here: the step's own pass updates every awake body's
-        // bounds before it looks for pairs, and a kinematic body never sleeps.
+        bullet_->sim.updateSingleAabb(&body);
     }
 }
 
