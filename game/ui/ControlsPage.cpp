@@ -191,18 +191,12 @@ Button* ControlsPage::Find(const std::string& name) const {
 void ControlsPage::Open() {
     capture_.reset();
     Show(control_->settings().input);
-    if (GameObject* panel = panel_.get()) {
-        panel->SetActive(false);
-    }
-    gameObject().SetActive(true);
+    page::OpenOverPanel(gameObject(), panel_);
 }
 
 void ControlsPage::Close() {
     capture_.reset();
-    gameObject().SetActive(false);
-    if (GameObject* panel = panel_.get()) {
-        panel->SetActive(true);
-    }
+    page::CloseToPanel(gameObject(), panel_);
 }
 
 bool ControlsPage::open() const {

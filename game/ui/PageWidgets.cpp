@@ -48,6 +48,20 @@ Button& RoundButton(Engine& engine, Transform& parent, const std::string& name, 
     return button;
 }
 
+void OpenOverPanel(GameObject& page, const ObjectRef& panel) {
+    if (GameObject* p = panel.get()) {
+        p->SetActive(false);
+    }
+    page.SetActive(true);
+}
+
+void CloseToPanel(GameObject& page, const ObjectRef& panel) {
+    page.SetActive(false);
+    if (GameObject* p = panel.get()) {
+        p->SetActive(true);
+    }
+}
+
 void OnClick(const void* owner, const Ref<Button>& button, std::function<void()> action) {
     button.get()->onClick.Add(owner, 0, [action = std::move(action)] {
         if (AudioManager* audio = AudioManager::Instance()) {

@@ -35,6 +35,10 @@ Text& Label(Engine& engine, Transform& parent, const std::string& name, Vec2 at,
 /// (when given) to that label.
 Button& RoundButton(Engine& engine, Transform& parent, const std::string& name, Vec2 at, Vec2 size,
                     const Color& color, float fontSize, Ref<Text>* label);
+/// Put `page` up in place of the pause window's `panel` (while that still lives).
+void OpenOverPanel(GameObject& page, const ObjectRef& panel);
+/// Take `page` down and bring the pause window's `panel` back.
+void CloseToPanel(GameObject& page, const ObjectRef& panel);
 /// Run `action` when `button` is clicked, after the button sound; `owner` owns the handler.
 void OnClick(const void* owner, const Ref<Button>& button, std::function<void()> action);
 

@@ -153,17 +153,11 @@ void SettingsPage::Change(void (*edit)(DisplaySettings&, SettingsPage&)) {
 
 void SettingsPage::Open() {
     Show(control_->settings().display);
-    if (GameObject* panel = panel_.get()) {
-        panel->SetActive(false);
-    }
-    gameObject().SetActive(true);
+    page::OpenOverPanel(gameObject(), panel_);
 }
 
 void SettingsPage::Close() {
-    gameObject().SetActive(false);
-    if (GameObject* panel = panel_.get()) {
-        panel->SetActive(true);
-    }
+    page::CloseToPanel(gameObject(), panel_);
 }
 
 bool SettingsPage::open() const {
